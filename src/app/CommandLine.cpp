@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+bool ParseSeconds(const std::string& text, double& out) {
+    auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= args.size()) {
+                cl.error = a + " needs " + what;
+                return {};
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--seconds") {
+            std::string v = value("a number of seconds");
+            double s = 0;
+            if (cl.error.empty() && !ParseSeconds(v, s)) cl.error = "--seconds needs a number of seconds, not '" + v + "'";
+            cl.seconds = s;
+        } else if (a == "--data-dir") {
+            cl.dataDir = value("a folder");
+        } else if (a == "--content-dir") {
+            cl.contentDir = value("a folder");
+        } else {
+            cl.error = "unknown option '" + a + "'";
+        }
+        if (!cl.error.empty()) break;
+    }
+    return cl;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: pellmora [options]\n"
+           "\n"
+           "  --headless          run without a window, as fast as the machine allows\n"
+           "  --seconds N         run N simulated seconds, then exit (default: until Ctrl-C)\n"
+           "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/pellmora\n"
+           "                      or ~/.local/share/pellmora)\n"
+           "  --content-dir DIR   read the game's content from DIR\n"
+           "  --help              show this text\n";
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<double> seconds;  // simulated seconds to run; none: until interrupted
+    std::string dataDir;            // empty: the user's data folder
+    std::string contentDir;         // empty: the installed or source content
+    std::string error;              // set when the arguments could not be understood
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};

@@ -1,0 +1,4 @@
+// Gives the game library one translation unit before the game has sources of its own.
+namespace pellmora {
+int GameLibraryAnchor = 0;
+}

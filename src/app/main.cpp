@@ -1,0 +1,115 @@
+// Pellmora's entry point: reads the command line, opens the player's data, loads the content
+// and runs frames, headless (as fast as the machine allows) or in real time.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/time/DeviceClock.h"
+
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+
+void OnInterrupt(int) { gInterrupted = true; }
+
+constexpr float kHeadlessFrame = 1.0f / 40.0f;
+constexpr double kRealTimeFrameRate = 60.0;
+
+void PrintStatus(const platform::Engine& engine) {
+    const auto& t = engine.Time();
+    std::printf("frame %lld  time %.2f s\n", static_cast<long long>(t.frameCount), t.time);
+    std::fflush(stdout);
+}
+
+// Simulated seconds on a fixed frame, with one status line per simulated second.
+void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
+    double nextReport = 1.0;
+    while (!gInterrupted && (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds)) {
+        engine.Frame(kHeadlessFrame);
+        if (engine.Time().realtimeSinceStartup + 1e-9 >= nextReport) {
+            PrintStatus(engine);
+            nextReport += 1.0;
+        }
+    }
+}
+
+// Measured frames at the target rate until interrupted (or until the seconds have passed).
+void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameLength = std::chrono::duration<double>(1.0 / kRealTimeFrameRate);
+    auto last = Clock::now();
+    double nextReport = 1.0;
+    while (!gInterrupted && (!seconds || engine.Time().realtimeSinceStartup < *seconds)) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(dt);
+        if (engine.Time().realtimeSinceStartup >= nextReport) {
+            PrintStatus(engine);
+            nextReport += 1.0;
+        }
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameLength));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "pellmora: %s\n\n%s", cl.error.c_str(), CommandLine::Usage().c_str());
+        return 1;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    try {
+        platform::SqlitePreferenceStore store(cl.dataDir.empty() ? platform::DefaultDataDir()
+                                                                  : std::filesystem::path(cl.dataDir));
+        platform::Preferences::Use(&store);
+
+        platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
+                                                               : std::filesystem::path(cl.contentDir));
+        platform::ContentLibrary::SetCurrent(&content);
+        content.CheckAll();
+
+        // The headless engine keeps its own device clock, started at the real now and moved
+        // by simulated time, so an hour of play is an hour on the game's clocks.
+        platform::ManualClock headlessClock(platform::SystemClock().UtcNowTicks());
+        platform::EngineOptions options;
+        options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        if (cl.headless) options.manualClock = &headlessClock;
+        platform::Engine engine(options);
+        content.InstallScenes(engine);
+        engine.Scenes().LoadImmediately(0);
+
+        if (cl.headless) {
+            RunHeadless(engine, cl.seconds);
+        } else {
+            RunRealTime(engine, cl.seconds);
+        }
+        platform::ContentLibrary::SetCurrent(nullptr);
+        platform::Preferences::Use(nullptr);
+    } catch (const platform::ContentError& e) {
+        std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

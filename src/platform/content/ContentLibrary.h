@@ -1,0 +1,87 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+class Engine;
+struct AssetType;
+
+// The authored data under one content root: assets (shared, loaded once, owned here), templates
+// (a fresh detached tree per instantiation) and scenes (the detached roots of a scene index).
+// Every file is parsed once; every fault is a ContentError naming the file, node and field.
+//
+//   asset      <id>.json           {"type": "GameConfig", ...fields}
+//   template   templates/<id>.json one node
+//   scenes     scenes/scenes.json  {"scenes": ["boot", "Main"]} in build order
+//   scene      scenes/<name>.json  {"roots": [nodes]}
+//   node       {"name": "...", "active": true,
+//               "transform": {"position": [x,y,z], "rotation": [ex,ey,ez] (degrees), "scale": [x,y,z]},
+//               "components": [{"type": "InitGame", "enabled": true, ...fields}], "children": [nodes]}
+//   instance   {"template": "<id>", and optionally "name", "active", "transform", "children"}
+//   references {"asset": "<id>"}, {"template": "<id>"}, {"ref": "Canvas/Splash/Bar"}, or null
+class ContentLibrary {
+public:
+    explicit ContentLibrary(std::filesystem::path root);
+    ~ContentLibrary();
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // The asset "config/game" (content/config/game.json), loaded on first use.
+    template <class T>
+    T* Asset(const std::string& id) {
+        return static_cast<T*>(LoadAsset(id, std::type_index(typeid(T))));
+    }
+    // Without a type, the asset is loaded as whatever type its file declares.
+    void* LoadAsset(const std::string& id, std::optional<std::type_index> type = std::nullopt);
+    // The registered type an asset's file declares.
+    const AssetType& AssetTypeOf(const std::string& id);
+
+    // A fresh detached tree of templates/<id>.json.
+    std::unique_ptr<GameObject> Instantiate(const std::string& templateId);
+
+    // Scene names in build order (scenes/scenes.json) and the detached roots of one scene.
+    std::vector<std::string> SceneNames();
+    std::vector<std::unique_ptr<GameObject>> BuildScene(int index);
+    std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& name);
+    void InstallScenes(Engine& engine);
+
+    // Loads every asset and builds every template and scene once, so that a content fault
+    // stops the start-up instead of surfacing in play. Throws the first ContentError.
+    void CheckAll();
+
+    // The parsed JSON of a file given relative to the root, parsed on first use.
+    const nlohmann::json& Document(const std::string& file);
+    bool HasFile(const std::string& file) const;
+
+    // $PELLMORA_CONTENT_DIR, else a "content" folder beside the executable or one of its
+    // parent folders, else the source tree's content folder.
+    static std::filesystem::path DefaultRoot();
+    static ContentLibrary* Current();
+    static void SetCurrent(ContentLibrary* library);
+    static void ResetStatics();
+
+private:
+    struct LoadedAsset {
+        const AssetType* type;
+        std::shared_ptr<void> object;
+        std::string error;  // the load failed: asking again repeats the error
+    };
+
+    std::filesystem::path _root;
+    std::map<std::string, nlohmann::json> _documents;
+    std::map<std::string, LoadedAsset> _assets;
+    std::vector<std::string> _instantiating;  // templates being built, to refuse self-inclusion
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/content/ContentReader.h"
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(const nlohmann::json&, Component&, ContentReader&)> read;
+};
+
+struct AssetType {
+    std::string name;
+    std::type_index type;
+    std::function<std::shared_ptr<void>()> create;
+    std::function<void(const nlohmann::json&, void*, ContentReader&)> read;
+};
+
+using EnumNames = std::vector<std::pair<std::string, int>>;
+
+// The types content may name. Each registers with one line beside its definitions:
+//   static const bool kRegistered = platform::ContentRegistry::RegisterComponent<InitGame>("InitGame");
+// Registrations are made by static initialisers and last for the whole program (no reset).
+class ContentRegistry {
+public:
+    template <class T>
+    static bool RegisterComponent(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>, "a component type derives from Component");
+        return Add(ComponentType{std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+                                 [](const nlohmann::json& j, Component& c, ContentReader& r) {
+                                     Fields<T>::Of().Read(j, static_cast<T&>(c), r, {"type", "enabled"});
+                                 }});
+    }
+
+    template <class T>
+    static bool RegisterAsset(std::string name) {
+        return Add(AssetType{std::move(name), typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); },
+                             [](const nlohmann::json& j, void* asset, ContentReader& r) {
+                                 Fields<T>::Of().Read(j, *static_cast<T*>(asset), r, {"type"});
+                             }});
+    }
+
+    template <class E>
+    static bool RegisterEnum(EnumNames names) {
+        static_assert(std::is_enum_v<E>, "RegisterEnum takes an enum type");
+        return AddEnum(typeid(E), std::move(names));
+    }
+
+    static const ComponentType* FindComponent(std::string_view name);
+    static const AssetType* FindAsset(std::string_view name);
+    static const EnumNames* FindEnum(std::type_index type);
+    // The registered name of a component or asset type; empty when it has none.
+    static std::string NameOf(std::type_index type);
+
+private:
+    static bool Add(ComponentType type);
+    static bool Add(AssetType type);
+    static bool AddEnum(std::type_index type, EnumNames names);
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+class Routine;
+class RoutineHandle;
+struct PointerEvent;
+
+// Base of every behaviour. The hooks are called by the engine at the moments their names say:
+// OnCreate once when the object is first active in the world, OnEnable/OnDisable whenever the
+// component starts or stops being active and enabled, OnFirstFrame once before its first
+// OnUpdate, OnDestroy once at the end of the frame of its destruction.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // The component's class name, for log lines.
+    std::string TypeName() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnFocusChanged(bool /*hasFocus*/) {}
+    virtual void OnPauseChanged(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnPointerDown(const PointerEvent& /*e*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*e*/) {}
+    virtual void OnPointerEnter(const PointerEvent& /*e*/) {}
+    virtual void OnPointerExit(const PointerEvent& /*e*/) {}
+    virtual void OnPointerClick(const PointerEvent& /*e*/) {}
+
+    // Routines started here belong to this component: they stop when its object is deactivated
+    // or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls after a delay in game time, once or repeating; cancelled when the component goes.
+    void Invoke(std::function<void()> fn, float delay);
+    void InvokeRepeating(std::function<void()> fn, float first, float every);
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _created = false;       // OnCreate has run
+    bool _enabledHooked = false; // OnEnable ran without a matching OnDisable
+    bool _startQueued = false;   // waiting for OnFirstFrame
+    bool _started = false;       // OnFirstFrame has run
+    bool _destroyRequested = false;
+    int _routineCount = 0;       // routines of this component that still run
+};
+
+}  // namespace platform

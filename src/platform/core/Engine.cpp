@@ -1,0 +1,302 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/random/Random.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/tween/TweenRunner.h"
+
+namespace platform {
+
+namespace {
+Engine* gCurrent = nullptr;
+
+bool InDestroyedTree(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (o->IsDestroyRequested()) return true;
+    return false;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : _manualClock(options.manualClock),
+      _routines(std::make_unique<RoutineScheduler>(_clock)),
+      _tweens(std::make_unique<TweenRunner>(&_clock)),
+      _random(std::make_unique<Random>(options.seed)),
+      _scenes(std::make_unique<SceneManager>(*this)),
+      _http(std::make_unique<HttpClient>()) {
+    _previous = gCurrent;
+    gCurrent = this;
+    TweenRunner::SetCurrent(_tweens.get());
+    HttpClient::SetCurrent(_http.get());
+    Random::SetCurrent(_random.get());
+    if (_manualClock) DeviceClock::SetCurrent(_manualClock);
+}
+
+Engine::~Engine() {
+    _routines->StopAll();
+    _tweens->KillAll(false);
+    for (auto& root : _roots) root->_destroyRequested = true;
+    std::vector<GameObject*> all;
+    for (auto& root : _roots) all.push_back(root.get());
+    for (GameObject* root : all) {
+        try {
+            DestroyNow(root);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Error while shutting down: ") + e.what());
+        }
+    }
+    _roots.clear();
+    _components.clear();
+    if (_manualClock && &DeviceClock::Current() == _manualClock) DeviceClock::SetCurrent(nullptr);
+    if (TweenRunner::Current() == _tweens.get()) TweenRunner::SetCurrent(nullptr);
+    if (HttpClient::Current() == _http.get()) HttpClient::SetCurrent(nullptr);
+    if (&Random::Current() == _random.get()) Random::SetCurrent(nullptr);
+    gCurrent = _previous;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+template <class Fn>
+void Engine::ForEachActive(Fn fn) {
+    // Components added during the walk wait for their first frame; destroyed ones stay in
+    // memory until the end of the frame, so the pointers stay valid.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) fn(c);
+    }
+}
+
+void Engine::Frame(float dt) {
+    // 1. clocks
+    _clock.frameCount++;
+    _clock.unscaledDeltaTime = dt;
+    _clock.deltaTime = dt * _clock.timeScale;
+    _clock.time += _clock.deltaTime;
+    _clock.unscaledTime += dt;
+    _clock.realtimeSinceStartup += dt;
+    if (_manualClock) _manualClock->AdvanceSeconds(dt);
+
+    // 2. input sampling and request polling
+    for (auto* m : _moduleOrder) m->BeforeFrame(*this);
+    _http->Poll();
+
+    // 3. fixed steps
+    _fixedAccumulator += _clock.deltaTime;
+    const float step = _clock.fixedDeltaTime;
+    while (step > 0 && _fixedAccumulator + 1e-6f >= step) {
+        _fixedAccumulator -= step;
+        _clock.fixedTime += step;
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy && c->_started)
+                c->OnPhysicsStep();
+        }
+        for (auto* m : _moduleOrder) m->AfterPhysicsStep(*this);
+    }
+
+    // 4. first frames
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        // An object destroyed before its first frame never gets one.
+        if (!c->_started && c->IsActiveAndEnabled() && !InDestroyedTree(c->_gameObject)) {
+            c->_started = true;
+            c->OnFirstFrame();
+        }
+    }
+    std::erase_if(_pendingStart, [](Component* c) { return c->_started || c->_destroyRequested; });
+
+    // 5. updates
+    ForEachActive([](Component* c) { c->OnUpdate(); });
+    // 6. routines
+    _routines->ResumeWaiting();
+    // 7. tweens, delayed calls, timed actions
+    _tweens->Update(_clock.deltaTime, _clock.unscaledDeltaTime);
+    _routines->RunTimed();
+    // 8. late updates
+    ForEachActive([](Component* c) { c->OnLateUpdate(); });
+    // 9. drawing
+    for (auto* m : _moduleOrder) m->Draw(*this);
+    // 10. end of frame
+    _routines->ResumeEndOfFrame();
+    // 11. destruction and scene loads
+    RemoveDestroyed();
+    _scenes->Process();
+    RemoveDestroyed();
+    for (auto* m : _moduleOrder) m->AfterFrame(*this);
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Frame(dt);
+}
+
+void Engine::RunSeconds(double seconds, float dt) {
+    double end = _clock.realtimeSinceStartup + seconds - 1e-9;
+    while (_clock.realtimeSinceStartup < end) Frame(dt);
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    return Adopt(GameObject::Create(std::move(name)), parent);
+}
+
+GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    if (parent) return parent->AddChild(std::move(object));
+    return AdoptRoot(std::move(object), std::max(_scenes->ActiveSceneIndex(), 0));
+}
+
+GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> object, int scene) {
+    GameObject* raw = object.get();
+    if (scene != GameObject::kSurvivingScene || raw->_scene != GameObject::kSurvivingScene) raw->_scene = scene;
+    _roots.push_back(std::move(object));
+    if (!raw->_engine) raw->EnterWorld(this);
+    raw->_transform.MarkChanged();
+    raw->RefreshActive(true);
+    return raw;
+}
+
+std::unique_ptr<GameObject> Engine::ReleaseRoot(GameObject* root) {
+    for (auto it = _roots.begin(); it != _roots.end(); ++it)
+        if (it->get() == root) {
+            auto out = std::move(*it);
+            _roots.erase(it);
+            return out;
+        }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& r : _roots) out.push_back(r.get());
+    return out;
+}
+
+GameObject* Engine::FindRoot(std::string_view name) const {
+    for (auto& r : _roots)
+        if (r->Name() == name && !r->_destroyRequested) return r.get();
+    return nullptr;
+}
+
+void Engine::Register(Component* c) { _components.push_back(c); }
+void Engine::QueueStart(Component* c) { _pendingStart.push_back(c); }
+
+std::size_t Engine::ComponentCount() const { return _components.size(); }
+
+namespace {
+void MarkTree(GameObject* o, std::vector<Component*>& components) {
+    for (auto& c : o->Components()) components.push_back(c.get());
+    for (int i = 0; i < o->ChildCount(); ++i) MarkTree(o->Child(i), components);
+}
+}  // namespace
+
+void Engine::Destroy(GameObject* object) {
+    // Detached objects belong to whoever holds them.
+    if (!object || !object->InWorld() || InDestroyedTree(object)) return;
+    object->_destroyRequested = true;
+    _destroyObjects.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->_destroyRequested || InDestroyedTree(component->_gameObject)) return;
+    component->_destroyRequested = true;
+    _destroyComponents.push_back(component);
+}
+
+void Engine::DestroyScene() {
+    for (auto& root : _roots)
+        if (root->_scene != GameObject::kSurvivingScene) Destroy(root.get());
+}
+
+// Runs the hooks of a tree that is going away: disable, stop routines, destroy.
+void Engine::DestroyNow(GameObject* object) {
+    std::vector<Component*> components;
+    MarkTree(object, components);
+    for (Component* c : components) c->_destroyRequested = true;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->_destroyRequested = true;
+        for (int i = 0; i < o->ChildCount(); ++i) mark(o->Child(i));
+    };
+    mark(object);
+    for (Component* c : components) {
+        if (c->_enabledHooked) {
+            c->_enabledHooked = false;
+            c->OnDisable();
+        }
+        _routines->StopOwnedBy(c);
+    }
+    for (Component* c : components)
+        if (c->_created) c->OnDestroy();
+    std::function<void(GameObject*)> leave = [&](GameObject* o) {
+        o->_activeInHierarchy = false;
+        for (int i = 0; i < o->ChildCount(); ++i) leave(o->Child(i));
+    };
+    leave(object);
+}
+
+void Engine::RemoveDestroyed() {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        auto objects = std::move(_destroyObjects);
+        auto components = std::move(_destroyComponents);
+        _destroyObjects.clear();
+        _destroyComponents.clear();
+
+        // Only the top of each destroyed tree is handled; its descendants go with it.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : objects)
+            if (!o->_parent || !InDestroyedTree(o->_parent)) tops.push_back(o);
+        std::vector<Component*> lone;
+        for (Component* c : components)
+            if (!InDestroyedTree(c->_gameObject)) lone.push_back(c);
+
+        for (GameObject* o : tops) DestroyNow(o);
+        for (Component* c : lone) {
+            if (c->_enabledHooked) {
+                c->_enabledHooked = false;
+                c->OnDisable();
+            }
+            _routines->StopOwnedBy(c);
+            if (c->_created) c->OnDestroy();
+        }
+
+        // Take every doomed component out of the engine's lists before freeing memory.
+        auto doomed = [](Component* c) { return c->_destroyRequested; };
+        std::erase_if(_components, doomed);
+        std::erase_if(_pendingStart, doomed);
+
+        for (Component* c : lone) {
+            auto& list = c->_gameObject->_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (GameObject* o : tops) {
+            std::unique_ptr<GameObject> owned = o->_parent ? o->_parent->Release(o) : ReleaseRoot(o);
+            owned.reset();
+        }
+    }
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    _hasFocus = hasFocus;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->IsActiveAndEnabled()) c->OnFocusChanged(hasFocus);
+    }
+}
+
+void Engine::SetPaused(bool paused) {
+    _paused = paused;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->IsActiveAndEnabled()) c->OnPauseChanged(paused);
+    }
+}
+
+}  // namespace platform

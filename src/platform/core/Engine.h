@@ -1,0 +1,155 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+class RoutineScheduler;
+class TweenRunner;
+class Random;
+class DeviceClock;
+class ManualClock;
+class SceneManager;
+class HttpClient;
+
+// The clocks of the frame. `time`/`deltaTime` are game time (scaled by timeScale); the unscaled
+// pair ignores the scale; realtimeSinceStartup follows the measured (or fixed) frame length.
+// Running times are doubles so that an hour of play keeps frame-exact timings.
+struct FrameClock {
+    double time = 0.0;
+    float deltaTime = 0.0f;
+    double unscaledTime = 0.0;
+    float unscaledDeltaTime = 0.0f;
+    double realtimeSinceStartup = 0.0;
+    std::int64_t frameCount = 0;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    double fixedTime = 0.0;
+};
+
+// A piece of the runtime that takes part in the frame (input, physics, network, drawing).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void BeforeFrame(Engine&) {}       // phase 2: input is sampled
+    virtual void AfterPhysicsStep(Engine&) {}  // phase 3: trigger entry and exit
+    virtual void Draw(Engine&) {}              // phase 9
+    virtual void AfterFrame(Engine&) {}        // end of phase 11
+};
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    // When set the engine uses it as the device clock and advances it by every frame's real
+    // length (the headless engine); otherwise the device's own clock stays in use.
+    ManualClock* manualClock = nullptr;
+};
+
+// Runs frames in a fixed, documented order over the objects of the world.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game, for the game's static services.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void Frame(float dt);
+    void RunFrames(int frames, float dt = 1.0f / 40.0f);
+    // Runs whole frames until at least `seconds` of real frame time have passed.
+    void RunSeconds(double seconds, float dt = 1.0f / 40.0f);
+
+    const FrameClock& Time() const { return _clock; }
+    void SetTimeScale(float scale) { _clock.timeScale = scale; }
+    void SetFixedDeltaTime(float step) { _clock.fixedDeltaTime = step; }
+
+    // World objects. New objects go to the root of the active scene unless given a parent.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+    // Deferred to the end of the frame; repeating it is harmless.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    std::vector<GameObject*> RootObjects() const;
+    GameObject* FindRoot(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& root : _roots)
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // Focus and pause reach every active, enabled component.
+    void SetFocus(bool hasFocus);
+    void SetPaused(bool paused);
+    bool HasFocus() const { return _hasFocus; }
+
+    RoutineScheduler& Routines() { return *_routines; }
+    TweenRunner& Tweens() { return *_tweens; }
+    Random& Rng() { return *_random; }
+    SceneManager& Scenes() { return *_scenes; }
+    HttpClient& Http() { return *_http; }
+
+    template <class T>
+    T* Module() const {
+        auto it = _modules.find(std::type_index(typeid(T)));
+        return it == _modules.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& AddModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        _moduleOrder.push_back(module.get());
+        _modules[std::type_index(typeid(T))] = std::move(module);
+        return ref;
+    }
+
+    // Number of components in the world, for tests and benchmarks.
+    std::size_t ComponentCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    void Register(Component* c);
+    void QueueStart(Component* c);
+    void RemoveDestroyed();
+    void DestroyNow(GameObject* object);
+    GameObject* AdoptRoot(std::unique_ptr<GameObject> object, int scene);
+    std::unique_ptr<GameObject> ReleaseRoot(GameObject* root);
+    void DestroyScene();
+    template <class Fn>
+    void ForEachActive(Fn fn);
+
+    FrameClock _clock;
+    float _fixedAccumulator = 0.0f;
+    ManualClock* _manualClock = nullptr;
+    bool _hasFocus = true;
+    bool _paused = false;
+
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _components;  // every component in the world, in order of arrival
+    std::vector<Component*> _pendingStart;
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    bool _componentsDirty = false;
+
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<TweenRunner> _tweens;
+    std::unique_ptr<Random> _random;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<HttpClient> _http;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> _modules;
+    std::vector<EngineModule*> _moduleOrder;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace platform

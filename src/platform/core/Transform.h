@@ -1,0 +1,63 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class GameObject;
+
+// Placement of a game object: local position, rotation and scale relative to its parent, and
+// the world placement that follows from the parent chain. `HasChanged` is set by every change
+// to this transform or an ancestor and cleared only by whoever reads it.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(owner) {}
+
+    GameObject& gameObject() const { return _owner; }
+    std::weak_ptr<const int> Token() const;
+
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat r);
+    void SetLocalScale(glm::vec3 s);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat r);
+    glm::vec3 EulerAngles() const;            // degrees
+    void SetEulerAngles(glm::vec3 degrees);
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    void LookAt(glm::vec3 worldPoint, glm::vec3 up = {0, 1, 0});
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    Transform* Parent() const;
+    bool HasChanged() const { return _hasChanged; }
+    void SetHasChanged(bool v) { _hasChanged = v; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkChanged();
+
+    GameObject& _owner;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    bool _hasChanged = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/math/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
+    for (const Keyframe& key : keys) AddKey(key);
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time,
+                               [](const Keyframe& k, float t) { return k.time < t; });
+    if (at != _keys.end() && at->time == key.time) return -1;
+    const auto index = at - _keys.begin();
+    _keys.insert(at, key);
+    return static_cast<int>(index);
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (_keys.empty()) return 0.0f;
+    // Written so that a NaN time also lands on the first value.
+    if (!(time > _keys.front().time)) return _keys.front().value;
+    if (time >= _keys.back().time) return _keys.back().value;
+
+    auto right = std::upper_bound(_keys.begin(), _keys.end(), time,
+                                  [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& k0 = *(right - 1);
+    const Keyframe& k1 = *right;
+    if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
+
+    const float dt = k1.time - k0.time;
+    const float u = (time - k0.time) / dt;
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    const float h00 = 2.0f * u3 - 3.0f * u2 + 1.0f;
+    const float h10 = u3 - 2.0f * u2 + u;
+    const float h01 = -2.0f * u3 + 3.0f * u2;
+    const float h11 = u3 - u2;
+    return h00 * k0.value + h10 * k0.outTangent * dt + h01 * k1.value + h11 * k1.inTangent * dt;
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    if (t0 == t1) return AnimationCurve{Keyframe{t0, v0, 0.0f, 0.0f}};
+    const float slope = (v1 - v0) / (t1 - t0);
+    return AnimationCurve{Keyframe{t0, v0, slope, slope}, Keyframe{t1, v1, slope, slope}};
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+    return AnimationCurve{Keyframe{t0, v, 0.0f, 0.0f}, Keyframe{t1, v, 0.0f, 0.0f}};
+}
+
+}  // namespace platform

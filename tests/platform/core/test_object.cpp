@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Recorder : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnFocusChanged(bool f) override { Note(f ? "focus" : "blur"); }
+    void OnPauseChanged(bool p) override { Note(p ? "pause" : "resume"); }
+};
+
+Recorder* AddRecorder(GameObject* go, std::vector<std::string>& journal, std::string tag) {
+    auto* r = go->AddComponent<Recorder>();
+    r->journal = &journal;
+    r->tag = std::move(tag);
+    return r;
+}
+
+struct Marker : Component {};
+
+// The journal outlives the engine, whose shutdown still runs the components' hooks.
+class ObjectTest : public pellmora::test::EngineTest {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(ObjectTest, DetachedTreeRunsNoHooksUntilAdopted) {
+    auto root = GameObject::Create("root");
+    AddRecorder(root.get(), journal, "root");
+    GameObject* child = root->CreateChild("child");
+    AddRecorder(child, journal, "child");
+    EXPECT_TRUE(journal.empty());
+
+    engine->Adopt(std::move(root));
+    EXPECT_EQ(journal, (std::vector<std::string>{"root:create", "root:enable", "child:create", "child:enable"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"root:first", "child:first"}));
+}
+
+TEST_F(ObjectTest, SetActiveRunsHooksThroughTheHierarchy) {
+    GameObject* parent = engine->CreateObject("parent");
+    GameObject* child = engine->CreateObject("child", parent);
+    GameObject* hidden = engine->CreateObject("hidden", parent);
+    hidden->SetActive(false);
+    AddRecorder(child, journal, "child");
+    AddRecorder(hidden, journal, "hidden");
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:disable"}));
+
+    journal.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:enable"}));
+    EXPECT_FALSE(hidden->ActiveInHierarchy());
+
+    // A component on an inactive object is created only once it becomes active.
+    journal.clear();
+    hidden->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden:create", "hidden:enable"}));
+}
+
+TEST_F(ObjectTest, RefEmptiesAtTheEndOfTheFrameOfDestroy) {
+    GameObject* go = engine->CreateObject("doomed");
+    GameObject* child = engine->CreateObject("child", go);
+    Ref<Recorder> ref = AddRecorder(child, journal, "r");
+    Ref<GameObject> objRef = go;
+    Ref<Transform> transformRef = &child->transform();
+
+    engine->Destroy(go);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(objRef);
+    EXPECT_TRUE(go->IsDestroyRequested());
+    journal.clear();
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:disable", "r:destroy"}));
+    EXPECT_EQ(engine->FindRoot("doomed"), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyFromInsideOnDestroyIsSafe) {
+    struct Chain : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override {
+            if (other) engine().Destroy(other);
+        }
+    };
+    GameObject* a = engine->CreateObject("a");
+    GameObject* b = engine->CreateObject("b");
+    GameObject* inside = engine->CreateObject("inside", a);
+    auto* chain = a->AddComponent<Chain>();
+    chain->other = b;
+    inside->AddComponent<Chain>()->other = a;  // already doomed: ignored
+    engine->Destroy(a);
+    Frames(1);
+    EXPECT_EQ(engine->FindRoot("a"), nullptr);
+    EXPECT_EQ(engine->FindRoot("b"), nullptr);
+}
+
+TEST_F(ObjectTest, ChildPathsAndTypedLookups) {
+    GameObject* room = engine->CreateObject("Room");
+    GameObject* core = engine->CreateObject("GeneratorCore", room);
+    GameObject* anchor = engine->CreateObject("UIAnchor", core);
+    anchor->AddComponent<Marker>();
+    GameObject* off = engine->CreateObject("Off", room);
+    off->AddComponent<Marker>();
+    off->SetActive(false);
+
+    EXPECT_EQ(room->Find("GeneratorCore/UIAnchor"), anchor);
+    EXPECT_EQ(room->Find("GeneratorCore/Missing"), nullptr);
+    EXPECT_EQ(room->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(room->GetComponentInChildren<Marker>(), anchor->GetComponent<Marker>());
+    EXPECT_EQ(room->GetComponentsInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(room->GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(anchor->GetComponentInParent<Marker>(), anchor->GetComponent<Marker>());
+    EXPECT_EQ(engine->FindObjectOfType<Marker>(), anchor->GetComponent<Marker>());
+}
+
+TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
+    GameObject* parent = engine->CreateObject("parent");
+    GameObject* child = engine->CreateObject("child", parent);
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    child->transform().SetLocalPosition({0, 0, 1});
+    glm::vec3 world = child->transform().Position();
+    EXPECT_NEAR(world.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(world.z, 0.0f, 1e-4f);
+
+    child->transform().SetHasChanged(false);
+    parent->transform().SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(child->transform().HasChanged());
+
+    // Re-parenting keeps the world placement by default.
+    GameObject* other = engine->CreateObject("other");
+    other->transform().SetLocalPosition({-5, 0, 0});
+    glm::vec3 before = child->transform().Position();
+    child->SetParent(other);
+    glm::vec3 after = child->transform().Position();
+    EXPECT_NEAR(glm::distance(before, after), 0.0f, 1e-4f);
+    EXPECT_EQ(child->Parent(), other);
+    EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+TEST_F(ObjectTest, SiblingOrder) {
+    GameObject* p = engine->CreateObject("p");
+    GameObject* a = engine->CreateObject("a", p);
+    GameObject* b = engine->CreateObject("b", p);
+    GameObject* c = engine->CreateObject("c", p);
+    a->SetAsLastSibling();
+    EXPECT_EQ(p->Child(0), b);
+    EXPECT_EQ(p->Child(2), a);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(c->SiblingIndex(), 0);
+}
+
+TEST_F(ObjectTest, FocusAndPauseReachActiveComponentsOnly) {
+    GameObject* on = engine->CreateObject("on");
+    GameObject* off = engine->CreateObject("off");
+    AddRecorder(on, journal, "on");
+    AddRecorder(off, journal, "off");
+    auto* disabled = AddRecorder(on, journal, "disabled");
+    disabled->SetEnabled(false);
+    off->SetActive(false);
+    journal.clear();
+    engine->SetFocus(false);
+    engine->SetPaused(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"on:blur", "on:pause"}));
+}
+
+TEST_F(ObjectTest, SurvivingObjectsOutliveSceneLoads) {
+    engine->Scenes().SetScenes({"a", "b"}, [](int index) {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        roots.push_back(GameObject::Create(index == 0 ? "fromA" : "fromB"));
+        return roots;
+    });
+    engine->Scenes().LoadImmediately(0);
+    GameObject* keeper = engine->CreateObject("keeper");
+    keeper->SurviveSceneLoads();
+    GameObject* child = engine->CreateObject("child", keeper);
+    Ref<GameObject> childRef = child;
+
+    engine->Scenes().LoadScene("b");
+    Frames(1);
+    EXPECT_EQ(engine->FindRoot("fromA"), nullptr);
+    EXPECT_NE(engine->FindRoot("fromB"), nullptr);
+    EXPECT_NE(engine->FindRoot("keeper"), nullptr);
+    EXPECT_TRUE(childRef);
+    EXPECT_EQ(engine->Scenes().ActiveSceneName(), "b");
+}
+
+TEST_F(ObjectTest, HeldSceneLoadStopsAtNinetyPercentUntilAllowed) {
+    int builds = 0;
+    engine->Scenes().SetScenes({"boot", "Main"}, [&](int index) {
+        ++builds;
+        std::vector<std::unique_ptr<GameObject>> roots;
+        roots.push_back(GameObject::Create(index == 0 ? "Boot" : "MainRoot"));
+        return roots;
+    });
+    engine->Scenes().LoadImmediately(0);
+    auto load = engine->Scenes().LoadSceneAsync("Main");
+    ASSERT_TRUE(load);
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        EXPECT_LE(load->progress, 0.9f);
+        EXPECT_FALSE(load->isDone);
+    }
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_NE(engine->FindRoot("Boot"), nullptr);
+    EXPECT_EQ(engine->FindRoot("MainRoot"), nullptr);  // built, but not yet in the world
+
+    load->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(engine->FindRoot("Boot"), nullptr);
+    EXPECT_NE(engine->FindRoot("MainRoot"), nullptr);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine->Scenes().LoadSceneAsync("Nowhere"), nullptr);
+}
+
+}  // namespace
