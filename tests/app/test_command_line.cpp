@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c"});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_TRUE(cl.headless);
+    ASSERT_TRUE(cl.seconds);
+    EXPECT_DOUBLE_EQ(*cl.seconds, 90.0);
+    EXPECT_EQ(cl.dataDir, "/tmp/x");
+    EXPECT_EQ(cl.contentDir, "c");
+    EXPECT_FALSE(CommandLine::Parse({}).seconds);
+}
+
+TEST(CommandLineTest, RefusesWhatItCannotRead) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    for (const Case& c : std::vector<Case>{{{"--seconds"}, "needs"},
+                                           {{"--seconds", "soon"}, "soon"},
+                                           {{"--seconds", "-3"}, "-3"},
+                                           {{"--data-dir"}, "needs a folder"},
+                                           {{"--fly"}, "unknown option '--fly'"}}) {
+        auto cl = CommandLine::Parse(c.args);
+        EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
+    }
+}
+
+}  // namespace
