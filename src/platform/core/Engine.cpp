@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/InstallPhysicsAndInput.h"
 #include "platform/random/Random.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/time/DeviceClock.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineOptions options)
     HttpClient::SetCurrent(_http.get());
     Random::SetCurrent(_random.get());
     if (_manualClock) DeviceClock::SetCurrent(_manualClock);
+    InstallPhysicsAndInput(*this);
 }
 
 Engine::~Engine() {

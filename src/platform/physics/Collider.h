@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Ray.h"
+
+namespace platform {
+
+// A shape of its object that rays and triggers test against. A trigger reports overlaps to
+// both objects through OnTriggerEnter/OnTriggerExit; whether trigger or solid, the shape is
+// seen by ray casts. A collider takes part while it is active and enabled in the world
+// (subclasses that override OnEnable/OnDisable call these).
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    // Axis-aligned box around the shape as placed in the world.
+    virtual Bounds WorldBounds() const = 0;
+    // Distance along the ray (in lengths of its direction) to the first point of the shape,
+    // 0 when the origin is inside; nothing when the ray misses.
+    virtual std::optional<float> IntersectRay(const Ray& ray) const = 0;
+    // Whether the two shapes share any point (touching faces count).
+    virtual bool Overlaps(const Collider& other) const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics;
+    std::uint64_t _physicsId = 0;  // order of arrival in the physics world; 0 when outside it
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Ray.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+// The physics world of one engine: the colliders that are active and enabled in it, ray casts
+// against them and trigger entry and exit after every fixed step. It is an engine module; the
+// static functions work on the module of Engine::Current().
+//
+// Triggers: after each fixed step every pair of colliders on different objects, at least one
+// of them a trigger, is tested for overlap. When a pair starts overlapping, every component of
+// each object (enabled or not) gets OnTriggerEnter with the other object's collider; when it
+// stops, OnTriggerExit. A pair also ends when one side leaves the physics world (its collider
+// disabled, its object deactivated or destroyed) silently, as the game's doors expect (a
+// character removed inside a door's volume keeps it open); with `reportExitOnRemoval` on, the
+// exit is sent at once instead. Objects whose destruction
+// is pending are out of the world from the request on, and components of such objects get no
+// calls. Exits of a step are sent before its entries, each in the order the colliders arrived.
+class Physics final : public EngineModule {
+public:
+    enum class Triggers { Hit, Ignore };
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // The module of the engine, installed when missing (engines normally install it at start).
+    static Physics& Of(Engine& engine);
+    static Physics& Current();
+
+    // Every collider the ray meets within maxDistance, nearest first, written to the caller's
+    // buffer; when more are met than the buffer holds, the farthest are dropped. Triggers are
+    // hit unless told otherwise. A ray that starts inside a box meets it at distance 0. The
+    // direction need not be of unit length; distances are world units. Returns the count.
+    static int RaycastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance = kInfinity,
+                          Triggers triggers = Triggers::Hit);
+    // The nearest collider the ray meets; `hit` is left alone when there is none.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        Triggers triggers = Triggers::Hit);
+
+    bool reportExitOnRemoval = false;
+
+    void AfterPhysicsStep(Engine&) override;
+
+    // Pairs that overlap now, for tests and debugging.
+    int OverlapCount() const { return static_cast<int>(_pairs.size()); }
+
+private:
+    friend class Collider;
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        std::uint64_t idA;
+        std::uint64_t idB;
+        bool announced;  // its entry has been sent
+    };
+    enum class Contact { Enter, Exit };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    int CastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance, Triggers triggers);
+    void Step();
+    Pair* FindPair(std::uint64_t idA, std::uint64_t idB);
+    static void Notify(const Pair& pair, Contact contact);
+
+    std::vector<Collider*> _colliders;  // in order of arrival (ascending ids)
+    std::vector<Pair> _pairs;           // sorted by (idA, idB), idA < idB
+    std::uint64_t _nextId = 1;
+    // Scratch kept between calls so steps and casts do not allocate.
+    std::vector<Collider*> _live;
+    std::vector<Bounds> _liveBounds;
+    std::vector<Pair> _found;
+    std::vector<RaycastHit> _hits;
+};
+
+}  // namespace platform
