@@ -34,6 +34,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.dataDir = value("a folder");
         } else if (a == "--content-dir") {
             cl.contentDir = value("a folder");
+        } else if (a == "--time-service") {
+            cl.timeService = value("a base address such as https://time.example.org");
         } else {
             cl.error = "unknown option '" + a + "'";
         }
@@ -50,5 +52,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/pellmora\n"
            "                      or ~/.local/share/pellmora)\n"
            "  --content-dir DIR   read the game's content from DIR\n"
+           "  --time-service URL  ask this web time service (base address) instead of the one\n"
+           "                      in the settings\n"
            "  --help              show this text\n";
 }

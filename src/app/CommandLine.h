@@ -10,6 +10,7 @@ struct CommandLine {
     std::optional<double> seconds;  // simulated seconds to run; none: until interrupted
     std::string dataDir;            // empty: the user's data folder
     std::string contentDir;         // empty: the installed or source content
+    std::string timeService;        // empty: the time service of the settings asset
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "core/clock/TimeManager.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
                                                                : std::filesystem::path(cl.contentDir));
         platform::ContentLibrary::SetCurrent(&content);
         content.CheckAll();
+        if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.

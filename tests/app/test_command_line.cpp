@@ -5,13 +5,15 @@
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c"});
+    auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c",
+                                  "--time-service", "http://127.0.0.1:8080"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.headless);
     ASSERT_TRUE(cl.seconds);
     EXPECT_DOUBLE_EQ(*cl.seconds, 90.0);
     EXPECT_EQ(cl.dataDir, "/tmp/x");
     EXPECT_EQ(cl.contentDir, "c");
+    EXPECT_EQ(cl.timeService, "http://127.0.0.1:8080");
     EXPECT_FALSE(CommandLine::Parse({}).seconds);
 }
 

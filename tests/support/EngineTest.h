@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/essentials/Utils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -19,6 +20,8 @@ protected:
     void SetUp() override {
         platform::Statics::ResetAll();
         platform::Log::SetStderrLevel(platform::LogLevel::Error);
+        // The game's list picks have their own generator, seeded from the OS in a real run.
+        Utils::Seed(12345);
         clock = std::make_unique<platform::ManualClock>();
         platform::EngineOptions options;
         options.seed = 12345;

@@ -20,6 +20,12 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
     return yy * 365 + yy / 4 - yy / 100 + yy / 400 + before[m - 1] + (leap && m > 2 ? 1 : 0) + d - 1;
 }
 
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
 std::int64_t OffsetAtUtc(std::int64_t utcTicks) {
     if (utcTicks < 0) utcTicks = 0;
     if (utcTicks > DateTime::kMaxTicks) utcTicks = DateTime::kMaxTicks;
@@ -38,8 +44,8 @@ DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind
 }
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         throw std::out_of_range("date-time part out of range");
     std::int64_t days = DaysFromCivil(year, month, day);
     return DateTime(days * kTicksPerDay + (hour * 3600LL + minute * 60LL + second) * kTicksPerSecond, kind);

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/core/Component.h"
+
+// Gives the UI button on its object the click sound and the click haptic.
+class ButtonClickSound : public platform::Component {
+public:
+    static void PlayClickSound();
+
+    void OnCreate() override;
+};

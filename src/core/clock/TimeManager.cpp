@@ -1,0 +1,123 @@
+#include "core/clock/TimeManager.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "core/config/GameConfig.h"
+#include "core/prefs/PrefsUtility.h"
+#include "platform/content/ContentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Statics.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Network.h"
+#include "platform/routine/RoutineScheduler.h"
+
+platform::Event<platform::TimeSpan> TimeManager::AwayTime;
+platform::DateTime TimeManager::_currentTime;
+std::string TimeManager::_serviceBaseUrl;
+
+static const bool kStatics = platform::Statics::Register(&TimeManager::ResetStatics);
+static const bool kRegistered = platform::ContentRegistry::RegisterComponent<TimeManager>("TimeManager");
+
+void TimeManager::ResetStatics() {
+    AwayTime = platform::Event<platform::TimeSpan>();
+    _currentTime = platform::DateTime();
+    _serviceBaseUrl.clear();
+}
+
+std::string TimeManager::APIUrl() {
+    std::string base = _serviceBaseUrl;
+    if (base.empty()) {
+        if (const GameConfig* config = GameConfig::Instance()) base = config->timeServiceHost;
+    }
+    if (base.empty()) base = kDefaultServiceBaseUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + kApiPath;
+}
+
+void TimeManager::SetServiceBaseUrl(std::string url) { _serviceBaseUrl = std::move(url); }
+
+static float GameTime() { return static_cast<float>(platform::Engine::Current().Time().time); }
+
+void TimeManager::OnCreate() {
+    // Far in the past, so the first fetch never meets the rate limit.
+    _lastCallTime = GameTime() - 1000.0f;
+    _currentTime = platform::DateTime::UtcNow();
+    OnFocusChanged(true);
+}
+
+void TimeManager::OnFirstFrame() { AwayTime.Invoke(platform::TimeSpan{}); }
+
+// The routines live on the routine service but use this component's handles; they must not
+// outlive it.
+void TimeManager::OnDestroy() {
+    _timeApi.Stop();
+    _timeCounter.Stop();
+}
+
+void TimeManager::OnFocusChanged(bool focus) {
+    // Losing focus changes nothing: the fetch and the clock go on.
+    if (!focus) return;
+    // Time spent in the background must not count as play: the clock stands still until the
+    // web time says how long we were away.
+    if (_timeApi && !_timeApi.Stopped() && !_timeApi.Finished()) platform::RoutineService::Stop(_timeApi);
+    if (_timeCounter && !_timeCounter.Stopped() && !_timeCounter.Finished())
+        platform::RoutineService::Stop(_timeCounter);
+    _timeApi = platform::RoutineService::Start(FetchTime());
+}
+
+platform::Routine TimeManager::FetchTime() {
+    if (GameTime() - _lastCallTime < 1.0f) {
+        platform::Log::Info("Time Fetching Too Fast");
+        co_return;
+    }
+    platform::Log::Info("Fetching Time");
+    _lastCallTime = GameTime();
+
+    co_await platform::Wait::Until(
+        [] { return platform::Network::Reachability() != platform::NetworkReachability::NotReachable; });
+
+    platform::HttpRequestOptions options;
+    options.timeoutSeconds = 0.0;  // a slow answer is still an answer
+    platform::HttpRequest req = platform::HttpClient::Current()->Get(APIUrl(), options);
+    co_await platform::Wait::Until([req] { return req.IsDone(); });
+
+    if (req.Result() == platform::HttpResult::Success) {
+        // An unreadable answer ends the fetch: the routine runner reports it, and the clock
+        // waits for the next focus regain rather than retrying against a broken service.
+        const nlohmann::json body = nlohmann::json::parse(req.Text());
+        WorldTimeApiResponse response;
+        response.utc_datetime = body.at("utc_datetime").get<std::string>();
+        _currentTime = platform::DateTime::Parse(response.utc_datetime);
+
+        AwayTime.Invoke(_currentTime - LastActiveTime());
+
+        if (_timeCounter.InProgress()) platform::RoutineService::Stop(_timeCounter);
+        _timeCounter = platform::RoutineService::Start(UpdateTime());
+        co_return;
+    }
+
+    co_await platform::Wait::Seconds(3.0);
+    _timeApi = platform::RoutineService::Start(FetchTime());
+}
+
+platform::Routine TimeManager::UpdateTime() {
+    for (;;) {
+        SetLastActiveTime(_currentTime);
+        co_await platform::Wait::Seconds(1.0);
+        _currentTime = _currentTime.AddSeconds(1.0);
+    }
+}
+
+platform::DateTime TimeManager::LastActiveTime() {
+    const std::string text = PrefsUtility::GetString(kLastActiveTimeKey, std::to_string(_currentTime.ToBinary()));
+    std::size_t used = 0;
+    const long long code = std::stoll(text, &used);
+    if (used != text.size()) throw std::invalid_argument("\"LastActiveTime\" holds no date code: " + text);
+    return platform::DateTime::FromBinary(code);
+}
+
+void TimeManager::SetLastActiveTime(const platform::DateTime& value) {
+    PrefsUtility::SetString(kLastActiveTimeKey, std::to_string(value.ToBinary()));
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/config/CheckpointModel.h"
+#include "core/config/MeshProbability.h"
+#include "core/currency/CurrencyType.h"
+#include "platform/content/Fields.h"
+#include "platform/events/Event.h"
+#include "platform/math/AnimationCurve.h"
+
+// A treatment room's progression: authored prices, production range, curves and milestones,
+// the room's two stored values (unlocked, level) and the numbers derived from them. The
+// derived numbers are never stored; CalculateStats rebuilds them from scratch.
+class GeneratorModel {
+public:
+    std::string id;
+    std::string generatorName;
+    std::string generatorDescription;
+    Currency generatorUnlockCost;
+    CurrencyType productionCurrency = CurrencyType::Money;
+    double baseProduction = 1.0;
+    double maxProduction = 1.0;
+    platform::AnimationCurve productionCurve = EaseInOut();
+    CurrencyType upgradeCurrency = CurrencyType::Money;
+    double baseUpgradeCost = 0.0;
+    double maxUpgradeCost = 0.0;
+    platform::AnimationCurve upgradeCostCurve = EaseInOut();
+    std::vector<CheckpointModel> checkpointLevels;
+    std::vector<MeshProbability> miscInConfig;
+    std::vector<MeshProbability> miscOutConfig;
+    float wheelchairProbability = 0.0f;
+    int totalLevels = 0;
+    // One frame after a stored level change; the room popup also raises it right after an unlock.
+    platform::Event<> onLevelChanged;
+
+    // Set by the location's upgrades.
+    int currentProductionMultiple = 1;
+    float currentTimeMultiple = 1.0f;
+    // Rebuilt by CalculateStats.
+    int currentCheckpoint = 1;
+    float currentCheckpointProgress = 0.0f;
+    int currentBeds = 1;
+    float currentTime = 0.0f;
+    double currentProduction = 0.0;
+    double currentUpgradeCost = 0.0;
+
+    std::string Key() const { return "GeneratorModel_" + id; }
+    bool IsUnlocked() const;
+    void SetIsUnlocked(bool value);
+    int CurrentLevel() const;
+    // Clamped to 1 .. totalLevels; a change is announced on onLevelChanged one frame later.
+    void SetCurrentLevel(int value);
+
+    void CalculateStats();
+
+    static void Describe(platform::Fields<GeneratorModel>& f);
+
+private:
+    // Flat at (0, 0) and (1, 1): 3t² − 2t³ on [0, 1].
+    static platform::AnimationCurve EaseInOut() {
+        return {platform::Keyframe{0.0f, 0.0f, 0.0f, 0.0f}, platform::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}};
+    }
+    // Milestones passed at a level and the fraction of the next stretch already done.
+    std::pair<int, float> GetCheckpointAndSubLap(int subLapCount) const;
+    void ResetUpgrades();
+};

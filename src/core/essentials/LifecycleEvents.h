@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/events/Event.h"
+
+// Raises an event at each moment of the component's life whose flag is set, so designers can
+// hang actions on them.
+class LifecycleEvents : public platform::Component {
+public:
+    bool whenCreated = false;
+    platform::Event<> onCreated;
+    bool whenFirstFrame = false;
+    platform::Event<> onFirstFrame;
+    bool whenEnabled = false;
+    platform::Event<> onEnabled;
+    bool whenDisabled = false;
+    platform::Event<> onDisabled;
+    bool whenDestroyed = false;
+    platform::Event<> onDestroyed;
+
+    static void Describe(platform::Fields<LifecycleEvents>& f);
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The preset feedback patterns of the device's haptics. Content names them as written here.
+enum class HapticType {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact,
+};
+
+// Plays preset haptics. There is no vibration motor on the desktop or in the headless engine,
+// so every preset played is kept, in order, for whoever wants to know what was felt.
+class Haptics {
+public:
+    static void Play(HapticType type);
+    // A preset by its authored name; an unknown name logs a warning and plays nothing.
+    static void Play(std::string_view preset);
+
+    static const std::vector<HapticType>& Played();
+    static void ResetStatics();
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+namespace platform {
+
+// What the pointer hooks of a component receive: where the pointer is, in screen pixels, and
+// which pointer it is (0 for the mouse or the first touch).
+struct PointerEvent {
+    glm::vec2 position{0};
+    int pointerId = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineTest.h"
+#include "LocalHttpServer.h"
+#include "core/clock/TimeManager.h"
+#include "core/config/GameConfig.h"
+#include "core/prefs/PrefsUtility.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Network.h"
+
+namespace {
+
+using pellmora::test::HttpReply;
+using pellmora::test::LocalHttpServer;
+using pellmora::test::ServedRequest;
+using platform::DateTime;
+using platform::DateTimeKind;
+using platform::TimeSpan;
+
+constexpr const char* kPath = "/api/timezone/UTC";
+constexpr std::int64_t kUtcOffsetSeconds = 2 * 3600;
+
+// For the cases whose error lines are the point: they are read from the capture, not stderr.
+struct QuietStderr {
+    QuietStderr() { platform::Log::SetStderr(false); }
+    ~QuietStderr() { platform::Log::SetStderr(true); }
+};
+
+class ClockTest : public pellmora::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Loopback traffic must not go through a proxy from the environment.
+        setenv("no_proxy", "127.0.0.1", 1);
+        clock->SetFixedOffsetSeconds(kUtcOffsetSeconds);
+        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        server.Route(kPath, [this](const ServedRequest&) {
+            std::lock_guard lock(_bodyMutex);
+            return HttpReply{200, _body, {}, {}};
+        });
+        SetWebTime("2026-06-01T10:00:00.000000+00:00");
+        TimeManager::SetServiceBaseUrl(server.BaseUrl());
+        TimeManager::AwayTime.Add([this](TimeSpan span) { away.push_back(span); });
+        // After the reset of the statics, which drops every log sink.
+        capture = std::make_unique<platform::LogCapture>();
+    }
+
+    void SetWebTime(const std::string& iso) {
+        SetBody(R"({"abbreviation":"UTC","utc_datetime":")" + iso + R"(","unixtime":0})");
+    }
+    void SetBody(const std::string& body) {
+        std::lock_guard lock(_bodyMutex);
+        _body = body;
+    }
+
+    TimeManager* StartClock() { return engine->CreateObject("TimeManager")->AddComponent<TimeManager>(); }
+
+    // Lets every request in flight finish before the next frame, so that a reply takes no game
+    // time and the schedule of waits is exact.
+    void Settle() {
+        for (int i = 0; i < 5000 && engine->Http().ActiveCount() > 0; ++i) {
+            engine->Http().Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void Play(double seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            Settle();
+            Frames(1);
+        }
+    }
+
+    void Restart() {
+        engine.reset();
+        platform::EngineOptions options;
+        options.seed = 12345;
+        options.manualClock = clock.get();
+        engine = std::make_unique<platform::Engine>(options);
+    }
+
+    static DateTime Local(int y, int mo, int d, int h, int mi, int s) {
+        return DateTime::FromParts(y, mo, d, h, mi, s, DateTimeKind::Local);
+    }
+
+    LocalHttpServer server;
+    std::vector<TimeSpan> away;
+    std::unique_ptr<platform::LogCapture> capture;
+
+private:
+    std::mutex _bodyMutex;
+    std::string _body;
+};
+
+TEST_F(ClockTest, FirstRunRaisesZeroOnFirstFrameAndAfterFirstFetch) {
+    StartClock();
+    EXPECT_TRUE(away.empty()) << "nothing is announced before the first frame";
+    // Until the web answers, the clock is the device's UTC time.
+    EXPECT_EQ(TimeManager::CurrentTime().Ticks(), clock->UtcNowTicks());
+    EXPECT_EQ(TimeManager::CurrentTime().Kind(), DateTimeKind::Utc);
+
+    Frames(1);
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_EQ(away[0].ticks, 0);
+
+    Play(0.5);
+    ASSERT_EQ(away.size(), 2u);
+    EXPECT_EQ(away[1].ticks, 0) << "no stored moment: nothing was missed";
+    EXPECT_EQ(server.RequestCount(kPath), 1);
+    EXPECT_EQ(capture->Count("Fetching Time"), 1);
+    // The web time in the device's local wall time (UTC+2 here).
+    EXPECT_EQ(TimeManager::CurrentTime().Kind(), DateTimeKind::Local);
+    EXPECT_GE(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
+    EXPECT_LE(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 1));
+}
+
+TEST_F(ClockTest, ClockAdvancesOneSecondPerGameSecondAndStoresTheMoment) {
+    StartClock();
+    Play(0.1);
+    ASSERT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
+
+    // Losing focus changes nothing.
+    engine->SetFocus(false);
+    Play(5.5);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 5));
+
+    const std::string stored = PrefsUtility::GetString("LastActiveTime", "");
+    ASSERT_FALSE(stored.empty());
+    const DateTime lastActive = DateTime::FromBinary(std::stoll(stored));
+    EXPECT_EQ(lastActive, TimeManager::CurrentTime());
+    EXPECT_EQ(lastActive.Kind(), DateTimeKind::Local) << "kept as a local moment";
+    EXPECT_EQ(server.RequestCount(kPath), 1);
+}
+
+TEST_F(ClockTest, RestartOnTheSameStoreAnnouncesTheTimeAway) {
+    StartClock();
+    Play(5.5);
+    ASSERT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 5));
+
+    // Closed for three hours; the store (and the web) carry on.
+    Restart();
+    clock->AdvanceSeconds(3 * 3600);
+    SetWebTime("2026-06-01T13:00:06.000000+00:00");
+    away.clear();
+
+    StartClock();
+    Play(0.5);
+    ASSERT_EQ(away.size(), 2u);
+    EXPECT_EQ(away[0].ticks, 0);
+    EXPECT_NEAR(away[1].TotalSeconds(), 3 * 3600 + 1, 0.001);
+}
+
+TEST_F(ClockTest, FocusRegainAfterTenMinutesAnnouncesThem) {
+    StartClock();
+    Play(2.1);
+    away.clear();
+
+    // In the background no frames run; the device clock and the web move on.
+    engine->SetFocus(false);
+    clock->AdvanceSeconds(600);
+    SetWebTime("2026-06-01T10:10:02.000000+00:00");
+    engine->SetFocus(true);
+    Play(0.5);
+
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_NEAR(away[0].TotalSeconds(), 600, 0.001);
+    EXPECT_EQ(server.RequestCount(kPath), 2);
+}
+
+class FailingServiceTest : public ClockTest, public ::testing::WithParamInterface<LocalHttpServer::Failure> {};
+
+TEST_P(FailingServiceTest, RetriesEveryThreeSecondsWhileTheClockStandsStill) {
+    server.SetFailure(GetParam());
+    std::vector<double> fetchTimes;
+    const int sink = platform::Log::AddSink([&](const platform::LogLine& line) {
+        if (line.text == "Fetching Time") fetchTimes.push_back(engine->Time().time);
+    });
+
+    StartClock();
+    const DateTime deviceTime = TimeManager::CurrentTime();
+    Play(10);
+
+    ASSERT_EQ(fetchTimes.size(), 4u);
+    for (std::size_t i = 1; i < fetchTimes.size(); ++i) {
+        EXPECT_GE(fetchTimes[i] - fetchTimes[i - 1], 3.0);
+        EXPECT_LE(fetchTimes[i] - fetchTimes[i - 1], 3.1) << "3 s plus a couple of frames";
+    }
+    EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
+    EXPECT_EQ(away.size(), 1u) << "only the first frame's zero";
+    EXPECT_FALSE(PrefsUtility::HasKey("LastActiveTime"));
+
+    // The service comes back: the next retry sets the clock.
+    server.SetFailure(LocalHttpServer::Failure::None);
+    Play(3.5);
+    EXPECT_EQ(TimeManager::CurrentTime().Kind(), DateTimeKind::Local);
+    EXPECT_EQ(away.size(), 2u);
+    platform::Log::RemoveSink(sink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailingServiceTest,
+                         ::testing::Values(LocalHttpServer::Failure::Status500,
+                                           LocalHttpServer::Failure::CloseWithoutAnswer),
+                         [](const auto& info) {
+                             return info.param == LocalHttpServer::Failure::Status500 ? "Status500" : "NoAnswer";
+                         });
+
+TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
+    platform::Network::SetOverride(platform::NetworkReachability::NotReachable);
+    StartClock();
+    const DateTime deviceTime = TimeManager::CurrentTime();
+    Play(10);
+    EXPECT_EQ(capture->Count("Fetching Time"), 1);
+    EXPECT_EQ(server.RequestCount(kPath), 0);
+    EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
+
+    platform::Network::SetOverride(platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Play(0.2);
+    EXPECT_EQ(server.RequestCount(kPath), 1);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
+}
+
+class UnreadableAnswerTest : public ClockTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableAnswerTest, EndsTheFetchWithoutRetry) {
+    QuietStderr quiet;
+    SetBody(GetParam());
+    StartClock();
+    const DateTime deviceTime = TimeManager::CurrentTime();
+    Play(10);
+
+    EXPECT_EQ(capture->Count("Fetching Time"), 1);
+    EXPECT_EQ(server.RequestCount(kPath), 1);
+    EXPECT_EQ(capture->CountContaining("failed", platform::LogLevel::Error), 1) << "the routine runner reports it";
+    EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
+    EXPECT_EQ(away.size(), 1u);
+
+    // The next focus regain tries again.
+    SetWebTime("2026-06-01T10:00:00+00:00");
+    engine->SetFocus(true);
+    Play(0.5);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, UnreadableAnswerTest,
+                         ::testing::Values("not json", "[\"2026-06-01T10:00:00+00:00\"]", "{}",
+                                           R"({"utc_datetime": 17})", R"({"utc_datetime": "yesterday"})"));
+
+TEST_F(ClockTest, UnreadableStoredMomentSetsTheClockButAnnouncesNothing) {
+    QuietStderr quiet;
+    PrefsUtility::SetString("LastActiveTime", "12abc");
+    StartClock();
+    Play(3);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0)) << "set, then stopped";
+    EXPECT_EQ(away.size(), 1u);
+    EXPECT_EQ(capture->CountContaining("failed", platform::LogLevel::Error), 1);
+    EXPECT_EQ(PrefsUtility::GetString("LastActiveTime", ""), "12abc") << "the clock routine never ran";
+}
+
+TEST_F(ClockTest, FocusRegainedWithinASecondStopsTheClockUntilTheNextRegain) {
+    StartClock();
+    Play(0.5);
+    ASSERT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
+
+    engine->SetFocus(false);
+    engine->SetFocus(true);
+    EXPECT_EQ(capture->Count("Time Fetching Too Fast"), 1);
+    Play(3);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0)) << "no clock runs";
+    EXPECT_EQ(server.RequestCount(kPath), 1);
+
+    engine->SetFocus(true);
+    Play(2.1);
+    EXPECT_EQ(server.RequestCount(kPath), 2);
+    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 2));
+}
+
+TEST_F(ClockTest, ServiceAddressComesFromTheSettingUnlessOverridden) {
+    GameConfig config;
+    config.timeServiceHost = "https://time.example.org/";
+    GameConfig::SetInstance(&config);
+    TimeManager::SetServiceBaseUrl("");
+    EXPECT_EQ(TimeManager::APIUrl(), "https://time.example.org/api/timezone/UTC");
+    TimeManager::SetServiceBaseUrl("http://127.0.0.1:8080");
+    EXPECT_EQ(TimeManager::APIUrl(), "http://127.0.0.1:8080/api/timezone/UTC");
+    GameConfig::SetInstance(nullptr);
+}
+
+}  // namespace

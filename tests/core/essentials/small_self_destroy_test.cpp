@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "core/essentials/SelfDestroy.h"
+
+namespace {
+
+class SelfDestroyTest : public pellmora::test::EngineTest {
+protected:
+    platform::GameObject* MakeDoomed(float lifeTime) {
+        platform::GameObject* object = engine->CreateObject("Popup");
+        object->SetActive(false);
+        object->AddComponent<SelfDestroy>()->lifeTime = lifeTime;
+        object->SetActive(true);
+        return object;
+    }
+    bool Alive() const { return engine->FindRoot("Popup") != nullptr; }
+};
+
+TEST_F(SelfDestroyTest, DestroysItsObjectAfterItsLifeTimeOfGameTime) {
+    engine->SetTimeScale(0.5f);
+    MakeDoomed(1.0f);
+    Frames(79);
+    EXPECT_TRUE(Alive());
+    Frames(1);
+    EXPECT_FALSE(Alive());
+}
+
+TEST_F(SelfDestroyTest, DeactivationCancelsTheCountdownAndTheNextEnableStartsAFreshOne) {
+    platform::GameObject* object = MakeDoomed(1.0f);
+    Frames(20);
+    object->SetActive(false);
+    object->SetActive(true);
+    Frames(39);
+    EXPECT_TRUE(Alive());
+    Frames(1);
+    EXPECT_FALSE(Alive());
+}
+
+}  // namespace
