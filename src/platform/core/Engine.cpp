@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/physics/InstallPhysicsAndInput.h"
 #include "platform/random/Random.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -38,6 +39,7 @@ Engine::Engine(EngineOptions options)
     Random::SetCurrent(_random.get());
     if (_manualClock) DeviceClock::SetCurrent(_manualClock);
     InstallPhysicsAndInput(*this);
+    NavMesh::Of(*this);
 }
 
 Engine::~Engine() {
