@@ -77,6 +77,7 @@ void GeneratorModel::Describe(platform::Fields<GeneratorModel>& f) {
     f.Field("id", &GeneratorModel::id);
     f.Field("generatorName", &GeneratorModel::generatorName);
     f.Field("generatorDescription", &GeneratorModel::generatorDescription);
+    f.Field("generatorIcon", &GeneratorModel::generatorIcon);
     f.Field("generatorUnlockCost", &GeneratorModel::generatorUnlockCost);
     f.Field("productionCurrency", &GeneratorModel::productionCurrency);
     f.Field("baseProduction", &GeneratorModel::baseProduction);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "core/config/CheckpointModel.h"
 #include "core/config/MeshProbability.h"
 #include "core/currency/CurrencyType.h"
@@ -18,6 +19,7 @@ public:
     std::string id;
     std::string generatorName;
     std::string generatorDescription;
+    platform::Sprite* generatorIcon = nullptr;
     Currency generatorUnlockCost;
     CurrencyType productionCurrency = CurrencyType::Money;
     double baseProduction = 1.0;

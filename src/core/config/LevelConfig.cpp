@@ -67,6 +67,7 @@ void LevelConfig::Describe(platform::Fields<LevelConfig>& f) {
     f.Field("investorOfferSecondsOfEarnings", &LevelConfig::investorOfferSecondsOfEarnings);
     f.Field("investorOfferRoundToNearest", &LevelConfig::investorOfferRoundToNearest);
     f.Field("levelTemplate", &LevelConfig::levelTemplate);
+    f.Field("icon", &LevelConfig::icon);
     f.Field("title", &LevelConfig::title);
     f.Field("description", &LevelConfig::description);
     f.Field("unlockCost", &LevelConfig::unlockCost);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/PrestigeUpgrades.h"
 #include "core/currency/CurrencyType.h"
@@ -21,6 +22,7 @@ public:
     double investorOfferSecondsOfEarnings = 1000.0;
     double investorOfferRoundToNearest = 1000.0;
     platform::TemplateRef levelTemplate;
+    platform::Sprite* icon = nullptr;
     std::string title;
     std::string description;
     Currency unlockCost;  // 0 means unlocked from the start

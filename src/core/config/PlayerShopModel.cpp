@@ -11,6 +11,7 @@ void PlayerShopModel::Describe(platform::Fields<PlayerShopModel>& f) {
     f.Field("isDefaultItem", &PlayerShopModel::isDefaultItem);
     f.Field("itemName", &PlayerShopModel::itemName);
     f.Field("itemDescription", &PlayerShopModel::itemDescription);
+    f.Field("itemSprite", &PlayerShopModel::itemSprite);
     f.Field("speedMultiple", &PlayerShopModel::speedMultiple);
     f.Field("taskTimeMultiple", &PlayerShopModel::taskTimeMultiple);
     f.Field("taskRewardMultiple", &PlayerShopModel::taskRewardMultiple);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/render/Sprite.h"
 #include "platform/content/Fields.h"
 #include "platform/render/Mesh.h"
 
@@ -20,6 +21,7 @@ public:
     bool isDefaultItem = false;  // owned and worn from the start, the fall-back of its slot
     std::string itemName;
     std::string itemDescription;
+    platform::Sprite* itemSprite = nullptr;
     // Bonuses added to the player's factors while the item is worn.
     float speedMultiple = 1.0f;
     float taskTimeMultiple = 1.0f;

@@ -23,6 +23,7 @@ bool UpgradeModel::ShowGenerator() const {
 }
 
 void UpgradeModel::Describe(platform::Fields<UpgradeModel>& f) {
+    f.Field("upgradeIcon", &UpgradeModel::upgradeIcon);
     f.Field("upgradeName", &UpgradeModel::upgradeName);
     f.Field("upgradeDescription", &UpgradeModel::upgradeDescription);
     f.Field("unlockCost", &UpgradeModel::unlockCost);

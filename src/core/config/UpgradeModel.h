@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/render/Sprite.h"
 #include "core/currency/CurrencyType.h"
 #include "platform/content/Fields.h"
 
@@ -19,6 +20,7 @@ enum class eUpgradeType {
 
 // A one-time upgrade of a location, bought once on the upgrades screen.
 struct UpgradeModel {
+    platform::Sprite* upgradeIcon = nullptr;
     std::string upgradeName;
     std::string upgradeDescription;
     Currency unlockCost;

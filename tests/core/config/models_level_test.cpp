@@ -201,6 +201,8 @@ TEST_F(LevelConfigTest, LocationLoadsFromContent) {
     GeneratorModel* triage = clinic->generators[0];
     EXPECT_EQ(triage, library.Asset<GeneratorModel>("rooms/triage"));
     EXPECT_EQ(triage->generatorUnlockCost.value, 250.0);
+    ASSERT_NE(triage->generatorIcon, nullptr);
+    EXPECT_EQ(triage->generatorIcon->name, "triage");
     EXPECT_EQ(triage->upgradeCurrency, CurrencyType::Diamond);
     ASSERT_EQ(triage->checkpointLevels.size(), 2u);
     EXPECT_EQ(triage->checkpointLevels[0].reward.id, CurrencyType::Diamond);
@@ -217,6 +219,7 @@ TEST_F(LevelConfigTest, LocationLoadsFromContent) {
     const UpgradeModel& time = clinic->upgrades->upgrades[0];
     EXPECT_EQ(time.rewardType, eUpgradeType::GeneratorTime);
     EXPECT_EQ(time.generator, triage);
+    EXPECT_EQ(time.upgradeIcon, triage->generatorIcon);  // one shared picture
     EXPECT_EQ(clinic->upgrades->upgrades[1].rewardType, eUpgradeType::AddCustomer);
     EXPECT_EQ(clinic->upgrades->upgrades[1].unlockCost.id, CurrencyType::Diamond);
 

@@ -1,0 +1,21 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/content/Fields.h"
+
+namespace platform {
+
+// A picture shared by reference between every element that shows it. The headless engine only
+// carries it around; the desktop front-end draws the image file when there is one, otherwise a
+// rectangle of the sprite's colour. `size` is the picture's own size in pixels.
+struct Sprite {
+    std::string name;
+    std::string file;
+    glm::vec4 colour{1.0f};
+    glm::vec2 size{100.0f};
+
+    static void Describe(Fields<Sprite>& f);
+};
+
+}  // namespace platform
