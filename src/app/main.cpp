@@ -13,6 +13,9 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/Application.h"
+#include "platform/device/DisplaySettings.h"
+#include "platform/device/RealTimePacer.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/time/DeviceClock.h"
@@ -24,7 +27,6 @@ std::atomic<bool> gInterrupted{false};
 void OnInterrupt(int) { gInterrupted = true; }
 
 constexpr float kHeadlessFrame = 1.0f / 40.0f;
-constexpr double kRealTimeFrameRate = 60.0;
 
 void PrintStatus(const platform::Engine& engine) {
     const auto& t = engine.Time();
@@ -35,7 +37,8 @@ void PrintStatus(const platform::Engine& engine) {
 // Simulated seconds on a fixed frame, with one status line per simulated second.
 void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
     double nextReport = 1.0;
-    while (!gInterrupted && (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds)) {
+    while (!gInterrupted && !platform::Application::QuitRequested() &&
+           (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds)) {
         engine.Frame(kHeadlessFrame);
         if (engine.Time().realtimeSinceStartup + 1e-9 >= nextReport) {
             PrintStatus(engine);
@@ -44,22 +47,25 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
     }
 }
 
-// Measured frames at the target rate until interrupted (or until the seconds have passed).
+// Measured frames at the display settings' target rate until interrupted (or until the
+// seconds have passed).
 void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
     using Clock = std::chrono::steady_clock;
-    const auto frameLength = std::chrono::duration<double>(1.0 / kRealTimeFrameRate);
     auto last = Clock::now();
     double nextReport = 1.0;
-    while (!gInterrupted && (!seconds || engine.Time().realtimeSinceStartup < *seconds)) {
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+    while (!gInterrupted && !platform::Application::QuitRequested() &&
+           (!seconds || engine.Time().realtimeSinceStartup < *seconds)) {
+        auto start = Clock::now();
+        float dt = std::chrono::duration<float>(start - last).count();
+        last = start;
         engine.Frame(dt);
         if (engine.Time().realtimeSinceStartup >= nextReport) {
             PrintStatus(engine);
             nextReport += 1.0;
         }
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameLength));
+        double used = std::chrono::duration<double>(Clock::now() - start).count();
+        double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), used);
+        std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
 }
 
@@ -102,6 +108,7 @@ int main(int argc, char** argv) {
         if (cl.headless) {
             RunHeadless(engine, cl.seconds);
         } else {
+            platform::Application::UseSystemUrlOpener();
             RunRealTime(engine, cl.seconds);
         }
         platform::ContentLibrary::SetCurrent(nullptr);

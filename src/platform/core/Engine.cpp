@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/SceneManager.h"
+#include "platform/device/DisplaySettings.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/nav/NavMesh.h"
@@ -129,8 +130,9 @@ void Engine::Frame(float dt) {
     _routines->RunTimed();
     // 8. late updates
     ForEachActive([](Component* c) { c->OnLateUpdate(); });
-    // 9. drawing
-    for (auto* m : _moduleOrder) m->Draw(*this);
+    // 9. drawing, on the frames the display settings draw
+    if (DisplaySettings::ShouldDrawFrame(_clock.frameCount))
+        for (auto* m : _moduleOrder) m->Draw(*this);
     // 10. end of frame
     _routines->ResumeEndOfFrame();
     // 11. destruction and scene loads
