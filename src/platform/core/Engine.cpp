@@ -13,6 +13,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/ui/InstallUi.h"
 
 namespace platform {
 
@@ -40,6 +41,8 @@ Engine::Engine(EngineOptions options)
     Random::SetCurrent(_random.get());
     if (_manualClock) DeviceClock::SetCurrent(_manualClock);
     InstallPhysicsAndInput(*this);
+    // After input: the screen elements read the pointer that input has just sampled.
+    InstallUi(*this);
     NavMesh::Of(*this);
 }
 

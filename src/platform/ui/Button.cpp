@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/content/ContentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 
@@ -8,9 +10,42 @@ static const bool kRegistered = ContentRegistry::RegisterComponent<Button>("Butt
 
 void Button::Describe(Fields<Button>& f) { f.Field("interactable", &Button::interactable); }
 
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
+}
+
 void Button::OnPointerClick(const PointerEvent& /*e*/) {
-    if (!interactable || !IsActiveAndEnabled()) return;
-    onClick.Invoke();
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::OnPointerDown(const PointerEvent& /*e*/) {
+    if (!IsInteractable()) return;
+    _pressed = true;
+    onPointerDown.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEvent& /*e*/) {
+    if (!_pressed) return;
+    _pressed = false;
+    onPointerUp.Invoke();
+}
+
+void Button::OnPointerEnter(const PointerEvent& /*e*/) {
+    if (!IsInteractable()) return;
+    _hovered = true;
+    onPointerEnter.Invoke();
+}
+
+void Button::OnPointerExit(const PointerEvent& /*e*/) {
+    if (!_hovered) return;
+    _hovered = false;
+    onPointerExit.Invoke();
+}
+
+void Button::OnDisable() {
+    // A button that goes away under the pointer ends its press and hover.
+    OnPointerUp({});
+    OnPointerExit({});
 }
 
 }  // namespace platform

@@ -3,20 +3,40 @@
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace platform {
 
 // A clickable screen element. The pointer reaches it, and every other component of its
-// object, through the pointer hooks; a click raises onClick only while the button is
-// interactable and active.
-class Button : public Component {
+// object, through the pointer hooks; a click raises onClick only while the button can be used:
+// interactable, active and enabled, and allowed by the canvas groups above it. A press and a
+// hover raise their events under the same condition; the release and the exit that end them
+// are always raised, so listeners see every down matched by an up.
+class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
     Event<> onClick;
+    Event<> onPointerDown;
+    Event<> onPointerUp;
+    Event<> onPointerEnter;
+    Event<> onPointerExit;
 
     static void Describe(Fields<Button>& f);
 
+    bool IsInteractable() const;
+    bool IsPressed() const { return _pressed; }
+    bool IsHovered() const { return _hovered; }
+
     void OnPointerClick(const PointerEvent& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+    void OnPointerExit(const PointerEvent& e) override;
+    void OnDisable() override;
+
+private:
+    bool _pressed = false;
+    bool _hovered = false;
 };
 
 }  // namespace platform

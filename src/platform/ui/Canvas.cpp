@@ -1,0 +1,26 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/content/ContentRegistry.h"
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+static const bool kRegistered = ContentRegistry::RegisterComponent<Canvas>("Canvas");
+
+void Canvas::Describe(Fields<Canvas>& f) {
+    f.Field("overrideSorting", &Canvas::overrideSorting);
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+int Canvas::SortingOrderOf(const GameObject& object) {
+    const Canvas* outermost = nullptr;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const Canvas* canvas = o->GetComponent<Canvas>();
+        if (!canvas || !canvas->enabled()) continue;
+        if (canvas->overrideSorting) return canvas->sortingOrder;
+        outermost = canvas;
+    }
+    return outermost ? outermost->sortingOrder : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class GameObject;
+
+// A layer of screen elements. Elements are drawn, and hit, in the order of the layer they
+// belong to, then in tree order (later siblings and children over earlier ones). An element
+// belongs to the nearest canvas above it that overrides the sorting, or else to the outermost
+// canvas above it, whose sortingOrder always counts; elements under no canvas are in layer 0.
+class Canvas : public Component {
+public:
+    bool overrideSorting = false;
+    int sortingOrder = 0;
+
+    static void Describe(Fields<Canvas>& f);
+
+    // The sorting order of the layer `object` is drawn in.
+    static int SortingOrderOf(const GameObject& object);
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class GameObject;
+
+// Settings for a whole subtree of screen elements (one group per object): the alphas of the
+// enabled groups from an element up to the top multiply, and an element is interactable (or
+// takes pointer hits) only while every enabled group above it allows it.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    static void Describe(Fields<CanvasGroup>& f);
+
+    static float AlphaOf(const GameObject& object);
+    static bool InteractableOf(const GameObject& object);
+    static bool BlocksRaycastsOf(const GameObject& object);
+};
+
+}  // namespace platform
