@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -67,9 +69,41 @@ void Transform::SetRotation(glm::quat r) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * r : r);
 }
 
-glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+namespace {
+// Euler angles in degrees, applied z first, then x, then y (roll, pitch, then heading about
+// the world's up axis), so that a heading past 90 degrees stays a heading.
+glm::quat FromEuler(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d >= 359.9995f ? 0.0f : d;  // -0.0001 must not read as 360
+}
+
+glm::vec3 ToEuler(glm::quat q) {
+    glm::mat3 m = glm::mat3_cast(q);  // m[column][row]
+    float x = std::asin(glm::clamp(-m[2][1], -1.0f, 1.0f));
+    float y, z;
+    if (std::abs(m[2][1]) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: heading and roll share one axis; keep it all in y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+}  // namespace
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 up) {
     glm::vec3 dir = worldPoint - Position();

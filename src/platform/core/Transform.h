@@ -30,7 +30,9 @@ public:
     glm::vec3 LossyScale() const;
     void SetPosition(glm::vec3 p);
     void SetRotation(glm::quat r);
-    glm::vec3 EulerAngles() const;            // degrees
+    // Degrees in 0..360, applied z, then x, then y (heading last, about the world's up axis).
+    glm::vec3 EulerAngles() const;
+    glm::vec3 LocalEulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     void SetLocalEulerAngles(glm::vec3 degrees);
 

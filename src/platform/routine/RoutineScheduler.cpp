@@ -80,7 +80,8 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
     }
     if (!state->waitArmed) {
         state->waitArmed = true;
-        state->waitFrame = _clock.frameCount;
+        // An end-of-frame wait that begins during the end of a frame waits for the next one.
+        state->waitFrame = _clock.frameCount + (_inEndOfFrame && state->wait == RoutineState::WaitKind::EndOfFrame ? 1 : 0);
         if (state->wait == RoutineState::WaitKind::Seconds) state->waitUntil = _clock.time + state->waitAmount;
         if (state->wait == RoutineState::WaitKind::RealSeconds)
             state->waitUntil = _clock.realtimeSinceStartup + state->waitAmount;
@@ -175,13 +176,17 @@ void RoutineScheduler::ResumeWaiting() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
     ++_walking;
+    _inEndOfFrame = true;
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
         auto state = _routines[i];
+        // Waits that began between frames (a routine started from outside the frame) end at
+        // the end of the next frame.
         if (state->status == RoutineState::Status::Running && state->wait == RoutineState::WaitKind::EndOfFrame &&
-            state->waitFrame == _clock.frameCount)
+            state->waitFrame <= _clock.frameCount)
             Step(state);
     }
+    _inEndOfFrame = false;
     --_walking;
     Compact();
 }

@@ -62,6 +62,7 @@ private:
     std::vector<Timed> _timed;
     std::uint64_t _nextId = 1;
     int _walking = 0;
+    bool _inEndOfFrame = false;
 };
 
 // The routine service: routines on a persistent host that outlive whoever started them, and

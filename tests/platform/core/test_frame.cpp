@@ -210,6 +210,21 @@ TEST_F(FrameTest, RoutineStoppingItselfIsSafe) {
     EXPECT_TRUE(h.Stopped());
 }
 
+Routine EndOfFrameTwice(std::vector<std::int64_t>* frames, platform::Engine* engine) {
+    co_await Wait::EndOfFrame();
+    frames->push_back(engine->Time().frameCount);
+    co_await Wait::EndOfFrame();
+    frames->push_back(engine->Time().frameCount);
+}
+
+TEST_F(FrameTest, EndOfFrameWaitStartedBetweenFramesEndsWithTheNextFrame) {
+    std::vector<std::int64_t> frames;
+    Frames(2);
+    RoutineService::Start(EndOfFrameTwice(&frames, engine.get()));  // between frames 2 and 3
+    Frames(3);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{3, 4}));
+}
+
 TEST_F(FrameTest, InvokeUsesGameTimeAndRepeatsOnSchedule) {
     auto* host = engine->CreateObject("host")->AddComponent<PhaseRecorder>();
     int once = 0, repeated = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -164,6 +166,25 @@ TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
     EXPECT_NEAR(glm::distance(before, after), 0.0f, 1e-4f);
     EXPECT_EQ(child->Parent(), other);
     EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+TEST_F(ObjectTest, EulerAnglesKeepHeadingsPastNinetyDegrees) {
+    GameObject* go = engine->CreateObject("turner");
+    const glm::vec3 cases[] = {{0, 135, 0}, {30, 200, 0}, {10, 45, 20}, {0, 270, 0}, {350, 10, 5}};
+    for (glm::vec3 e : cases) {
+        go->transform().SetEulerAngles(e);
+        glm::vec3 back = go->transform().EulerAngles();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], e[i], 1e-3f) << e.x << " " << e.y << " " << e.z;
+    }
+    // A pure heading of 90 degrees turns forward (+z) to +x.
+    go->transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(go->transform().Forward().x, 1.0f, 1e-5f);
+    // Pitch down 45 degrees, then heading 90: forward points along +x and down.
+    go->transform().SetEulerAngles({45, 90, 0});
+    glm::vec3 f = go->transform().Forward();
+    EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(f.y, -std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(f.z, 0.0f, 1e-5f);
 }
 
 TEST_F(ObjectTest, SiblingOrder) {
