@@ -81,7 +81,8 @@ platform::Routine TimeManager::FetchTime() {
     platform::HttpRequestOptions options;
     options.timeoutSeconds = 0.0;  // a slow answer is still an answer
     platform::HttpRequest req = platform::HttpClient::Current()->Get(APIUrl(), options);
-    co_await platform::Wait::Until([req] { return req.IsDone(); });
+    auto answered = [req] { return req.IsDone(); };  // named: see Wait::Until
+    co_await platform::Wait::Until(answered);
 
     if (req.Result() == platform::HttpResult::Success) {
         // An unreadable answer ends the fetch: the routine runner reports it, and the clock

@@ -119,6 +119,11 @@ struct Wait {
     static Awaiter NextFrame() { return {RoutineState::WaitKind::Frames, 1, {}}; }
     static Awaiter Frames(int n) { return {RoutineState::WaitKind::Frames, static_cast<double>(n), {}}; }
     // Tested once per frame, first in the frame after the wait began.
+    // g++ 12 destroys the temporaries of a co_await expression a second time when the routine
+    // is stopped while it waits there. A lambda that captures by value anything with a
+    // destructor (a shared pointer, a string, a handle) must therefore be named before the
+    // co_await: `auto done = [req] { return req.IsDone(); }; co_await Wait::Until(done);`.
+    // Lambdas that capture only `this` or references are safe inline.
     static Awaiter Until(std::function<bool()> pred) { return {RoutineState::WaitKind::Until, 0, std::move(pred)}; }
     static Awaiter While(std::function<bool()> pred) {
         return Until([p = std::move(pred)] { return !p(); });

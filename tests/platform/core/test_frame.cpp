@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -223,6 +224,25 @@ TEST_F(FrameTest, EndOfFrameWaitStartedBetweenFramesEndsWithTheNextFrame) {
     RoutineService::Start(EndOfFrameTwice(&frames, engine.get()));  // between frames 2 and 3
     Frames(3);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{3, 4}));
+}
+
+Routine WaitOnSharedFlag(std::shared_ptr<bool> flag) {
+    auto set = [flag] { return *flag; };
+    co_await Wait::Until(set);
+}
+
+// Stopping a routine that waits on a condition holding a copy of a shared object releases that
+// copy exactly once.
+TEST_F(FrameTest, StoppingAConditionWaitReleasesItsCaptures) {
+    auto flag = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = flag;
+    auto handle = RoutineService::Start(WaitOnSharedFlag(flag));
+    Frames(2);
+    flag.reset();
+    EXPECT_FALSE(watch.expired());
+    handle.Stop();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(watch.use_count(), 0);
 }
 
 TEST_F(FrameTest, InvokeUsesGameTimeAndRepeatsOnSchedule) {

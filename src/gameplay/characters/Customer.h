@@ -1,0 +1,57 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "gameplay/characters/BaseCharacter.h"
+#include "platform/content/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/routine/Routine.h"
+
+class Level;
+class TreatmentRoom;
+class Assistant;
+class CharacterChatBubbleUIElement;
+
+// Where a customer is in its visit. Assistants and the dispatcher read and write it; Leaving is
+// kept for the saved numbering but no step enters it.
+enum class CustomerState {
+    None = 0,
+    Arriving = 1,
+    WaitingForAssistant = 2,
+    CommunicatingWithAssistant = 3,
+    WaitingForAvailableBed = 4,
+    WaitingForAssistantToRoom = 5,
+    ArrivingAtTreatmentRoom = 6,
+    ReceivingTreatment = 7,
+    Leaving = 8,
+};
+
+// One patient of a location. From its release to its removal it runs a single routine through
+// the whole visit; it never calls an assistant's routine, it only waits for the state and links
+// the assistants and the dispatcher write.
+class Customer : public BaseCharacter {
+public:
+    std::string debugState;
+    platform::Ref<Level> level;
+    int bedId = -1;
+    int deskSlot = -1;
+    platform::Ref<TreatmentRoom> treatmentRoom;
+    platform::Ref<CharacterChatBubbleUIElement> _chatBubbleUIElement;
+    CustomerState state = CustomerState::None;
+    platform::RoutineHandle _routineHandle;
+    platform::Ref<Assistant> assignedAssistant;
+    float waitingTime = 0.0f;
+
+    // Customers walk at the pace of the location's ordinary assistants.
+    void MoveTo(platform::Transform* destination) override;
+    void MoveTo(glm::vec3 point) override;
+
+    // Release: picks the room and starts the visit, or leaves the customer waiting invisibly.
+    void Init();
+    platform::Routine CustomerCycle();
+
+    void OnUpdate() override;
+
+    static void Describe(platform::Fields<Customer>& f);
+};

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/DateTime.h"
+
+namespace platform {
+class Button;
+class CanvasGroup;
+class Label;
+}
+class HeaderUI;
+class WorldToScreenUIPosition;
+
+// The overlay of the running location: the buttons to the other screens, the boost countdowns
+// and badges, and the once-a-second tick that turns the active boosts into the multiplier of
+// every payment.
+class GameHUD : public platform::Component {
+public:
+    // The live HUD; a later one replaces it.
+    static GameHUD* Instance;
+
+    platform::Ref<WorldToScreenUIPosition> guideHand;
+    platform::Ref<HeaderUI> headerUI;
+    platform::Ref<platform::Button> settingButton;
+    platform::Ref<platform::CanvasGroup> canvasGroup;
+    platform::Ref<platform::Button> locationButton;
+    platform::Ref<platform::Button> shopButton;
+    platform::Ref<platform::Button> upgradeButton;
+    platform::Ref<platform::Button> storeButton;
+    platform::Ref<platform::GameObject> upgradeNotificationRoot;
+    platform::Ref<platform::GameObject> locationNotificationRoot;
+    platform::Ref<platform::Button> rvProfitButton;
+    platform::Ref<platform::GameObject> goldenEntranceRoot;
+    platform::Ref<platform::Label> rvTimerText;
+    platform::Ref<platform::GameObject> rvTimerRoot;
+    platform::Ref<platform::Label> storePurchaseTimerText;
+    platform::Ref<platform::GameObject> storePurchaseTimerRoot;
+    platform::Ref<platform::Label> storePurchaseBigTimerText;
+    platform::Ref<platform::GameObject> storePurchaseBigTimerRoot;
+    platform::Ref<platform::GameObject> janitorOfferRoot;
+    platform::Ref<platform::Button> dailyRewardButton;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnFirstFrame() override;
+    void OnDestroy() override;
+
+    void Show();
+    void Hide();
+    // True while some screen element lies under the pointer.
+    static bool IsMouseOverUI();
+    void TimerThread();
+    void OnLeaderBoardButtonClicked();
+
+    // What is left of a boost, as "04m:07s"; the minutes are not capped at 59.
+    static std::string CountdownText(platform::TimeSpan remaining);
+
+    static void Describe(platform::Fields<GameHUD>& f);
+    static void ResetStatics();
+
+private:
+    void OnUpgradeButtonClicked();
+    void OnShopButtonClicked();
+    void OnLocationButtonClicked();
+    void OnStoreButtonClicked();
+    void OnRVProfitButtonClicked();
+    void OnSettingButtonClicked();
+    void OnDailyRewardButtonClick();
+    // The answer of the advert behind the ×2 button.
+    static void OnRVProfitRewarded(bool success);
+
+    platform::Routine StartUp();
+    platform::Routine JanitorOfferRoutine();
+};

@@ -1,0 +1,164 @@
+#include "ui/hud/HeaderUI.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <memory>
+
+#include "core/config/GameConfig.h"
+#include "core/currency/CurrencyFormat.h"
+#include "core/currency/CurrencyManager.h"
+#include "platform/content/ContentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/random/Random.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewManager.h"
+#include "ui/hud/GameHUD.h"
+
+static const bool kRegistered = platform::ContentRegistry::RegisterComponent<HeaderUI>("HeaderUI");
+
+void HeaderUI::Describe(platform::Fields<HeaderUI>& f) {
+    f.Field("dummyGenIcon", &HeaderUI::dummyGenIcon);
+    f.Field("dummyCashIcon", &HeaderUI::dummyCashIcon);
+    f.Field("canvasGroup", &HeaderUI::canvasGroup);
+    f.Field("storeUIView", &HeaderUI::storeUIView);
+    f.Field("moneyText", &HeaderUI::moneyText);
+    f.Field("diamondAmountText", &HeaderUI::diamondAmountText);
+    f.Field("addMoneyButton", &HeaderUI::addMoneyButton);
+    f.Field("addDiamondButton", &HeaderUI::addDiamondButton);
+    f.Field("multiplierText", &HeaderUI::multiplierText);
+}
+
+void HeaderUI::OnCreate() {
+    CurrencyManager::OnUpdateBalance.Add(
+        [this](CurrencyType currencyId, double amount) { OnUpdateBalance(currencyId, amount); }, this);
+    if (addMoneyButton) addMoneyButton->onClick.Add([this] { OpenStore(); }, this);
+    if (addDiamondButton) addDiamondButton->onClick.Add([this] { OpenStore(); }, this);
+    SetMultiplier(0.0f);
+}
+
+void HeaderUI::OnUpdateBalance(CurrencyType currencyId, double amount) {
+    if (currencyId == CurrencyType::Money) {
+        if (moneyText) moneyText->SetText(CurrencyFormat::GetShortNotation(amount));
+    } else if (currencyId == CurrencyType::Diamond) {
+        if (diamondAmountText) diamondAmountText->SetText(CurrencyFormat::GetShortNotation(amount));
+    }
+}
+
+void HeaderUI::SetMultiplier(float multiplier) {
+    if (!multiplierText) return;
+    multiplierText->SetText(multiplier <= 1.0f ? std::string() : fmt::format("x{} Boost", multiplier));
+}
+
+void HeaderUI::OpenStore() {
+    if (storeUIView && storeUIView->IsVisible()) return;
+    if (GameHUD::Instance) GameHUD::Instance->Hide();
+    platform::ViewManager::Current().HideAll(true);
+    if (storeUIView) storeUIView->Show(true);
+}
+
+platform::Routine HeaderUI::AddCashFromPosition(glm::vec3 startPosition, int count, std::function<void()> onComplete) {
+    return FlyIn(dummyCashIcon, startPosition, count, std::move(onComplete));
+}
+
+platform::Routine HeaderUI::AddGemFromPosition(glm::vec3 startPosition, int count, std::function<void()> onComplete) {
+    return FlyIn(dummyGenIcon, startPosition, count, std::move(onComplete));
+}
+
+namespace {
+
+// The fly-in settings of the settings asset, read once per fly-in; all 0 without an asset.
+struct FlyInSettings {
+    float gemSpawnDelay = 0.0f;
+    int gemSpawnMax = 0;
+    float gemRandomMoveRadius = 0.0f;
+    float gemRandomMoveTime = 0.0f;
+    platform::Ease gemRandomMoveEase = platform::Ease::Default;
+    float gemMoveTime = 0.0f;
+    platform::Ease gemMoveEase = platform::Ease::Default;
+
+    static FlyInSettings Read() {
+        const GameConfig* config = GameConfig::Instance();
+        if (!config) return {};
+        return {config->gemSpawnDelay,     config->gemSpawnMax, config->gemRandomMoveRadius,
+                config->gemRandomMoveTime, config->gemRandomMoveEase, config->gemMoveTime,
+                config->gemMoveEase};
+    }
+};
+
+// A flying copy of a header icon: the same picture in the same rectangle, beside the icon.
+platform::GameObject* CopyIcon(platform::GameObject& icon, glm::vec3 position) {
+    platform::GameObject* copy = icon.GetEngine()->CreateObject(icon.Name(), icon.Parent());
+    copy->SetActive(false);
+    if (const auto* rect = icon.GetComponent<platform::UIRect>()) {
+        auto* r = copy->AddComponent<platform::UIRect>();
+        r->anchorMin = rect->anchorMin;
+        r->anchorMax = rect->anchorMax;
+        r->pivot = rect->pivot;
+        r->sizeDelta = rect->sizeDelta;
+    }
+    if (const auto* image = icon.GetComponent<platform::Image>()) {
+        auto* i = copy->AddComponent<platform::Image>();
+        i->sprite = image->sprite;
+        i->colour = image->colour;
+        i->raycastTarget = image->raycastTarget;
+    }
+    copy->transform().SetLocalScale(icon.transform().LocalScale());
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return copy;
+}
+
+platform::Tween MoveTo(platform::Ref<platform::GameObject> copy, glm::vec3 end, float seconds, platform::Ease ease) {
+    return platform::Tweens::To<glm::vec3>([copy] { return copy ? copy->transform().Position() : glm::vec3(0.0f); },
+                                           [copy](glm::vec3 p) {
+                                               if (copy) copy->transform().SetPosition(p);
+                                           },
+                                           end, seconds)
+        .SetEase(ease)
+        .SetTarget(copy.Get());
+}
+
+}  // namespace
+
+platform::Routine HeaderUI::FlyIn(platform::Ref<platform::GameObject> icon, glm::vec3 startPosition, int count,
+                                  std::function<void()> onComplete) {
+    const FlyInSettings settings = FlyInSettings::Read();
+    count = std::max(0, std::min(count, settings.gemSpawnMax));
+    // Shared by this routine and the removal of each copy.
+    auto live = std::make_shared<std::vector<platform::Ref<platform::GameObject>>>();
+
+    for (int i = 0; i < count && icon; ++i) {
+        platform::Ref<platform::GameObject> copy = CopyIcon(*icon, startPosition);
+        live->push_back(copy);
+        copy->SetAsLastSibling();
+        copy->SetActive(true);
+
+        const glm::vec3 p = copy->transform().Position();
+        const glm::vec2 d = platform::Random::Current().InsideUnitCircle();
+        const glm::vec3 scatter(p.x + d.x * settings.gemRandomMoveRadius, p.y + d.y * settings.gemRandomMoveRadius, 0.0f);
+        MoveTo(copy, scatter, settings.gemRandomMoveTime, settings.gemRandomMoveEase);
+        MoveTo(copy, icon->transform().Position(), settings.gemMoveTime, settings.gemMoveEase)
+            .SetDelay(settings.gemRandomMoveTime);
+
+        // Removed on the kill as well: a location load stops every tween, and the reward of a
+        // fly-in under way is still paid instead of being lost.
+        platform::Tweens::DelayedCall((settings.gemRandomMoveTime + settings.gemMoveTime) * 1.05f, nullptr)
+            .OnKill([live, copy] {
+                auto it = std::find(live->begin(), live->end(), copy);
+                if (it != live->end()) live->erase(it);
+                if (copy) copy->GetEngine()->Destroy(copy.Get());
+            });
+
+        co_await platform::Wait::Seconds(settings.gemSpawnDelay);
+    }
+
+    auto allLanded = [live] { return live->empty(); };  // named: see Wait::Until
+    co_await platform::Wait::Until(allLanded);
+    if (onComplete) onComplete();
+}

@@ -1,0 +1,46 @@
+#include "ui/hud/WorldToScreenUIPosition.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/content/ContentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/UIRect.h"
+
+static const bool kRegistered =
+    platform::ContentRegistry::RegisterComponent<WorldToScreenUIPosition>("WorldToScreenUIPosition");
+
+void WorldToScreenUIPosition::Describe(platform::Fields<WorldToScreenUIPosition>& f) {
+    f.Field("target", &WorldToScreenUIPosition::target);
+    f.Field("activeLocalClamp", &WorldToScreenUIPosition::activeLocalClamp);
+    f.Field("alwaysFollow", &WorldToScreenUIPosition::alwaysFollow);
+    f.Field("localClamp", &WorldToScreenUIPosition::localClamp);
+    f.Field("offset", &WorldToScreenUIPosition::offset);
+}
+
+void WorldToScreenUIPosition::OnFirstFrame() {
+    _rectTransform = gameObject().GetComponent<platform::UIRect>();
+    _camera = platform::Camera::Main();
+}
+
+// Late, so the point is read after everything has moved this frame.
+void WorldToScreenUIPosition::OnLateUpdate() {
+    if (!target) return;
+    if (!_camera) _camera = platform::Camera::Main();
+    if (!_camera || !_rectTransform) return;
+
+    const glm::vec3 scale = target->LocalScale();
+    targetPosition = target->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
+    dummyVector = _camera->WorldToScreenPoint(targetPosition);
+    // The overlay's world units are screen pixels.
+    platform::Transform& rect = _rectTransform->transform();
+    rect.SetPosition(dummyVector);
+
+    dummyVector = rect.LocalPosition();
+    if (activeLocalClamp) {
+        if (dummyVector.x < localClamp.x) dummyVector.x = localClamp.x;
+        else if (dummyVector.x > localClamp.y) dummyVector.x = localClamp.y;
+    }
+    dummyVector.z = 0.0f;
+    rect.SetLocalPosition(dummyVector);
+
+    if (!alwaysFollow) SetEnabled(false);
+}

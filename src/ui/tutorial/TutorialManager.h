@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+
+// Leads a new player through the first minutes of play.
+class TutorialManager : public platform::Component {
+public:
+    // The tutorial is finished; false when the program starts.
+    static bool isDone;
+
+    static void Describe(platform::Fields<TutorialManager>& f);
+    static void ResetStatics();
+};

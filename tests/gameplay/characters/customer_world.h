@@ -1,0 +1,233 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "EngineTest.h"
+#include "core/config/GameConfig.h"
+#include "core/config/GeneratorModel.h"
+#include "core/config/LevelConfig.h"
+#include "gameplay/characters/Assistant.h"
+#include "gameplay/characters/Customer.h"
+#include "gameplay/characters/Skin.h"
+#include "gameplay/input/ColliderButton.h"
+#include "gameplay/level/FrontDesk.h"
+#include "gameplay/level/Level.h"
+#include "gameplay/rooms/BaseBed.h"
+#include "gameplay/rooms/TreatmentRoom.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/PathRequester.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshHolder.h"
+#include "ui/hud/CharacterUI.h"
+
+namespace pellmora::test {
+
+// A small location built in code: an open floor, a front desk with two places on each side,
+// one room of one unlocked bed, an exit area and an assistant area. The level component holds
+// the lists and areas but is switched off, so neither its spawn loop nor its dispatcher runs:
+// the tests play the dispatcher themselves.
+//
+//   z = 10   bed (customer place x = 9, assistant place x = 11)
+//   z =  2   assistant places x = -2, 2
+//   z =  0   customer places  x = -2, 2
+//   z = -6   assistant area
+//   z = -12  exit area, entrance
+class VisitWorld : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameConfig::SetInstance(&config);
+        levelConfig.assistantSpeedMultiple = 1.0f;
+        model.productionCurrency = CurrencyType::Money;
+        model.currentProduction = 100.0;
+        model.currentTime = 3.0f;
+        model.currentBeds = 1;
+
+        Box("floor", {0, -0.1f, 0}, {40, 0.2f, 40}, platform::BoxCollider::WalkableFloor);
+
+        platform::GameObject* levelObject = engine->CreateObject("Level");
+        level = levelObject->AddComponent<Level>();
+        level->SetEnabled(false);
+        level->levelConfig = &levelConfig;
+
+        platform::GameObject* deskObject = engine->CreateObject("Desk");
+        platform::GameObject* customerPlaces = deskObject->CreateChild("CustomerPlaces");
+        platform::GameObject* assistantPlaces = deskObject->CreateChild("AssistantPlaces");
+        for (float x : {-2.0f, 2.0f}) {
+            customerPlaces->CreateChild("place")->transform().SetPosition({x, 0, 0});
+            assistantPlaces->CreateChild("place")->transform().SetPosition({x, 0, 2});
+        }
+        desk = deskObject->AddComponent<FrontDesk>();
+        level->frontDesk = desk;
+
+        level->customerExitPoints = {Box("exit", {0, 0.5f, -12}, {2, 1, 2}, platform::BoxCollider::None)};
+        level->customerEntryPoints = level->customerExitPoints;
+        level->assistantExitPoints = {Box("assistant area", {0, 0.5f, -6}, {2, 1, 2}, platform::BoxCollider::None)};
+
+        platform::GameObject* roomObject = engine->CreateObject("Room");
+        room = roomObject->AddComponent<TreatmentRoom>();
+        room->generatorModel = &model;
+        platform::GameObject* bedObject = roomObject->CreateChild("Bed");
+        bedObject->transform().SetPosition({10, 0, 10});
+        bed = bedObject->AddComponent<BaseBed>();
+        bed->customerPosition = &bedObject->CreateChild("CustomerPosition")->transform();
+        bed->customerPosition->SetPosition({9, 0, 10});
+        bed->assistantPosition = &bedObject->CreateChild("AssistantPosition")->transform();
+        bed->assistantPosition->SetPosition({11, 0, 10});
+        bed->SetIsLocked(false);
+        room->beds = {bed};
+        level->treatmentRooms = {room};
+
+        platform::NavMesh::Of(*engine).Scan();
+    }
+
+    void TearDown() override {
+        GameConfig::SetInstance(nullptr);
+        EngineTest::TearDown();
+        library.reset();
+        if (!contentRoot.empty()) std::filesystem::remove_all(contentRoot);
+    }
+
+    // A content folder of the test's own, for the few templates a test needs.
+    platform::ContentLibrary& Library() {
+        if (!library) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string("pellmora_") + test->test_suite_name() + "_" + test->name();
+            for (char& ch : name)
+                if (ch == '/') ch = '_';
+            contentRoot = std::filesystem::temp_directory_path() / name;
+            std::filesystem::create_directories(contentRoot / "templates");
+            library = std::make_unique<platform::ContentLibrary>(contentRoot);
+        }
+        return *library;
+    }
+    platform::TemplateRef Template(const std::string& id, const std::string& json) {
+        platform::ContentLibrary& content = Library();
+        std::ofstream(contentRoot / "templates" / (id + ".json")) << json;
+        return platform::TemplateRef(content, id);
+    }
+
+    // The factory of the in-world elements, with plain templates of the timer, the chat
+    // bubble and the earned amount.
+    CharacterUI* InstallWorldUI() {
+        worldUI = engine->CreateObject("CharacterUI")->AddComponent<CharacterUI>();
+        worldUI->circleTimerUiElement = Template("timer", R"({"name": "Timer", "components": [
+            {"type": "Image"}, {"type": "WorldToScreenUIPosition"},
+            {"type": "CircleTimerUIElement", "worldToScreenUIPosition": {"ref": "."}, "circleImage": {"ref": "."}}]})");
+        worldUI->characterChatBubbleUiElement = Template("bubble", R"({"name": "Bubble", "components": [
+            {"type": "Image"}, {"type": "WorldToScreenUIPosition"},
+            {"type": "CharacterChatBubbleUIElement", "worldToScreenUIPosition": {"ref": "."}, "itemIconImage": {"ref": "."}}]})");
+        worldUI->earnCurrencyUiElement = Template("earned", R"({"name": "Earned", "components": [
+            {"type": "WorldToScreenUIPosition"},
+            {"type": "EarnCurrencyUIElement", "worldToScreenUIPosition": {"ref": "."}, "amountText": {"ref": "./Amount"}}],
+            "children": [{"name": "Amount", "components": [{"type": "Label"}]}]})");
+        return worldUI;
+    }
+    // The live in-world elements of one kind, oldest first.
+    std::vector<platform::GameObject*> Elements(const std::string& name) const {
+        std::vector<platform::GameObject*> out;
+        platform::GameObject& root = worldUI->gameObject();
+        for (int i = 0; i < root.ChildCount(); ++i)
+            if (root.Child(i)->Name() == name && !root.Child(i)->IsDestroyRequested()) out.push_back(root.Child(i));
+        return out;
+    }
+
+    platform::BoxCollider* Box(const char* name, glm::vec3 center, glm::vec3 size, platform::BoxCollider::NavRole role) {
+        platform::GameObject* go = engine->CreateObject(name);
+        go->transform().SetPosition(center);
+        auto* box = go->AddComponent<platform::BoxCollider>();
+        box->size = size;
+        box->navRole = role;
+        return box;
+    }
+
+    // The figure as the character templates carry it: meshes, wheelchair and head anchor.
+    static Skin* AddLook(platform::GameObject* owner) {
+        platform::GameObject* look = owner->CreateChild("Look");
+        auto* skin = look->AddComponent<Skin>();
+        skin->body = look->CreateChild("Body")->AddComponent<platform::MeshHolder>();
+        skin->head = look->CreateChild("Head")->AddComponent<platform::MeshHolder>();
+        skin->misc = look->CreateChild("Misc")->AddComponent<platform::MeshHolder>();
+        skin->wheelchair = look->CreateChild("Wheelchair");
+        skin->wheelchair->SetActive(false);
+        skin->headUIAnchor = &look->CreateChild("HeadAnchor")->transform();
+        return skin;
+    }
+
+    // A customer of the level, invisible at the entrance as the level spawns it.
+    Customer* SpawnCustomer(glm::vec3 at = {0, 0, -12}) {
+        platform::GameObject* go = engine->CreateObject("Customer");
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale(glm::vec3(0.0f));
+        go->AddComponent<platform::PathRequester>();
+        auto* customer = go->AddComponent<Customer>();
+        customer->characterSkin = AddLook(go);
+        customer->level = level;
+        level->customers.emplace_back(customer);
+        return customer;
+    }
+
+    // Starts the visit of a customer toward the fixture's room, as a release would; the level's
+    // own release needs its spawn loop's room pool.
+    void StartVisit(Customer* customer) {
+        customer->treatmentRoom = room;
+        customer->_routineHandle = customer->StartRoutine(customer->CustomerCycle());
+    }
+
+    // An assistant of the level in its gift box; `unboxed` opens it at once.
+    Assistant* SpawnAssistant(bool unboxed, glm::vec3 at = {0, 0, -6}) {
+        platform::GameObject* go = engine->CreateObject("Assistant");
+        go->transform().SetPosition(at);
+        go->AddComponent<platform::PathRequester>();
+        auto* assistant = go->AddComponent<Assistant>();
+        assistant->characterSkin = AddLook(go);
+        assistant->boxButton = go->CreateChild("Box")->AddComponent<ColliderButton>();
+        assistant->level = level;
+        level->assistants.emplace_back(assistant);
+        if (unboxed) {
+            Frames(1);  // the first frame boxes it
+            assistant->OnBoxButtonClicked(false);
+        }
+        return assistant;
+    }
+
+    // Runs frames until the condition holds, at most `seconds` of game time; the frames run.
+    int RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {
+        const int limit = static_cast<int>(seconds / kFrame);
+        int frames = 0;
+        while (!condition() && frames < limit) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(condition()) << "not reached within " << seconds << " s";
+        return frames;
+    }
+
+    Slot<Customer>& CustomerPlace(int index) { return desk->customerSlots[static_cast<std::size_t>(index)]; }
+    Slot<Assistant>& AssistantPlace(int index) { return desk->assistantSlots[static_cast<std::size_t>(index)]; }
+
+    static float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+
+    GameConfig config;
+    LevelConfig levelConfig;
+    GeneratorModel model;
+    Level* level = nullptr;
+    FrontDesk* desk = nullptr;
+    TreatmentRoom* room = nullptr;
+    BaseBed* bed = nullptr;
+    CharacterUI* worldUI = nullptr;
+    std::filesystem::path contentRoot;
+    std::unique_ptr<platform::ContentLibrary> library;
+};
+
+}  // namespace pellmora::test

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "gameplay/input/ColliderButton.h"
+#include "gameplay/input/GetClick.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Image.h"
+
+namespace pellmora::test {
+namespace {
+
+using platform::InputScript;
+
+// A camera at the origin looking along +z, so a tap at the centre of the screen casts its ray
+// straight down the z axis.
+class TapTest : public EngineTest {
+protected:
+    static constexpr glm::vec2 kCentre{540.0f, 960.0f};
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::GameObject* rig = engine->CreateObject("Camera");
+        rig->AddComponent<platform::Camera>()->isMain = true;
+        click = rig->AddComponent<GetClick>();
+    }
+
+    // A tappable box; its clicks are counted.
+    ColliderButton* Target(const std::string& name, glm::vec3 at) {
+        platform::GameObject* go = engine->CreateObject(name);
+        go->transform().SetPosition(at);
+        go->AddComponent<platform::BoxCollider>();
+        auto* button = go->AddComponent<ColliderButton>();
+        button->onClick.Add([this, name] { clicked.push_back(name); });
+        return button;
+    }
+
+    // A screen element of 100 × 100 pixels centred on the point.
+    platform::GameObject* Panel(glm::vec2 at) {
+        platform::GameObject* go = engine->CreateObject("Panel");
+        go->transform().SetPosition({at, 0.0f});
+        go->AddComponent<platform::Image>();
+        return go;
+    }
+
+    GetClick* click = nullptr;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(TapTest, ATapClicksEveryTappableObjectAlongTheRayOnRelease) {
+    Target("room", {0, 0, 20});
+    Target("litter", {0, 0, 10});
+    Target("aside", {30, 0, 20});
+    engine->CreateObject("wall")->AddComponent<platform::BoxCollider>()->gameObject().transform().SetPosition({0, 0, 15});
+    Frames(1);
+
+    platform::Input::QueuePress(kCentre);
+    Frames(1);
+    EXPECT_TRUE(clicked.empty()) << "nothing is clicked on the press";
+    EXPECT_EQ(click->HitCount(), 3);
+    platform::Input::QueueRelease(kCentre);
+    Frames(1);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"litter", "room"}));
+}
+
+TEST_F(TapTest, TheReleaseClicksWhatThePressHitWhereverThePointerIsThen) {
+    Target("room", {0, 0, 20});
+    Frames(1);
+    InputScript::Drag(*engine, kCentre, {100.0f, 100.0f}, 5);
+    EXPECT_EQ(clicked, std::vector<std::string>{"room"});
+
+    clicked.clear();
+    InputScript::Drag(*engine, {100.0f, 100.0f}, kCentre, 5);
+    EXPECT_TRUE(clicked.empty()) << "a press that hit nothing clicks nothing";
+}
+
+TEST_F(TapTest, ASwitchedOffButtonIgnoresTaps) {
+    Target("room", {0, 0, 20})->interactable = false;
+    Target("litter", {0, 0, 10});
+    Frames(1);
+    InputScript::Tap(*engine, kCentre);
+    EXPECT_EQ(clicked, std::vector<std::string>{"litter"});
+}
+
+TEST_F(TapTest, NothingIsClickedWhileThePointerIsOverAScreenElement) {
+    Target("room", {0, 0, 20});
+    Panel(kCentre);
+    Frames(1);
+    InputScript::Tap(*engine, kCentre);
+    EXPECT_TRUE(clicked.empty());
+
+    InputScript::Tap(*engine, kCentre + glm::vec2(0.0f, 200.0f));
+    EXPECT_TRUE(clicked.empty()) << "the ray misses the room there";
+    Target("wide", {0, 0, 30})->gameObject().GetComponent<platform::BoxCollider>()->size = {100, 100, 1};
+    InputScript::Tap(*engine, kCentre + glm::vec2(0.0f, 200.0f));
+    EXPECT_EQ(clicked, std::vector<std::string>{"wide"}) << "away from the panel taps work";
+}
+
+TEST_F(TapTest, APressRecordsAtMostTwentyHitsTheNearestFirst) {
+    for (int i = 0; i < 25; ++i) Target("box" + std::to_string(i), {0, 0, 5.0f + 2.0f * static_cast<float>(i)});
+    Frames(1);
+    InputScript::Tap(*engine, kCentre);
+    ASSERT_EQ(clicked.size(), 20u);
+    EXPECT_EQ(clicked.front(), "box0");
+    EXPECT_EQ(clicked.back(), "box19");
+}
+
+TEST_F(TapTest, ATargetDestroyedBetweenPressAndReleaseIsSkipped) {
+    ColliderButton* litter = Target("litter", {0, 0, 10});
+    Target("room", {0, 0, 20});
+    Frames(1);
+    platform::Input::QueuePress(kCentre);
+    Frames(1);
+    engine->Destroy(&litter->gameObject());
+    Frames(1);  // gone at the end of this frame, with the finger still down
+    platform::Input::QueueRelease(kCentre);
+    Frames(1);
+    EXPECT_EQ(clicked, std::vector<std::string>{"room"});
+}
+
+}  // namespace
+}  // namespace pellmora::test
