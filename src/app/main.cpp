@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessStatus.h"
+#include "gameplay/characters/Customer.h"
 #include "core/clock/TimeManager.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Application.h"
+#include "platform/log/Log.h"
 #include "platform/device/DisplaySettings.h"
 #include "platform/device/RealTimePacer.h"
 #include "platform/prefs/Preferences.h"
@@ -29,20 +32,21 @@ void OnInterrupt(int) { gInterrupted = true; }
 constexpr float kHeadlessFrame = 1.0f / 40.0f;
 
 void PrintStatus(const platform::Engine& engine) {
-    const auto& t = engine.Time();
-    std::printf("frame %lld  time %.2f s\n", static_cast<long long>(t.frameCount), t.time);
+    std::puts(HeadlessStatus::Format(
+                  HeadlessStatus::Capture(engine.Time().realtimeSinceStartup, Customer::customersServed))
+                  .c_str());
     std::fflush(stdout);
 }
 
-// Simulated seconds on a fixed frame, with one status line per simulated second.
+// Simulated seconds on a fixed frame, with one status line per simulated minute.
 void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
-    double nextReport = 1.0;
+    double nextReport = 60.0;
     while (!gInterrupted && !platform::Application::QuitRequested() &&
            (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds)) {
         engine.Frame(kHeadlessFrame);
         if (engine.Time().realtimeSinceStartup + 1e-9 >= nextReport) {
             PrintStatus(engine);
-            nextReport += 1.0;
+            nextReport += 60.0;
         }
     }
 }
@@ -52,7 +56,7 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
 void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    double nextReport = 1.0;
+    double nextReport = 60.0;
     while (!gInterrupted && !platform::Application::QuitRequested() &&
            (!seconds || engine.Time().realtimeSinceStartup < *seconds)) {
         auto start = Clock::now();
@@ -61,7 +65,7 @@ void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
         engine.Frame(dt);
         if (engine.Time().realtimeSinceStartup >= nextReport) {
             PrintStatus(engine);
-            nextReport += 1.0;
+            nextReport += 60.0;
         }
         double used = std::chrono::duration<double>(Clock::now() - start).count();
         double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), used);
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
+            // The status lines are the headless run's report; routine info stays out of it.
+            platform::Log::SetStderrLevel(platform::LogLevel::Warning);
             RunHeadless(engine, cl.seconds);
         } else {
             platform::Application::UseSystemUrlOpener();

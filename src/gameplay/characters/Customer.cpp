@@ -16,12 +16,18 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Statics.h"
 #include "platform/random/Random.h"
 #include "platform/tween/Tweens.h"
 #include "ui/hud/CharacterChatBubbleUIElement.h"
 #include "ui/hud/CharacterUI.h"
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<Customer>("Customer");
+static const bool kStatics = platform::Statics::Register(&Customer::ResetStatics);
+
+std::int64_t Customer::customersServed = 0;
+
+void Customer::ResetStatics() { customersServed = 0; }
 
 using platform::Wait;
 
@@ -116,6 +122,7 @@ platform::Routine Customer::CustomerCycle() {
     const double amount =
         model->currentProduction * static_cast<double>(rewardMultiple) * static_cast<double>(std::max(master, 1.0f));
     CurrencyManager::AddToBalance(model->productionCurrency, amount);
+    ++customersServed;
     if (CharacterUI::instance && characterSkin)
         CharacterUI::instance->ShowCoinEarnUIElement(
             characterSkin->headUIAnchor.Get(),

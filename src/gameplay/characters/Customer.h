@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -54,4 +55,8 @@ public:
     void OnUpdate() override;
 
     static void Describe(platform::Fields<Customer>& f);
+
+    // Customers who have paid since the start, for the headless run's status line.
+    static std::int64_t customersServed;
+    static void ResetStatics();
 };
