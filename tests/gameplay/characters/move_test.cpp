@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "core/config/GameConfig.h"
 #include "gameplay/characters/BaseCharacter.h"
+#include "gameplay/characters/ObjectAutoMove.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMesh.h"
@@ -377,5 +378,38 @@ INSTANTIATE_TEST_SUITE_P(Move, SpeedFactorTest,
                          ::testing::Values(FactorCase{"Half", 0.5f, 8.33f}, FactorCase{"One", 1.0f, 17.08f},
                                            FactorCase{"Double", 2.0f, 35.50f}, FactorCase{"Six", 6.0f, 90.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The follower walks to its target, stops within its stop distance, follows a target that
+// moves, and stands still while the target is inactive.
+TEST_F(MoveTest, FollowerWalksToItsTargetAndStopsNearIt) {
+    GameObject* mark = engine->CreateObject("mark");
+    mark->transform().SetPosition({5, 0, 4});
+    GameObject* go = engine->CreateObject("follower");
+    go->transform().SetPosition({-5, 0, 4});
+    go->AddComponent<PathRequester>();
+    auto* follower = go->AddComponent<ObjectAutoMove>();
+    follower->targetPosition = &mark->transform();
+    follower->stopDistance = 1.0f;
+
+    Seconds(5.0);
+    EXPECT_FALSE(follower->IsMoving());
+    EXPECT_LE(FlatDistance(go->transform().Position(), mark->transform().Position()), 1.0f);
+
+    mark->transform().SetPosition({5, 0, -4});
+    Seconds(5.0);
+    EXPECT_FALSE(follower->IsMoving());
+    EXPECT_LE(FlatDistance(go->transform().Position(), mark->transform().Position()), 1.0f);
+
+    mark->SetActive(false);
+    glm::vec3 before = go->transform().Position();
+    mark->transform().SetPosition({-5, 0, -4});
+    Seconds(2.0);
+    EXPECT_FALSE(follower->IsMoving());
+    EXPECT_EQ(go->transform().Position(), before);
+}
 
 }  // namespace
