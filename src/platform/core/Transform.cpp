@@ -17,6 +17,8 @@ Transform* Transform::Parent() const {
 
 void Transform::MarkChanged() {
     _hasChanged = true;
+    _worldStale = true;
+    ++_version;
     for (int i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i)->transform().MarkChanged();
 }
 
@@ -35,23 +37,37 @@ void Transform::SetLocalScale(glm::vec3 s) {
     MarkChanged();
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+void Transform::RefreshWorld() const {
+    if (!_worldStale) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1.0f), _localScale);
     Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * local : local;
+    if (parent) {
+        parent->RefreshWorld();
+        _localToWorld = parent->_localToWorld * local;
+        _worldRotation = parent->_worldRotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _worldStale = false;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    RefreshWorld();
+    return _localToWorld;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() const {
-    Transform* parent = Parent();
-    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+    RefreshWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 glm::quat Transform::Rotation() const {
-    Transform* parent = Parent();
-    return parent ? parent->Rotation() * _localRotation : _localRotation;
+    RefreshWorld();
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -113,7 +129,8 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 up) {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    RefreshWorld();
+    return glm::vec3(_localToWorld * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,6 +49,8 @@ public:
 
     Transform* Parent() const;
     bool HasChanged() const { return _hasChanged; }
+    // Goes up with every change to this transform or an ancestor, for caches of world values.
+    std::uint64_t Version() const { return _version; }
     void SetHasChanged(bool v) { _hasChanged = v; }
 
 private:
@@ -55,7 +58,14 @@ private:
     friend class Engine;
     void MarkChanged();
 
+    void RefreshWorld() const;
+
     GameObject& _owner;
+    // World placement, recomputed on demand after this transform or an ancestor changed.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _worldStale = true;
+    std::uint64_t _version = 0;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

@@ -21,11 +21,15 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Field("navRole", &BoxCollider::navRole);
 }
 
-BoxCollider::Oriented BoxCollider::WorldBox() const {
+const BoxCollider::Cache& BoxCollider::Cached() const {
     const Transform& t = transform();
+    if (_cache.version == t.Version() && _cache.center == center && _cache.size == size) return _cache;
+    _cache.version = t.Version();
+    _cache.center = center;
+    _cache.size = size;
     const glm::mat3 m(t.LocalToWorld());
     const glm::quat rotation = t.Rotation();
-    Oriented box;
+    Oriented& box = _cache.box;
     box.center = t.TransformPoint(center);
     for (int i = 0; i < 3; ++i) {
         const float scale = glm::length(m[i]);
@@ -35,15 +39,15 @@ BoxCollider::Oriented BoxCollider::WorldBox() const {
         box.axes[i] = scale > 1e-12f ? m[i] / scale : rotation * unit;
         box.extents[i] = 0.5f * std::abs(size[i]) * scale;
     }
-    return box;
-}
-
-Bounds BoxCollider::WorldBounds() const {
-    const Oriented box = WorldBox();
     glm::vec3 extents(0.0f);
     for (int i = 0; i < 3; ++i) extents += glm::abs(box.axes[i]) * box.extents[i];
-    return {box.center, extents};
+    _cache.bounds = {box.center, extents};
+    return _cache;
 }
+
+BoxCollider::Oriented BoxCollider::WorldBox() const { return Cached().box; }
+
+Bounds BoxCollider::WorldBounds() const { return Cached().bounds; }
 
 std::optional<float> BoxCollider::IntersectRay(const Ray& ray) const {
     const Oriented box = WorldBox();

@@ -31,6 +31,17 @@ public:
     Oriented WorldBox() const;
 
     static void Describe(Fields<BoxCollider>& f);
+
+private:
+    // Most colliders never move: their world box is kept until the transform or the box changes.
+    struct Cache {
+        std::uint64_t version = ~0ULL;
+        glm::vec3 center{0.0f}, size{0.0f};
+        Oriented box{};
+        Bounds bounds{};
+    };
+    const Cache& Cached() const;
+    mutable Cache _cache;
 };
 
 }  // namespace platform

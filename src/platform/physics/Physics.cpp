@@ -66,18 +66,25 @@ void Physics::Step() {
             _liveBounds.push_back(c->WorldBounds());
         }
 
-    // Colliders are in ascending id order, so the pairs come out sorted.
+    // Only pairs with a trigger count, and locations hold few triggers among many solid
+    // boxes: walk each trigger against every other collider. Colliders are in ascending id
+    // order; a pair of two triggers is taken once, from the earlier one.
     _found.clear();
     for (std::size_t i = 0; i < _live.size(); ++i) {
-        Collider* a = _live[i];
-        for (std::size_t j = i + 1; j < _live.size(); ++j) {
-            Collider* b = _live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!_liveBounds[i].Intersects(_liveBounds[j]) || !a->Overlaps(*b)) continue;
+        Collider* t = _live[i];
+        if (!t->isTrigger) continue;
+        for (std::size_t j = 0; j < _live.size(); ++j) {
+            Collider* other = _live[j];
+            if (j == i || (other->isTrigger && j < i)) continue;
+            if (&t->gameObject() == &other->gameObject()) continue;
+            if (!_liveBounds[i].Intersects(_liveBounds[j]) || !t->Overlaps(*other)) continue;
+            Collider* a = i < j ? t : other;
+            Collider* b = i < j ? other : t;
             _found.push_back({a, b, a->_physicsId, b->_physicsId, false});
         }
     }
+    std::sort(_found.begin(), _found.end(),
+              [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
 
     std::vector<Pair> exits;
     std::vector<Pair> next;

@@ -1,0 +1,168 @@
+// The whole game on the real content, in its busiest authored place: the last location with
+// every room open at its last level and every upgrade bought, customers flowing. Measures how
+// fast the headless engine plays it, the cost of one frame there, and one path request across it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <glm/glm.hpp>
+#include <memory>
+#include <stdexcept>
+
+#include "core/clock/TimeManager.h"
+#include "core/config/GeneratorModel.h"
+#include "core/config/LevelConfig.h"
+#include "core/config/PrestigeUpgrades.h"
+#include "core/config/UpgradeModel.h"
+#include "core/essentials/Utils.h"
+#include "gameplay/flow/GameManager.h"
+#include "gameplay/level/Level.h"
+#include "gameplay/rooms/BaseBed.h"
+#include "gameplay/rooms/TreatmentRoom.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Statics.h"
+#include "platform/log/Log.h"
+#include "platform/nav/PathRequester.h"
+#include "platform/net/Network.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/ui/InstallUi.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 40.0f;
+
+// Booted once for the whole program: the boot and the warm-up take far longer than any case.
+struct World {
+    platform::ManualClock clock;
+    platform::MemoryPreferenceStore store;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::ContentLibrary> library;
+
+    World() {
+        platform::Statics::ResetAll();
+        platform::Log::SetStderrLevel(platform::LogLevel::Error);
+        setenv("no_proxy", "127.0.0.1", 1);
+        Utils::Seed(12345);
+        platform::EngineOptions options;
+        options.seed = 12345;
+        options.manualClock = &clock;
+        engine = std::make_unique<platform::Engine>(options);
+        platform::Preferences::Use(&store);
+        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        // Nothing listens there: the time service fails at once and nothing leaves the machine.
+        TimeManager::SetServiceBaseUrl("http://127.0.0.1:9");
+        library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
+        platform::ContentLibrary::SetCurrent(library.get());
+        platform::InstallUi(*engine);
+        library->InstallScenes(*engine);
+
+        StoreFullLastLocation();
+        engine->Scenes().LoadImmediately(0);
+        engine->RunSeconds(60.0, kFrame);
+        Level* level = CurrentLevel();
+        if (!level) throw std::runtime_error("the location did not load in 60 s");
+        if (level->customers.empty()) throw std::runtime_error("no customers after 60 s");
+    }
+
+    ~World() {
+        engine.reset();
+        platform::ContentLibrary::SetCurrent(nullptr);
+        library.reset();
+        platform::Statics::ResetAll();
+    }
+
+    // The stored state of a player who owns everything in the last location: the manager
+    // loads the last unlocked location.
+    void StoreFullLastLocation() {
+        for (const char* id : {"locations/location1", "locations/location2", "locations/location3"})
+            library->Asset<LevelConfig>(id)->SetIsUnlocked(true);
+        LevelConfig* last = library->Asset<LevelConfig>("locations/location3");
+        for (GeneratorModel* room : last->generators) {
+            room->SetIsUnlocked(true);
+            room->SetCurrentLevel(room->totalLevels);
+        }
+        if (last->upgrades)
+            for (UpgradeModel& upgrade : last->upgrades->upgrades) upgrade.SetIsUnlocked(true);
+    }
+
+    static Level* CurrentLevel() { return GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr; }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+void Describe(benchmark::State& state) {
+    Level* level = World::CurrentLevel();
+    state.counters["location"] = level && level->levelConfig ? level->levelConfig->levelIndex + 1 : 0;
+    state.counters["customers"] = level ? static_cast<double>(level->customers.size()) : 0.0;
+    state.counters["assistants"] = level ? static_cast<double>(level->assistants.size()) : 0.0;
+}
+
+// One iteration is one simulated second (40 frames); the rate is simulated seconds per wall second.
+void BM_GameSimSecondsPerWallSecond(benchmark::State& state) {
+    World& world = TheWorld();
+    for (auto _ : state) world.engine->RunFrames(40, kFrame);
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Describe(state);
+}
+BENCHMARK(BM_GameSimSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_GameFrame(benchmark::State& state) {
+    World& world = TheWorld();
+    for (auto _ : state) world.engine->Frame(kFrame);
+    Describe(state);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// From the first customer entrance to the farthest bed; the answer comes in a later frame, so
+// the figure holds the frames it waits as well (frames_per_request says how many).
+void BM_GamePathAcrossLocation(benchmark::State& state) {
+    World& world = TheWorld();
+    Level* level = World::CurrentLevel();
+    if (!level || level->customerEntryPoints.empty() || !level->customerEntryPoints.front()) {
+        state.SkipWithError("the location has no customer entrance");
+        return;
+    }
+    const glm::vec3 from = level->customerEntryPoints.front()->transform().Position();
+    glm::vec3 to = from;
+    for (const platform::Ref<TreatmentRoom>& room : level->treatmentRooms) {
+        if (!room) continue;
+        for (const platform::Ref<BaseBed>& bed : room->beds) {
+            if (!bed) continue;
+            const glm::vec3 p = bed->transform().Position();
+            if (glm::distance(p, from) > glm::distance(to, from)) to = p;
+        }
+    }
+    auto* who = world.engine->CreateObject("bench walker")->AddComponent<platform::PathRequester>();
+    world.engine->Frame(kFrame);
+    std::size_t corners = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        bool done = false;
+        who->RequestPath(from, to, [&](const platform::PathResult& r) {
+            if (r.error) state.SkipWithError(r.errorText.c_str());
+            corners = r.waypoints.size();
+            done = true;
+        });
+        while (!done) {
+            world.engine->Frame(kFrame);
+            ++frames;
+        }
+    }
+    state.counters["distance_m"] = glm::distance(from, to);
+    state.counters["waypoints"] = static_cast<double>(corners);
+    state.counters["frames_per_request"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    world.engine->Destroy(&who->gameObject());
+}
+BENCHMARK(BM_GamePathAcrossLocation)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

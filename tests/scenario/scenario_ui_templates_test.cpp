@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "core/config/GeneratorModel.h"
+#include "gameplay/characters/Customer.h"
+#include "gameplay/characters/Skin.h"
+#include "gameplay/rooms/TreatmentRoom.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ParticleBurst.h"
+#include "scenario_world.h"
+#include "ui/hud/CharacterChatBubbleUIElement.h"
+#include "ui/hud/CharacterUI.h"
+#include "ui/hud/CircleTimerUIElement.h"
+#include "ui/hud/EarnCurrencyUIElement.h"
+#include "ui/hud/GeneratorUpgradeUI.h"
+#include "ui/hud/WorldToScreenUIPosition.h"
+
+namespace {
+
+using pellmora::test::ScenarioTest;
+
+class UiTemplatesScenario : public ScenarioTest {};
+
+TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate) {
+    platform::LogCapture log;
+    Boot();
+    ASSERT_TRUE(PlayUntilLocation());
+    Level* level = CurrentLevel();
+    // Open rooms so that customers are talked to and sent on, which calls for timers and bubbles.
+    for (const platform::Ref<TreatmentRoom>& room : level->treatmentRooms) room->generatorModel->SetIsUnlocked(true);
+    Seconds(30.0);
+    EXPECT_EQ(log.CountContaining("CharacterUI: no template", platform::LogLevel::Error), 0);
+    EXPECT_EQ(log.CountContaining("CharacterUI: template", platform::LogLevel::Error), 0);
+
+    CharacterUI* factory = CharacterUI::instance;
+    ASSERT_NE(factory, nullptr);
+    platform::GameObject* home = &factory->gameObject();
+    int badges = 0;
+    for (int i = 0; i < home->ChildCount(); ++i)
+        if (home->Child(i)->GetComponent<GeneratorUpgradeUI>()) ++badges;
+    EXPECT_EQ(badges, static_cast<int>(level->treatmentRooms.size())) << "one badge for each room of the location";
+
+    TreatmentRoom* room = level->treatmentRooms.front().Get();
+    platform::Transform* anchor = room->uiAnchorIcon.Get();
+    ASSERT_NE(anchor, nullptr);
+
+    CircleTimerUIElement* timer = factory->ShowCircleTimer(anchor, 5.0f);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->gameObject().Parent(), home);
+    ASSERT_TRUE(timer->worldToScreenUIPosition);
+    EXPECT_EQ(timer->worldToScreenUIPosition->target.Get(), anchor);
+    ASSERT_TRUE(timer->circleImage);
+    EXPECT_EQ(timer->circleImage->FillAmount(), 0.0f);
+
+    ASSERT_FALSE(level->customers.empty());
+    Customer* customer = level->customers.front().Get();
+    platform::Sprite* icon = room->generatorModel->generatorIcon;
+    CharacterChatBubbleUIElement* bubble = factory->ShowCharacterChatBubble(customer, icon);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->gameObject().Parent(), home);
+    ASSERT_TRUE(bubble->worldToScreenUIPosition);
+    EXPECT_EQ(bubble->worldToScreenUIPosition->target.Get(), customer->characterSkin->headUIAnchor.Get());
+    ASSERT_TRUE(bubble->itemIconImage);
+    EXPECT_EQ(bubble->itemIconImage->sprite, icon);
+
+    factory->ShowCoinEarnUIElement(anchor, "<sprite=0> 12");
+    auto* earned = factory->_spawnedItems.back()->GetComponent<EarnCurrencyUIElement>();
+    ASSERT_NE(earned, nullptr);
+    EXPECT_EQ(earned->gameObject().Parent(), home);
+    ASSERT_TRUE(earned->amountText);
+    EXPECT_EQ(earned->amountText->Text(), "<sprite=0> 12");
+    EXPECT_EQ(earned->amountText->Alpha(), 1.0f);
+    EXPECT_TRUE(earned->particleBurst);
+    EXPECT_EQ(earned->worldToScreenUIPosition->target.Get(), anchor);
+
+    factory->InitGeneratorUi(room->generatorModel, anchor);
+    auto* badge = factory->_spawnedItems.back()->GetComponent<GeneratorUpgradeUI>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->gameObject().Parent(), home);
+    EXPECT_EQ(badge->generatorModel, room->generatorModel);
+    ASSERT_TRUE(badge->targetUi);
+    EXPECT_EQ(badge->targetUi->target.Get(), anchor);
+    ASSERT_TRUE(badge->upgradeUi);
+    ASSERT_TRUE(badge->generatorIcon);
+    EXPECT_EQ(badge->generatorIcon->sprite, icon);
+
+    Frames(1);
+    EXPECT_EQ(log.CountContaining("CharacterUI:", platform::LogLevel::Error), 0);
+}
+
+}  // namespace
