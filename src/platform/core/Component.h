@@ -63,6 +63,11 @@ public:
     void CancelInvoke();
     bool IsInvoking() const;
 
+protected:
+    // For components with no per-frame hooks (update, late update, physics step): the engine
+    // then leaves them out of its per-frame walks. Call it from the constructor.
+    void SkipFrameCalls() { _frameCalls = false; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -76,6 +81,7 @@ private:
     bool _started = false;       // OnFirstFrame has run
     bool _destroyRequested = false;
     int _routineCount = 0;       // routines of this component that still run
+    bool _frameCalls = true;     // takes part in the per-frame walks
 };
 
 }  // namespace platform

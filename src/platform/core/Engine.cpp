@@ -61,6 +61,7 @@ Engine::~Engine() {
     }
     _roots.clear();
     _components.clear();
+    _frameComponents.clear();
     if (_manualClock && &DeviceClock::Current() == _manualClock) DeviceClock::SetCurrent(nullptr);
     if (TweenRunner::Current() == _tweens.get()) TweenRunner::SetCurrent(nullptr);
     if (HttpClient::Current() == _http.get()) HttpClient::SetCurrent(nullptr);
@@ -79,8 +80,8 @@ template <class Fn>
 void Engine::ForEachActive(Fn fn) {
     // Components added during the walk wait for their first frame; destroyed ones stay in
     // memory until the end of the frame, so the pointers stay valid.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
+        Component* c = _frameComponents[i];
         if (c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) fn(c);
     }
 }
@@ -105,8 +106,8 @@ void Engine::Frame(float dt) {
     while (step > 0 && _fixedAccumulator + 1e-6f >= step) {
         _fixedAccumulator -= step;
         _clock.fixedTime += step;
-        for (std::size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i];
+        for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
+            Component* c = _frameComponents[i];
             if (c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy && c->_started)
                 c->OnPhysicsStep();
         }
@@ -195,7 +196,10 @@ GameObject* Engine::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
-void Engine::Register(Component* c) { _components.push_back(c); }
+void Engine::Register(Component* c) {
+    _components.push_back(c);
+    if (c->_frameCalls) _frameComponents.push_back(c);
+}
 void Engine::QueueStart(Component* c) { _pendingStart.push_back(c); }
 
 std::size_t Engine::ComponentCount() const { return _components.size(); }
@@ -279,6 +283,7 @@ void Engine::RemoveDestroyed() {
         // Take every doomed component out of the engine's lists before freeing memory.
         auto doomed = [](Component* c) { return c->_destroyRequested; };
         std::erase_if(_components, doomed);
+        std::erase_if(_frameComponents, doomed);
         std::erase_if(_pendingStart, doomed);
 
         for (Component* c : lone) {

@@ -137,6 +137,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;  // every component in the world, in order of arrival
+    std::vector<Component*> _frameComponents;  // those of them with per-frame hooks
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;

@@ -13,6 +13,10 @@ namespace platform {
 // never calls back.
 class PathRequester : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    PathRequester() { SkipFrameCalls(); }
+
+public:
     void RequestPath(glm::vec3 from, glm::vec3 to, std::function<void(const PathResult&)> onComplete);
     // Harmless when nothing is waiting.
     void Cancel();

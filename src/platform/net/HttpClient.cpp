@@ -95,7 +95,8 @@ HttpRequest HttpClient::Get(const std::string& url, HttpRequestOptions options) 
 }
 
 void HttpClient::Poll() {
-    if (_polling) return;
+    // Nothing in flight: no need to wake libcurl every frame.
+    if (_polling || _active.empty()) return;
     _polling = true;
     struct Guard {
         bool& flag;

@@ -14,6 +14,10 @@ namespace platform {
 // (subclasses that override OnEnable/OnDisable call these).
 class Collider : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    Collider() { SkipFrameCalls(); }
+
+public:
     bool isTrigger = false;
 
     // Axis-aligned box around the shape as placed in the world.

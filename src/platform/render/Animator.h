@@ -16,6 +16,10 @@ namespace platform {
 // writes one every frame looks it up once. A parameter nobody has written reads false or 0.
 class Animator : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    Animator() { SkipFrameCalls(); }
+
+public:
     // The state the animator starts in (authored).
     std::string entryState;
 

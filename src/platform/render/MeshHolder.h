@@ -9,6 +9,10 @@ namespace platform {
 // the reference, so figures never own or copy their shapes.
 class MeshHolder : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    MeshHolder() { SkipFrameCalls(); }
+
+public:
     Mesh* mesh = nullptr;
 
     static void Describe(Fields<MeshHolder>& f);

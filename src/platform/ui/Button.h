@@ -14,6 +14,10 @@ namespace platform {
 // are always raised, so listeners see every down matched by an up.
 class Button : public Component, public PointerHandler {
 public:
+    // Placed data: nothing to do per frame.
+    Button() { SkipFrameCalls(); }
+
+public:
     bool interactable = true;
     Event<> onClick;
     Event<> onPointerDown;

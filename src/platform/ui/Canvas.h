@@ -12,6 +12,10 @@ class GameObject;
 // canvas above it, whose sortingOrder always counts; elements under no canvas are in layer 0.
 class Canvas : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    Canvas() { SkipFrameCalls(); }
+
+public:
     bool overrideSorting = false;
     int sortingOrder = 0;
 

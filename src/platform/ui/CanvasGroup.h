@@ -11,6 +11,10 @@ class GameObject;
 // takes pointer hits) only while every enabled group above it allows it.
 class CanvasGroup : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    CanvasGroup() { SkipFrameCalls(); }
+
+public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

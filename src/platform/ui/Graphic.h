@@ -14,6 +14,10 @@ class UIRect;
 // active and enabled it is known to the hit test of its engine.
 class Graphic : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    Graphic() { SkipFrameCalls(); }
+
+public:
     glm::vec4 colour{1.0f};
     bool raycastTarget = true;
 

@@ -34,6 +34,10 @@ struct Rect {
 // the size, and with anchors (0,0)-(1,1) it is how much larger than the parent the element is.
 class UIRect : public Component {
 public:
+    // Placed data: nothing to do per frame.
+    UIRect() { SkipFrameCalls(); }
+
+public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
