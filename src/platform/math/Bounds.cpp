@@ -23,8 +23,4 @@ void Bounds::Encapsulate(const Bounds& other) {
     Encapsulate(other.Max());
 }
 
-bool Bounds::Intersects(const Bounds& other) const {
-    return glm::all(glm::lessThanEqual(Min(), other.Max())) && glm::all(glm::lessThanEqual(other.Min(), Max()));
-}
-
 }  // namespace platform

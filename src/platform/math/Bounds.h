@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <glm/vec3.hpp>
 
 namespace platform {
@@ -16,7 +17,12 @@ struct Bounds {
     void Encapsulate(glm::vec3 point);
     void Encapsulate(const Bounds& other);
     // Touching faces count as intersecting.
-    bool Intersects(const Bounds& other) const;
+    // Touching counts. Inline: the trigger pass asks it for every trigger against every box.
+    bool Intersects(const Bounds& other) const {
+        const glm::vec3 d = center - other.center;
+        const glm::vec3 reach = extents + other.extents;
+        return std::abs(d.x) <= reach.x && std::abs(d.y) <= reach.y && std::abs(d.z) <= reach.z;
+    }
 };
 
 }  // namespace platform
