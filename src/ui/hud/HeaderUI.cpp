@@ -72,24 +72,12 @@ platform::Routine HeaderUI::AddGemFromPosition(glm::vec3 startPosition, int coun
 
 namespace {
 
-// The fly-in settings of the settings asset, read once per fly-in; all 0 without an asset.
-struct FlyInSettings {
-    float gemSpawnDelay = 0.0f;
-    int gemSpawnMax = 0;
-    float gemRandomMoveRadius = 0.0f;
-    float gemRandomMoveTime = 0.0f;
-    platform::Ease gemRandomMoveEase = platform::Ease::Default;
-    float gemMoveTime = 0.0f;
-    platform::Ease gemMoveEase = platform::Ease::Default;
-
-    static FlyInSettings Read() {
-        const GameConfig* config = GameConfig::Instance();
-        if (!config) return {};
-        return {config->gemSpawnDelay,     config->gemSpawnMax, config->gemRandomMoveRadius,
-                config->gemRandomMoveTime, config->gemRandomMoveEase, config->gemMoveTime,
-                config->gemMoveEase};
-    }
-};
+// The settings asset, or a blank one (every fly-in setting 0) when none is published.
+const GameConfig& FlyInSettings() {
+    static const GameConfig blank;
+    const GameConfig* config = GameConfig::Instance();
+    return config ? *config : blank;
+}
 
 // A flying copy of a header icon: the same picture in the same rectangle, beside the icon.
 platform::GameObject* CopyIcon(platform::GameObject& icon, glm::vec3 position) {
@@ -128,7 +116,7 @@ platform::Tween MoveTo(platform::Ref<platform::GameObject> copy, glm::vec3 end, 
 
 platform::Routine HeaderUI::FlyIn(platform::Ref<platform::GameObject> icon, glm::vec3 startPosition, int count,
                                   std::function<void()> onComplete) {
-    const FlyInSettings settings = FlyInSettings::Read();
+    const GameConfig& settings = FlyInSettings();
     count = std::max(0, std::min(count, settings.gemSpawnMax));
     // Shared by this routine and the removal of each copy.
     auto live = std::make_shared<std::vector<platform::Ref<platform::GameObject>>>();
