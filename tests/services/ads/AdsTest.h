@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/services/ads/ScriptedAdService.h"
+#include "platform/ui/View.h"
+#include "services/ads/AdManager.h"
+#include "ui/hud/HudTest.h"
+#include "ui/hud/ViewId.h"
+
+namespace pellmora::test {
+
+// A world with the scripted advert service, the no-adverts view (hidden) and a live AdManager
+// whose first frame has not yet run.
+class AdsTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        service = static_cast<platform::ScriptedAdService*>(
+            &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
+        auto o = Element("NoAds", {0, 0}, {600, 600});
+        noAds = o->AddComponent<platform::View>();
+        noAds->category = platform::ViewCategory::Common;
+        noAds->id = static_cast<int>(ViewId::Common::NoAds);
+        noAds->startHidden = true;
+        engine->Adopt(std::move(o), canvas);
+        manager = engine->CreateObject("AdManager")->AddComponent<AdManager>();
+    }
+
+    // Shows an advert and records every answer its callback gets.
+    void Ask(std::vector<bool>& answers) {
+        AdManager::instance->ShowRewardedAd(Placement::InvestorReward, [&answers](bool ok) { answers.push_back(ok); });
+    }
+
+    platform::ScriptedAdService* service = nullptr;
+    platform::View* noAds = nullptr;
+    AdManager* manager = nullptr;
+};
+
+}  // namespace pellmora::test
