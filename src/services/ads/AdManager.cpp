@@ -6,7 +6,10 @@
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
+#include "platform/routine/Routine.h"
+#include "platform/services/analytics/AnalyticsServices.h"
 #include "platform/ui/ViewManager.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/hud/ViewId.h"
 
 AdManager* AdManager::instance = nullptr;
@@ -109,15 +112,22 @@ void AdManager::OnAdShowStarted(const std::string&) {}
 void AdManager::OnAdClicked(const std::string&) {}
 
 void AdManager::OnAdShowCompleted(const std::string&, platform::AdCompletion) {
+    AnalyticsManager::OnRvWatched("Reward");
     if (auto callback = std::exchange(_rvResult, nullptr)) callback(true);
     if (auto* service = Service()) service->Load(_androidRewardAdId, this);
 }
 
 platform::Routine AdManager::TryLoadingRemoteValues() {
-    GameConfig* config = GameConfig::Instance();
     const std::string saved = AdsData::SavedJson();
-    if (!saved.empty()) config->adsData.SetData(saved);
-    co_return;
+    if (!saved.empty()) GameConfig::Instance()->adsData.SetData(saved);
+    co_await platform::Wait::Until([] {
+        const platform::RemoteValues* remote = platform::AnalyticsServices::Remote();
+        return remote && remote->IsRemoteConfigReady();
+    });
+    AdsData& data = GameConfig::Instance()->adsData;
+    const std::string remote = platform::AnalyticsServices::Remote()->GetRemoteValue("ad_setting", data.CopyJson());
+    AdsData::SetSavedJson(remote);
+    data.SetData(remote);
 }
 
 bool AdManager::ShowRv(Placement) { return false; }

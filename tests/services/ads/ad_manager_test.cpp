@@ -67,10 +67,23 @@ TEST_P(AdManagerShowTest, TheCallerGetsOneAnswer) {
     Frames(3);
     ASSERT_TRUE(service->IsLoaded("Interstitial_Android"));
     std::vector<bool> answers;
-    Ask(answers);
+    std::size_t eventsAtAnswer = 0;
+    AdManager::instance->ShowRewardedAd(Placement::HomeDoubleReward, [&](bool ok) {
+        answers.push_back(ok);
+        eventsAtAnswer = analytics.events.size();
+    });
     EXPECT_TRUE(answers.empty()) << "the answer never comes within the call";
     Frames(3);
     EXPECT_EQ(answers, std::vector<bool>{c.answer});
+    // A finished advert is reported, with "Reward" whatever the placement, before the caller hears.
+    const std::size_t reported = c.answer ? 1 : 0;
+    ASSERT_EQ(analytics.events.size(), reported);
+    EXPECT_EQ(eventsAtAnswer, reported);
+    if (reported) {
+        EXPECT_EQ(analytics.events[0].name, "rv_watched");
+        ASSERT_FALSE(analytics.events[0].parameters.empty());
+        EXPECT_EQ(analytics.events[0].parameters[0], (std::pair<std::string, std::string>{"placement", "Reward"}));
+    }
     EXPECT_EQ(service->loadRequests, c.reloads ? 2 : 1);
     EXPECT_EQ(noAds->IsVisible(), c.noAdsView);
     Frames(40);
