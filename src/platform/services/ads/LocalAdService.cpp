@@ -39,16 +39,18 @@ UIRect* Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm:
     return rect;
 }
 
-Label* AddLabel(GameObject& parent, const char* name, const std::string& text, float fontSize, glm::vec2 size,
-                glm::vec2 at) {
-    auto object = GameObject::Create(name);
+GameObject* AddRect(Engine& engine, GameObject& parent, const char* name, glm::vec2 size, glm::vec2 at) {
+    GameObject* object = engine.CreateObject(name, &parent);
     Place(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
-    auto* label = object->AddComponent<Label>();
+    return object;
+}
+
+Label* AddLabel(Engine& engine, GameObject& parent, const char* name, const std::string& text, float fontSize,
+                glm::vec2 size, glm::vec2 at) {
+    auto* label = AddRect(engine, parent, name, size, at)->AddComponent<Label>();
     label->fontSize = fontSize;
     label->raycastTarget = false;
     label->SetText(text);
-    object->SetParent(&parent, false);
-    object.release();
     return label;
 }
 
@@ -103,27 +105,20 @@ void LocalAdService::BuildView() {
     Place(*root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     root->AddComponent<Image>()->colour = {0.05f, 0.05f, 0.1f, 0.92f};
 
-    auto card = GameObject::Create("Card");
-    Place(*card, {0.5f, 0.5f}, {0.5f, 0.5f}, {820.0f, 1100.0f}, {0.0f, 0.0f});
-    card->AddComponent<Image>()->colour = {0.98f, 0.93f, 0.8f, 1.0f};
-    GameObject* cardObject = card.get();
-    card->SetParent(root, false);
-    card.release();
-    AddLabel(*cardObject, "Title", "Pellmora Plus", 72.0f, {760.0f, 120.0f}, {0.0f, 380.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
-    AddLabel(*cardObject, "Pitch", "Open every room faster!", 44.0f, {760.0f, 100.0f}, {0.0f, 200.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
-    Label* countdown = AddLabel(*cardObject, "Countdown", "", 56.0f, {400.0f, 100.0f}, {0.0f, -200.0f});
+    Engine& engine = Host();
+    GameObject* cardObject = AddRect(engine, *root, "Card", {820.0f, 1100.0f}, {0.0f, 0.0f});
+    cardObject->AddComponent<Image>()->colour = {0.98f, 0.93f, 0.8f, 1.0f};
+    AddLabel(engine, *cardObject, "Title", "Pellmora Plus", 72.0f, {760.0f, 120.0f}, {0.0f, 380.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
+    AddLabel(engine, *cardObject, "Pitch", "Open every room faster!", 44.0f, {760.0f, 100.0f}, {0.0f, 200.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
+    Label* countdown = AddLabel(engine, *cardObject, "Countdown", "", 56.0f, {400.0f, 100.0f}, {0.0f, -200.0f});
     countdown->colour = {0.6f, 0.1f, 0.1f, 1.0f};
 
     auto makeButton = [&](const char* name, const char* text, glm::vec2 at, void (LocalAdService::*action)()) {
-        auto object = GameObject::Create(name);
-        Place(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, {300.0f, 110.0f}, at);
+        GameObject* object = AddRect(engine, *cardObject, name, {300.0f, 110.0f}, at);
         object->AddComponent<Image>()->colour = {0.25f, 0.55f, 0.3f, 1.0f};
         object->AddComponent<Button>()->onClick.Add([this, action] { (this->*action)(); });
-        GameObject* raw = object.get();
-        object->SetParent(cardObject, false);
-        object.release();
-        AddLabel(*raw, "Text", text, 44.0f, {280.0f, 100.0f}, {0.0f, 0.0f});
-        return raw;
+        AddLabel(engine, *object, "Text", text, 44.0f, {280.0f, 100.0f}, {0.0f, 0.0f});
+        return object;
     };
     GameObject* skip = makeButton("Skip", "Skip", {0.0f, -420.0f}, &LocalAdService::Skip);
     GameObject* close = makeButton("Close", "Close", {0.0f, -420.0f}, &LocalAdService::Close);
