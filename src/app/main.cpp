@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdStartup.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessStatus.h"
 #include "gameplay/characters/Customer.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         if (cl.headless) options.manualClock = &headlessClock;
         platform::Engine engine(options);
         content.InstallScenes(engine);
+        InstallAdService(engine, content, cl.headless, cl.noAds);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
