@@ -91,7 +91,8 @@ void InvestorScreen::OnAdvertAnswered(bool watched) {
         // gone by then, the offer as it was when the advert ended is still paid.
         auto credit = [self, id, offered] {
             const double value = self ? std::exchange(self->_rewardAmount.value, 0.0) : offered;
-            CurrencyManager::AddToBalance(id, value);
+            // Nothing to add for an offer of nothing (the wallet reports that as a mistake).
+            if (value > 0.0) CurrencyManager::AddToBalance(id, value);
         };
         HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
         if (header && collectAmountText) {
