@@ -6,6 +6,7 @@
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
 #include "gameplay/input/ColliderButton.h"
+#include "platform/services/ads/LocalAdService.h"
 #include "platform/services/ads/ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -22,8 +23,7 @@ class InvestorScenario : public pellmora::test::ScenarioTest {
 protected:
     void SetUp() override {
         ScenarioTest::SetUp();
-        ads = static_cast<platform::ScriptedAdService*>(
-            &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
+        InstallAds();
         Boot();
         ASSERT_TRUE(PlayUntilLocation());
         Seconds(2.0);  // the location's set-up, which sends the investor away at first, is over
@@ -42,6 +42,11 @@ protected:
         first->currentTime = 1.0f;
         first->currentBeds = 1;
         ASSERT_DOUBLE_EQ(CurrentLevel()->EarningsPerSeconds(), 1.0);
+    }
+
+    virtual void InstallAds() {
+        ads = static_cast<platform::ScriptedAdService*>(
+            &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
     }
 
     // What a tap on the investor does.
@@ -161,6 +166,34 @@ TEST_F(InvestorScenario, AFailedAdvertPaysNothingAndOpensTheNoAdvertsView) {
     engine->FindRoot("UI")->Find("Screen/NoAds/Popup/Panel/Ok")->GetComponent<platform::Button>()->onClick.Invoke();
     Frames(15);
     EXPECT_FALSE(noAds->IsVisible());
+}
+
+// The game's own advert service as a headless run has it: the advert covers the game for its
+// length, closes by itself and the offer is paid.
+class InvestorWithLocalAdverts : public InvestorScenario {
+protected:
+    void InstallAds() override {
+        local = static_cast<platform::LocalAdService*>(&platform::AdService::Install(
+            *engine, std::make_unique<platform::LocalAdService>(platform::LocalAdSettings{.closeWhenDone = true})));
+    }
+    platform::LocalAdService* local = nullptr;
+};
+
+TEST_F(InvestorWithLocalAdverts, AHeadlessAdvertRunsItsLengthThenPays) {
+    config->investorDiamondProbability = 1.0f;
+    Open();
+    const double offer = screen->RewardAmount().value;
+    const double before = CurrencyManager::GetBalance(CurrencyType::Diamond);
+    screen->collectDoubleButton->onClick.Invoke();
+    Frames(2);
+    ASSERT_TRUE(local->IsShowing());
+    Seconds(4.5);
+    EXPECT_TRUE(local->IsShowing());
+    EXPECT_TRUE(popup->IsVisible());
+    ASSERT_TRUE(PlayUntil([&] { return CurrencyManager::GetBalance(CurrencyType::Diamond) > before; }, 5.0));
+    EXPECT_FALSE(local->IsShowing());
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), before + offer);
 }
 
 }  // namespace
