@@ -53,6 +53,8 @@ void AnalyticsTimer::OnCreate() {
 }
 
 void AnalyticsTimer::Begin() {
+    // A copy that removed itself at creation measures nothing: the live tracker does.
+    if (_instance.Get() != this) return;
     if (FirstRunDate() == 0.0) SetFirstRunDate(LocalNowTicks());
     isInitialized = true;
     SessionStart();

@@ -32,6 +32,12 @@ protected:
     }
 
     static int Stored(const char* key) { return PrefsUtility::GetInt(key, 0); }
+    // The "timer" an event sent now carries.
+    std::string EventTimer() {
+        recording->calls.clear();
+        AnalyticsManager::OnStoreJanitorPurchase();
+        return recording->calls.at(0).parameters.back().second;
+    }
     static double LocalNowTicks() { return static_cast<double>(platform::DateTime::Now().Ticks()); }
 };
 
@@ -87,12 +93,14 @@ TEST_F(AnalyticsTimerTest, TheMinuteStopsAt59UntilTheDayNumberGrows) {
     PlayMinutes(75.1);
     EXPECT_EQ(timer->LastReportedMinutes(), 59);
     EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), 0);
+    EXPECT_EQ(EventTimer(), "59");
 
     // The rest of the day away, then back to the game.
     Away((1440 - 75) * 60);
     Frames(1);
     EXPECT_EQ(timer->LastReportedMinutes(), 75);
     EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), 1);
+    EXPECT_EQ(EventTimer(), "75");
 
     PlayMinutes(3);
     EXPECT_EQ(timer->LastReportedMinutes(), 75) << "held until the following day";
@@ -136,13 +144,14 @@ TEST_F(AnalyticsTimerTest, QuittingStoresThePlayTimeAndTheEndAndTheNextRunCarrie
 
 TEST_F(AnalyticsTimerTest, ASecondTrackerRemovesItselfAndThenItsWholeObject) {
     AnalyticsTimer* first = Start();
-    platform::GameObject* copy = engine->CreateObject("Analytics copy");
-    platform::Ref<platform::GameObject> copyRef = copy;
-    copy->AddComponent<AnalyticsTimer>();
+    platform::Ref<platform::GameObject> copyRef = CreateAnalyticsObject();
     Frames(2);
     EXPECT_FALSE(copyRef) << "the copy's destruction shuts it down, which takes its object";
     EXPECT_EQ(AnalyticsTimer::Instance(), first);
     EXPECT_EQ(first->NoOfSessions(), 1);
+    int starts = 0;
+    for (const auto& call : recording->calls) starts += call.operation == "initialise";
+    EXPECT_EQ(starts, 1);
 }
 
 }  // namespace
