@@ -106,6 +106,15 @@ TEST_F(AnalyticsTimerTest, TheMinuteStopsAt59UntilTheDayNumberGrows) {
     EXPECT_EQ(timer->LastReportedMinutes(), 75) << "held until the following day";
 }
 
+TEST_F(AnalyticsTimerTest, PlayTimeKeepsCountingAfterHundredsOfHours) {
+    PrefsUtility::SetFloat(AnalyticsTimer::TotalTimeKey, 600000.0f);  // 10000 minutes
+    AnalyticsTimer* timer = Start();
+    PlayMinutes(2.05);
+    Away((1440 - 2) * 60);
+    Frames(1);
+    EXPECT_EQ(timer->LastReportedMinutes(), 10002) << "frame lengths are not lost in rounding";
+}
+
 // Days are whole 1440-minute spans from the first start's clock time, not calendar days.
 TEST_F(AnalyticsTimerTest, DaysCountWholeSpansFromTheFirstStartNotCalendarDays) {
     // 23:50 local time.
