@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     try {
-        const std::filesystem::path dataDir = cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        const std::filesystem::path dataDir =
+            cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
         platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
         // Let go of the store only once the engine is gone: the play-time tracker stores the
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
         options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         if (cl.headless) options.manualClock = &headlessClock;
         platform::Engine engine(options);
-        platform::AnalyticsSettings analyticsSettings = *content.Asset<platform::AnalyticsSettings>("config/services/analytics");
+        platform::AnalyticsSettings analyticsSettings =
+            *content.Asset<platform::AnalyticsSettings>("config/services/analytics");
         if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
         content.InstallScenes(engine);
