@@ -38,6 +38,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.timeService = value("a base address such as https://time.example.org");
         } else if (a == "--analytics-url") {
             cl.analyticsUrl = value("an address such as http://127.0.0.1:8080");
+        } else if (a == "--no-ads") {
+            cl.noAds = true;
         } else {
             cl.error = "unknown option '" + a + "'";
         }
@@ -58,5 +60,6 @@ std::string CommandLine::Usage() {
            "                      in the settings\n"
            "  --analytics-url URL also post analytics events to this collector, and read the\n"
            "                      remote configuration from URL/config\n"
+           "  --no-ads            turn adverts off: every advert fails to show\n"
            "  --help              show this text\n";
 }

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string contentDir;         // empty: the installed or source content
     std::string timeService;        // empty: the time service of the settings asset
     std::string analyticsUrl;       // empty: the analytics collector of the settings, if any
+    bool noAds = false;             // every advert fails to show
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdStartup.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessStatus.h"
 #include "gameplay/characters/Customer.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
         if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
         content.InstallScenes(engine);
+        InstallAdService(engine, content, cl.headless, cl.noAds);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
