@@ -84,7 +84,8 @@ void AdManager::ShowRewardedAd(Placement /*placement*/, std::function<void(bool)
         // every answer it comes in a later frame.
         const platform::Ref<AdManager> self = this;
         platform::RoutineService::RunAfterFrames(1, [self] {
-            if (self) self->OnAdShowFailed(self->_androidRewardAdId, platform::AdError::NotInitialised, "no advert service");
+            if (self)
+                self->OnAdShowFailed(self->_androidRewardAdId, platform::AdError::NotInitialised, "no advert service");
         });
     }
 }

@@ -98,8 +98,9 @@ void InvestorScreen::OnAdvertAnswered(bool watched) {
         if (header && collectAmountText) {
             const glm::vec3 from = collectAmountText->gameObject().transform().Position();
             const int icons = static_cast<int>(std::min<double>(std::trunc(offered), INT_MAX));
-            platform::RoutineService::Start(id == CurrencyType::Diamond ? header->AddGemFromPosition(from, icons, credit)
-                                                                        : header->AddCashFromPosition(from, icons, credit));
+            platform::RoutineService::Start(id == CurrencyType::Diamond
+                                                ? header->AddGemFromPosition(from, icons, credit)
+                                                : header->AddCashFromPosition(from, icons, credit));
         } else {
             credit();
         }
