@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/device/DisplaySettings.h"
 #include "platform/device/RealTimePacer.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/time/DeviceClock.h"
@@ -89,8 +90,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     try {
-        platform::SqlitePreferenceStore store(cl.dataDir.empty() ? platform::DefaultDataDir()
-                                                                  : std::filesystem::path(cl.dataDir));
+        const std::filesystem::path dataDir =
+            cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        // One game per data folder, held until the process ends.
+        platform::DataFolderLock lock(dataDir);
+        platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
@@ -119,6 +123,12 @@ int main(int argc, char** argv) {
         }
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::Preferences::Use(nullptr);
+    } catch (const platform::DataFolderInUse& e) {
+        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        return 3;
+    } catch (const platform::PreferenceFileDamaged& e) {
+        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        return 2;
     } catch (const platform::ContentError& e) {
         std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
         return 2;

@@ -21,6 +21,7 @@ const EnumNames kNames = {
     {"HeavyImpact", static_cast<int>(HapticType::HeavyImpact)},
     {"RigidImpact", static_cast<int>(HapticType::RigidImpact)},
     {"SoftImpact", static_cast<int>(HapticType::SoftImpact)},
+    {"Vibrate", static_cast<int>(HapticType::Vibrate)},
 };
 }  // namespace
 
