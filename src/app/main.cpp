@@ -79,7 +79,7 @@ void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "pellmora: %s\n\n%s", cl.error.c_str(), CommandLine::Usage().c_str());
+        std::fprintf(stderr, "pellmora: %s\n\n%s", platform::Log::Escape(cl.error).c_str(), CommandLine::Usage().c_str());
         return 1;
     }
     if (cl.help) {
@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::Preferences::Use(nullptr);
     } catch (const platform::DataFolderInUse& e) {
-        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 3;
     } catch (const platform::PreferenceFileDamaged& e) {
-        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const platform::ContentError& e) {
-        std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: content error: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 1;
     }
     return 0;
