@@ -36,7 +36,7 @@ void Haptics::Play(std::string_view preset) {
             Play(static_cast<HapticType>(value));
             return;
         }
-    Log::Warning("Unknown haptic preset \"" + std::string(preset) + "\"");
+    Log::Warning("Unknown haptic preset " + Log::Quote(preset));
 }
 
 const std::vector<HapticType>& Haptics::Played() { return gPlayed; }
