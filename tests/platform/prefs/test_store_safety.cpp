@@ -217,8 +217,8 @@ TEST(PrefsCheck, ADamagedFileIsMovedAsideAndTheNewestGoodBackupRestored) {
 
         std::vector<fs::path> aside;
         for (const auto& entry : fs::directory_iterator(dir.path))
-            if (entry.path().filename().string().starts_with("prefs.db.damaged-") &&
-                entry.path().extension() != ".db-wal")
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), damaged);
