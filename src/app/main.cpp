@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/device/DisplaySettings.h"
 #include "platform/device/RealTimePacer.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/analytics/LocalAnalytics.h"
@@ -80,7 +81,7 @@ void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "pellmora: %s\n\n%s", cl.error.c_str(), CommandLine::Usage().c_str());
+        std::fprintf(stderr, "pellmora: %s\n\n%s", platform::Log::Escape(cl.error).c_str(), CommandLine::Usage().c_str());
         return 1;
     }
     if (cl.help) {
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dataDir =
             cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        // One game per data folder, held until the process ends.
+        platform::DataFolderLock lock(dataDir);
         platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
         // Let go of the store only once the engine is gone: the play-time tracker stores the
@@ -131,11 +134,17 @@ int main(int argc, char** argv) {
             RunRealTime(engine, cl.seconds);
         }
         platform::ContentLibrary::SetCurrent(nullptr);
+    } catch (const platform::DataFolderInUse& e) {
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
+        return 3;
+    } catch (const platform::PreferenceFileDamaged& e) {
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
+        return 2;
     } catch (const platform::ContentError& e) {
-        std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: content error: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 1;
     }
     return 0;
