@@ -21,6 +21,7 @@
 #include "platform/device/RealTimePacer.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     try {
-        platform::SqlitePreferenceStore store(cl.dataDir.empty() ? platform::DefaultDataDir()
-                                                                  : std::filesystem::path(cl.dataDir));
+        const std::filesystem::path dataDir =
+            cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
@@ -98,6 +100,13 @@ int main(int argc, char** argv) {
         platform::ContentLibrary::SetCurrent(&content);
         content.CheckAll();
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
+
+        // Purchases go to the local store, whose ledger sits beside the preferences; a headless
+        // run has nobody to tap its sheet, so the catalogue's setting answers.
+        const auto& catalogue = *content.Asset<platform::purchases::LocalStoreCatalogue>("config/services/purchases");
+        platform::purchases::LocalStore purchases(
+            dataDir, catalogue, cl.headless ? catalogue.headless : platform::purchases::Confirmation::Player);
+        platform::purchases::PurchaseService::Use(&purchases);
 
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
             platform::Application::UseSystemUrlOpener();
             RunRealTime(engine, cl.seconds);
         }
+        platform::purchases::PurchaseService::Use(nullptr);
         platform::ContentLibrary::SetCurrent(nullptr);
         platform::Preferences::Use(nullptr);
     } catch (const platform::ContentError& e) {

@@ -242,7 +242,7 @@ void StoreScreen::ScrollToJanitor() {
     if (view) view->Show(true);
     if (!scroll || !scroll->content) return;
     platform::Tweens::Kill(scroll->content.Get());
-    scroll->content->SetAnchoredPosition({0.0f, 10500.0f});
+    scroll->content->SetAnchoredPosition({0.0f, kJanitorScrollPosition});
 }
 
 void StoreScreen::OpenGiftBox() {

@@ -23,6 +23,10 @@ public:
     // are credited at the next start if the game ends in between.
     static constexpr const char* kDiamondsInFlightKey = "StoreDiamondsInFlight";
 
+    // Where the list's content stands with the janitor offer, the last one, in view: the
+    // authored list's height (13 rows of 240) less its viewport's (1300).
+    static constexpr float kJanitorScrollPosition = 1820.0f;
+
     platform::Ref<platform::View> view;
     // Lives in another screen; found through the view manager when not authored.
     platform::Ref<BoxOpenScreen> boxOpenScreen;

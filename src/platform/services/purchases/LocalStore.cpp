@@ -1,8 +1,8 @@
 #include "platform/services/purchases/LocalStore.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -14,28 +14,25 @@
 
 namespace platform::purchases {
 
-LocalStoreCatalogue LocalStoreCatalogue::FromJson(const nlohmann::json& document) {
-    LocalStoreCatalogue catalogue;
-    try {
-        const std::string headless = document.value("headless", std::string("approve"));
-        if (headless == "approve") {
-            catalogue.headless = Confirmation::Approve;
-        } else if (headless == "cancel") {
-            catalogue.headless = Confirmation::Cancel;
-        } else {
-            throw std::runtime_error("\"headless\" must be \"approve\" or \"cancel\", not \"" + headless + "\"");
-        }
-        for (const auto& [id, entry] : document.at("products").items()) {
-            ProductMetadata m;
-            m.localizedTitle = entry.at("title").get<std::string>();
-            m.localizedDescription = entry.value("description", std::string());
-            m.localizedPriceString = entry.at("price").get<std::string>();
-            catalogue.products[id] = std::move(m);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("purchase catalogue: ") + e.what());
-    }
-    return catalogue;
+static const bool kConfirmation = ContentRegistry::RegisterEnum<Confirmation>({{"Player", 0}, {"Approve", 1}, {"Cancel", 2}});
+static const bool kCatalogue = ContentRegistry::RegisterAsset<LocalStoreCatalogue>("PurchaseCatalogue");
+
+void LocalStoreProduct::Describe(Fields<LocalStoreProduct>& f) {
+    f.Field("id", &LocalStoreProduct::id);
+    f.Field("title", &LocalStoreProduct::title);
+    f.Field("description", &LocalStoreProduct::description);
+    f.Field("price", &LocalStoreProduct::price);
+}
+
+void LocalStoreCatalogue::Describe(Fields<LocalStoreCatalogue>& f) {
+    f.Field("products", &LocalStoreCatalogue::products);
+    f.Field("headless", &LocalStoreCatalogue::headless);
+}
+
+const LocalStoreProduct* LocalStoreCatalogue::Find(const std::string& id) const {
+    for (const LocalStoreProduct& p : products)
+        if (p.id == id) return &p;
+    return nullptr;
 }
 
 LocalStore::LocalStore(const std::filesystem::path& folder, LocalStoreCatalogue catalogue, Confirmation confirmation)
@@ -60,8 +57,8 @@ void LocalStore::Initialize(StoreListener& listener, const CatalogueBuilder& cat
         if (!_listener) return;
         _products.all.clear();
         for (const ProductDefinition& d : wanted) {
-            auto it = _catalogue.products.find(d.id);
-            if (it != _catalogue.products.end()) _products.all.push_back({d, it->second, true, {}});
+            if (const LocalStoreProduct* p = _catalogue.Find(d.id))
+                _products.all.push_back({d, {p->price, p->title, p->description}, true, {}});
         }
         if (_products.all.empty()) {
             _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable,

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <vector>
 #include <optional>
 #include <string>
 
+#include "platform/content/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/services/purchases/PurchaseLedger.h"
 #include "platform/services/purchases/PurchaseService.h"
@@ -21,16 +21,24 @@ namespace platform::purchases {
 // (a headless run has nobody to tap).
 enum class Confirmation { Player, Approve, Cancel };
 
-// What the local store sells: the shop's texts of every product it lists, by product id, and
-// the answer of a headless run. An id the game asks for that is not here is not listed.
+// One product the local store lists, with the texts its shop shows.
+struct LocalStoreProduct {
+    std::string id;
+    std::string title;
+    std::string description;
+    std::string price;  // as the shop shows it: "$4.99"
+
+    static void Describe(Fields<LocalStoreProduct>& f);
+};
+
+// What the local store sells (an authored asset), and the answer of a headless run. An id the
+// game asks for that is not here is not listed.
 struct LocalStoreCatalogue {
-    std::map<std::string, ProductMetadata> products;
+    std::vector<LocalStoreProduct> products;
     Confirmation headless = Confirmation::Approve;
 
-    // {"headless": "approve" | "cancel",
-    //  "products": {"<id>": {"title": "...", "description": "...", "price": "$4.99"}}}
-    // Throws std::runtime_error on a malformed document.
-    static LocalStoreCatalogue FromJson(const nlohmann::json& document);
+    const LocalStoreProduct* Find(const std::string& id) const;
+    static void Describe(Fields<LocalStoreCatalogue>& f);
 };
 
 // The store the game runs against on a desktop: products from an authored catalogue, a
