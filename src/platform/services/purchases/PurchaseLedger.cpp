@@ -38,6 +38,9 @@ PurchaseLedger::PurchaseLedger(const fs::path& folder) : _path(folder / kFileNam
         sqlite3_busy_timeout(_db, 100);
         // As with the preferences: a commit is in the WAL before the call returns, so it survives
         // the process being killed; only a power cut can lose the last commits.
+        // The ledger has one writer and no reader but this process: holding the lock spares
+        // every commit its shared-memory locking.
+        Exec("PRAGMA locking_mode=EXCLUSIVE");
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS transactions ("
