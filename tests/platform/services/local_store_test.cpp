@@ -9,6 +9,7 @@
 
 #include "EngineTest.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InstallUi.h"
@@ -231,6 +232,18 @@ TEST_F(LocalStoreTest, RestoreDeliversOwnedNonConsumablesOnly) {
     Frames(1);
     EXPECT_EQ(result, true);
     EXPECT_EQ(listener->delivered, std::vector<std::string>{"gate #2"});
+}
+
+TEST_F(LocalStoreTest, TheSheetOutlivesASceneLoadSoThePurchaseStillGetsItsAnswer) {
+    engine->Scenes().SetScenes({"a", "b"}, [](int) { return std::vector<std::unique_ptr<platform::GameObject>>{}; });
+    engine->Scenes().LoadImmediately(0);
+    Start(Confirmation::Player);
+    Buy("gems");
+    engine->Scenes().LoadImmediately(1);
+    Frames(1);
+    ASSERT_NE(store->Sheet(), nullptr);
+    store->Approve();
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gems #1"});
 }
 
 TEST_F(LocalStoreTest, AForgottenListenerHearsNothingMore) {

@@ -193,6 +193,8 @@ void LocalStore::ShowSheet(const Product& product) {
     CloseSheet();
     Engine& engine = Engine::Current();
     GameObject* root = Element(engine, "PurchaseSheet", nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    // A scene load must not take the sheet, and with it the purchase's only answer, away.
+    root->SurviveSceneLoads();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 1000;
