@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
 #include "scenario_world.h"
 #include "services/iap/IAPManager.h"
@@ -146,6 +147,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     // Worn from the wardrobe's popup, it pays into the next customer's fee.
     const float factorBefore = shop->GetTaskRewardMultiple();
     ASSERT_NE(ShopScreen::Instance, nullptr);
+    EXPECT_EQ(ShopScreen::Instance->userNameInputField->Text(), GameConfig::UserName());
     ShopScreen::Instance->ShowItemPopup(*won);
     ShopScreen::Instance->shopItemPopup->wearButton->onClick.Invoke();
     EXPECT_TRUE(won->IsEquipped());
