@@ -1,5 +1,6 @@
 #include "ui/screens/StoreScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -307,9 +308,14 @@ void StoreScreen::GrantDiamonds(const Ref<platform::GameObject>& from, int amoun
     // is owed on record, so ending the game in between does not lose it.
     SetDiamondsInFlight(DiamondsInFlight() + amount);
     const glm::vec3 start = from ? from->transform().Position() : glm::vec3(0.0f);
+    // Only what is still owed is paid: a store made again meanwhile (a new scene) has already
+    // paid everything on record.
     platform::RoutineService::Start(header->AddGemFromPosition(start, 999, [amount] {
-        CurrencyManager::AddToBalance(CurrencyType::Diamond, amount);
-        SetDiamondsInFlight(DiamondsInFlight() - amount);
+        const int owed = DiamondsInFlight();
+        const int pay = std::min(amount, owed);
+        if (pay <= 0) return;
+        CurrencyManager::AddToBalance(CurrencyType::Diamond, pay);
+        SetDiamondsInFlight(owed - pay);
     }));
 }
 

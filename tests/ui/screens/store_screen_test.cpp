@@ -9,6 +9,8 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/screens/BoxOpenScreen.h"
 #include "ui/screens/StoreScreen.h"
+#include "ui/hud/GameHUD.h"
+#include "ui/hud/HeaderUI.h"
 
 namespace {
 
@@ -223,6 +225,61 @@ TEST_F(StoreScreenTest, ShowingHidesTheHudAndCountsTheStoreOpenUntilItsHideEnds)
     EXPECT_EQ(GameManager::ActiveViews.size(), 1u);  // still open during its hide animation
     Seconds(0.5);
     EXPECT_TRUE(GameManager::ActiveViews.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The same store with a header to fly the diamonds into.
+class StoreFlyInTest : public StoreScreenTest {
+protected:
+    void SetUp() override {
+        StoreScreenTest::SetUp();
+        config.gemSpawnDelay = 0.05f;
+        config.gemSpawnMax = 5;
+        config.gemRandomMoveTime = 0.2f;
+        config.gemMoveTime = 0.3f;
+        auto headerRoot = Element("Header", {0, 800}, {1080, 160});
+        auto* header = headerRoot->AddComponent<HeaderUI>();
+        platform::GameObject* gem = headerRoot->AddChild(Element("Gem", {300, 0}, {60, 60}));
+        gem->AddComponent<platform::Image>();
+        header->dummyGenIcon = gem;
+        engine->Adopt(std::move(headerRoot), canvas);
+        // A HUD that is never started: only its header is used.
+        platform::GameObject* hudObject = engine->CreateObject("HUD");
+        hudObject->SetActive(false);
+        GameHUD* hud = hudObject->AddComponent<GameHUD>();
+        hud->headerUI = header;
+        GameHUD::Instance = hud;
+    }
+
+    int Diamonds() const { return GameConfig::Diamond(); }
+};
+
+TEST_F(StoreFlyInTest, APackRaisesTheBalanceOnlyWhenItsIconsHaveLanded) {
+    store->gemsOneButton->onClick.Invoke();
+    Frames(1);
+    EXPECT_EQ(Diamonds(), 0);
+    Seconds(0.5);
+    EXPECT_EQ(Diamonds(), 0);
+    Seconds(1.0);
+    EXPECT_EQ(Diamonds(), 50);
+    EXPECT_EQ(purchases.confirmed.size(), 1u);
+}
+
+// A store made again while icons fly (a new scene) pays what is owed at once; the icons that
+// land afterwards pay nothing more.
+TEST_F(StoreFlyInTest, ADiamondPackIsPaidOnceWhenTheStoreIsMadeAgainDuringItsFlyIn) {
+    store->gemsTwoButton->onClick.Invoke();
+    Frames(1);
+    auto again = Element("Store2");
+    again->AddComponent<StoreScreen>();
+    engine->Adopt(std::move(again), canvas);
+    Frames(1);
+    EXPECT_EQ(Diamonds(), 250);
+    Seconds(2.0);
+    EXPECT_EQ(Diamonds(), 250);
 }
 
 }  // namespace
