@@ -25,6 +25,7 @@
 #include "services/iap/IAPManager.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/screens/StoreScreen.h"
+#include "ui/shop/EquippedCard.h"
 #include "ui/shop/ShopItemPopup.h"
 #include "ui/shop/ShopScreen.h"
 
@@ -151,6 +152,10 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     ShopScreen::Instance->ShowItemPopup(*won);
     ShopScreen::Instance->shopItemPopup->wearButton->onClick.Invoke();
     EXPECT_TRUE(won->IsEquipped());
+    int worn = 0;
+    for (EquippedCard* card : ShopScreen::Instance->gameObject().GetComponentsInChildren<EquippedCard>(true))
+        if (card->type == won->itemType) worn += card->PlayerShopModel() == won;
+    EXPECT_EQ(worn, 1);
     const float factor = shop->GetTaskRewardMultiple();
     EXPECT_GT(factor, factorBefore);
 

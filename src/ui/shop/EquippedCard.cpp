@@ -15,7 +15,8 @@ void EquippedCard::Describe(platform::Fields<EquippedCard>& f) {
     f.Field("rarityRoot", &EquippedCard::rarityRoot);
     f.Field("icon", &EquippedCard::icon);
     f.Field("btn", &EquippedCard::btn);
-    f.Field("type", &EquippedCard::type);
+    // Authored as "itemType": "type" names the component itself in the content files.
+    f.Field("itemType", &EquippedCard::type);
 }
 
 void EquippedCard::OnCreate() {
