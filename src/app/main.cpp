@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdStartup.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessStatus.h"
 #include "gameplay/characters/Customer.h"
@@ -21,6 +22,7 @@
 #include "platform/device/RealTimePacer.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/analytics/LocalAnalytics.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
 
@@ -94,6 +96,11 @@ int main(int argc, char** argv) {
             cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
         platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
+        // Let go of the store only once the engine is gone: the play-time tracker stores the
+        // session's end as its object is destroyed.
+        struct ReleaseStore {
+            ~ReleaseStore() { platform::Preferences::Use(nullptr); }
+        } releaseStore;
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
                                                                : std::filesystem::path(cl.contentDir));
@@ -102,11 +109,15 @@ int main(int argc, char** argv) {
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
         // Purchases go to the local store, whose ledger sits beside the preferences; a headless
-        // run has nobody to tap its sheet, so the catalogue's setting answers.
+        // run has nobody to tap its sheet, so the catalogue's setting answers. It outlives the
+        // engine, whose purchase manager lets go of it when destroyed.
         const auto& catalogue = *content.Asset<platform::purchases::LocalStoreCatalogue>("config/services/purchases");
         platform::purchases::LocalStore purchases(
             dataDir, catalogue, cl.headless ? catalogue.headless : platform::purchases::Confirmation::Player);
         platform::purchases::PurchaseService::Use(&purchases);
+        struct ReleasePurchases {
+            ~ReleasePurchases() { platform::purchases::PurchaseService::Use(nullptr); }
+        } releasePurchases;
 
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.
@@ -115,7 +126,12 @@ int main(int argc, char** argv) {
         options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         if (cl.headless) options.manualClock = &headlessClock;
         platform::Engine engine(options);
+        platform::AnalyticsSettings analyticsSettings =
+            *content.Asset<platform::AnalyticsSettings>("config/services/analytics");
+        if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
+        platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
         content.InstallScenes(engine);
+        InstallAdService(engine, content, cl.headless, cl.noAds);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
@@ -126,9 +142,7 @@ int main(int argc, char** argv) {
             platform::Application::UseSystemUrlOpener();
             RunRealTime(engine, cl.seconds);
         }
-        platform::purchases::PurchaseService::Use(nullptr);
         platform::ContentLibrary::SetCurrent(nullptr);
-        platform::Preferences::Use(nullptr);
     } catch (const platform::ContentError& e) {
         std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
         return 2;

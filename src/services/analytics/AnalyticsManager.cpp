@@ -17,6 +17,10 @@ void AnalyticsManager::ResetStatics() {}
 void AnalyticsManager::OnCreate() { _analyticsTimer = gameObject().GetComponent<AnalyticsTimer>(); }
 
 void AnalyticsManager::OnFirstFrame() {
+    // A copy of the analytics object brought in by a later scene goes away with its tracker
+    // (which has already removed itself); until then it must not start the services again nor
+    // hear the tutorial twice.
+    if (!_analyticsTimer || AnalyticsTimer::Instance() != _analyticsTimer.Get()) return;
     TutorialManager::OnStepChanged.Add(&AnalyticsManager::OnGuideStep, this);
     StartAnalytics();
 }
@@ -25,7 +29,7 @@ void AnalyticsManager::StartAnalytics() {
     if (_hasInitialized) return;
     if (auto* first = platform::AnalyticsServices::First()) first->Initialise();
     if (auto* attribution = platform::AnalyticsServices::Attribution()) attribution->Start();
-    if (_analyticsTimer) _analyticsTimer->Begin();
+    _analyticsTimer->Begin();
     _hasInitialized = true;
     if (auto* second = platform::AnalyticsServices::Second()) {
         second->SendBufferedEvents();

@@ -53,6 +53,8 @@ void AnalyticsTimer::OnCreate() {
 }
 
 void AnalyticsTimer::Begin() {
+    // A copy that removed itself at creation measures nothing: the live tracker does.
+    if (_instance.Get() != this) return;
     if (FirstRunDate() == 0.0) SetFirstRunDate(LocalNowTicks());
     isInitialized = true;
     SessionStart();
@@ -61,7 +63,7 @@ void AnalyticsTimer::Begin() {
 
 void AnalyticsTimer::SessionStart() {
     if (isSessionActive) return;
-    prevTime = static_cast<float>(engine().Time().realtimeSinceStartup);
+    prevTime = engine().Time().realtimeSinceStartup;
     totalTime = TotalTime();
     lastSessionTime = LastSessionTime();
     // A first start has no stored end (0), so it always counts.
@@ -74,7 +76,7 @@ void AnalyticsTimer::SessionStart() {
 
 void AnalyticsTimer::SessionEnd() {
     if (!isSessionActive) return;
-    SetTotalTime(totalTime);
+    SetTotalTime(static_cast<float>(totalTime));
     SetLastSessionTime(LocalNowTicks());
     isSessionActive = false;
 }
@@ -82,7 +84,7 @@ void AnalyticsTimer::SessionEnd() {
 // Real time, not game time: the frame rate, the game speed and time spent paused do not count.
 void AnalyticsTimer::OnUpdate() {
     if (!isSessionActive || !isInitialized) return;
-    const float now = static_cast<float>(engine().Time().realtimeSinceStartup);
+    const double now = engine().Time().realtimeSinceStartup;
     totalTime += now - prevTime;
     prevTime = now;
     ReportStatistics();

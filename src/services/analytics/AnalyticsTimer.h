@@ -65,8 +65,10 @@ private:
 
     static platform::Ref<AnalyticsTimer> _instance;
 
-    float totalTime = 0.0f;
-    float prevTime = 0.0f;
+    // Seconds, kept in doubles in memory: frame lengths added to a float stop counting after
+    // some days of play. "TotalTime" itself stays a float in the store.
+    double totalTime = 0.0;
+    double prevTime = 0.0;
     double lastSessionTime = 0.0;
     bool isSessionActive = false;
     bool isInitialized = false;

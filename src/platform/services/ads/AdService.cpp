@@ -8,15 +8,17 @@ AdService* AdService::Of(Engine& engine) { return engine.Module<AdService>(); }
 
 AdService& AdService::Install(Engine& engine, std::unique_ptr<AdService> service) {
     if (AdService* existing = Of(engine)) return *existing;
+    service->_engine = &engine;
     return engine.AddModule<AdService>(std::move(service));
 }
 
-void AdService::Forget(const void* listener) {
+void AdService::ForgetKey(const void* listener) {
     std::erase_if(_pending, [listener](const Pending& p) { return p.listener == listener; });
+    Forgotten(listener);
 }
 
-void AdService::Answer(Engine& engine, const void* listener, std::function<void()> deliver) {
-    _pending.push_back({engine.Time().frameCount, listener, std::move(deliver)});
+void AdService::Answer(const void* listener, std::function<void()> deliver) {
+    _pending.push_back({_engine->Time().frameCount, listener, std::move(deliver)});
 }
 
 void AdService::BeforeFrame(Engine& engine) {

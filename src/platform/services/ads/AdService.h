@@ -55,23 +55,32 @@ public:
     virtual bool IsShowing() const = 0;
 
     // Drops every answer still due to `listener`.
-    void Forget(const void* listener);
+    void Forget(const AdInitListener* listener) { ForgetKey(listener); }
+    void Forget(const AdLoadListener* listener) { ForgetKey(listener); }
+    void Forget(const AdShowListener* listener) { ForgetKey(listener); }
 
     void BeforeFrame(Engine& engine) override;
 
 protected:
     // Queues an answer for `listener`; it runs in the first frame after the current one.
-    void Answer(Engine& engine, const void* listener, std::function<void()> deliver);
+    void Answer(const void* listener, std::function<void()> deliver);
+    // The engine the service is installed on.
+    Engine& Host() const { return *_engine; }
     // Called once a frame before the due answers are delivered.
     virtual void Tick(Engine&) {}
+    // Back-ends drop their own requests of a listener that is going away.
+    virtual void Forgotten(const void* /*listener*/) {}
 
 private:
+    void ForgetKey(const void* listener);
+
     struct Pending {
         std::int64_t askedInFrame;
         const void* listener;
         std::function<void()> deliver;
     };
     std::vector<Pending> _pending;
+    Engine* _engine = nullptr;
 };
 
 }  // namespace platform
