@@ -24,6 +24,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/analytics/LocalAnalytics.h"
+#include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -109,6 +110,17 @@ int main(int argc, char** argv) {
         platform::ContentLibrary::SetCurrent(&content);
         content.CheckAll();
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
+
+        // Purchases go to the local store, whose ledger sits beside the preferences; a headless
+        // run has nobody to tap its sheet, so the catalogue's setting answers. It outlives the
+        // engine, whose purchase manager lets go of it when destroyed.
+        const auto& catalogue = *content.Asset<platform::purchases::LocalStoreCatalogue>("config/services/purchases");
+        platform::purchases::LocalStore purchases(
+            dataDir, catalogue, cl.headless ? catalogue.headless : platform::purchases::Confirmation::Player);
+        platform::purchases::PurchaseService::Use(&purchases);
+        struct ReleasePurchases {
+            ~ReleasePurchases() { platform::purchases::PurchaseService::Use(nullptr); }
+        } releasePurchases;
 
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.
