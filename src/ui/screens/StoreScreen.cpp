@@ -8,6 +8,7 @@
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentRegistry.h"
@@ -147,9 +148,13 @@ void StoreScreen::OnFirstFrame() {
     }
 
     // Diamonds whose fly-in an earlier run did not see land.
+    // The credit and the clearing of the record are kept together, so a kill between them can
+    // neither lose the pack nor pay it twice.
     if (const int owed = DiamondsInFlight(); owed > 0) {
-        CurrencyManager::AddToBalance(CurrencyType::Diamond, owed);
-        SetDiamondsInFlight(0);
+        PrefsUtility::Transaction([owed] {
+            CurrencyManager::AddToBalance(CurrencyType::Diamond, owed);
+            SetDiamondsInFlight(0);
+        });
     }
 
     CurrencyManager::OnUpdateBalance.Add([this](CurrencyType c, double a) { OnUpdateBalance(c, a); }, this);
@@ -314,8 +319,10 @@ void StoreScreen::GrantDiamonds(const Ref<platform::GameObject>& from, int amoun
         const int owed = DiamondsInFlight();
         const int pay = std::min(amount, owed);
         if (pay <= 0) return;
-        CurrencyManager::AddToBalance(CurrencyType::Diamond, pay);
-        SetDiamondsInFlight(owed - pay);
+        PrefsUtility::Transaction([pay, owed] {
+            CurrencyManager::AddToBalance(CurrencyType::Diamond, pay);
+            SetDiamondsInFlight(owed - pay);
+        });
     }));
 }
 
