@@ -11,6 +11,10 @@ struct CommandLine {
     std::string dataDir;            // empty: the user's data folder
     std::string contentDir;         // empty: the installed or source content
     std::string timeService;        // empty: the time service of the settings asset
+    int windowWidth = 0, windowHeight = 0;  // 0: the window's default size
+    std::optional<long> frames;     // frames to draw, then exit
+    std::string screenshot;         // PNG of the last frame drawn (needs frames)
+    std::string inputScript;        // mouse events pushed into the window at given frames
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);
