@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     try {
-        platform::SqlitePreferenceStore store(cl.dataDir.empty() ? platform::DefaultDataDir()
-                                                                  : std::filesystem::path(cl.dataDir));
+        platform::Application::SetDataFolder(cl.dataDir.empty() ? platform::DefaultDataDir()
+                                                                 : std::filesystem::path(cl.dataDir));
+        platform::SqlitePreferenceStore store(platform::Application::DataFolder());
         platform::Preferences::Use(&store);
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
