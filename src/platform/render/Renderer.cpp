@@ -217,6 +217,11 @@ Renderer::Renderer() {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("no font library: ") + TTF_GetError());
     _meshProgram = Program(kMeshVertex, kMeshFragment);
     _uiProgram = Program(kUiVertex, kUiFragment);
+    _meshUniforms = {Uniform(_meshProgram, "uViewProjection"), Uniform(_meshProgram, "uModel"),
+                     Uniform(_meshProgram, "uNormalMatrix"), Uniform(_meshProgram, "uColour"), Uniform(_meshProgram, "uLight")};
+    _uiUniforms = {Uniform(_uiProgram, "uOverlay"), Uniform(_uiProgram, "uTexture"), Uniform(_uiProgram, "uColour"),
+                   Uniform(_uiProgram, "uFill"),    Uniform(_uiProgram, "uAmount"),  Uniform(_uiProgram, "uOrigin"),
+                   Uniform(_uiProgram, "uClockwise")};
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -306,15 +311,14 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Meshes are opaque: blending them would only cost the software rasteriser its time.
+    glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(_meshProgram);
-    glUniformMatrix4fv(Uniform(_meshProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(ViewProjection(camera)));
+    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(ViewProjection(camera)));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
-    glUniform3fv(Uniform(_meshProgram, "uLight"), 1, glm::value_ptr(light));
-    const int model = Uniform(_meshProgram, "uModel"), normal = Uniform(_meshProgram, "uNormalMatrix"),
-              colour = Uniform(_meshProgram, "uColour");
+    glUniform3fv(_meshUniforms.light, 1, glm::value_ptr(light));
+    const int model = _meshUniforms.model, normal = _meshUniforms.normalMatrix, colour = _meshUniforms.colour;
     for (auto& [mesh, matrix] : meshes) {
         const GpuMesh& gpu = ShapeMesh(mesh->shape);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
@@ -378,8 +382,8 @@ void Renderer::DrawOverlay(Engine& engine) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_uiProgram);
-    glUniform2f(Uniform(_uiProgram, "uOverlay"), static_cast<float>(OverlayWidth()), static_cast<float>(OverlayHeight()));
-    glUniform1i(Uniform(_uiProgram, "uTexture"), 0);
+    glUniform2f(_uiUniforms.overlay, static_cast<float>(OverlayWidth()), static_cast<float>(OverlayHeight()));
+    glUniform1i(_uiUniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
@@ -420,14 +424,14 @@ void Renderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, unsigned tex
     };
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : _white);
-    glUniform4fv(Uniform(_uiProgram, "uColour"), 1, glm::value_ptr(colour));
+    glUniform4fv(_uiUniforms.colour, 1, glm::value_ptr(colour));
     int method = 0;
     if (fill) method = fill->fillMethod == FillMethod::Horizontal ? 1 : fill->fillMethod == FillMethod::Radial360 ? 2 : 0;
-    glUniform1i(Uniform(_uiProgram, "uFill"), method);
+    glUniform1i(_uiUniforms.fill, method);
     if (method) {
-        glUniform1f(Uniform(_uiProgram, "uAmount"), fill->FillAmount());
-        glUniform1i(Uniform(_uiProgram, "uOrigin"), fill->fillOrigin);
-        glUniform1i(Uniform(_uiProgram, "uClockwise"), fill->fillClockwise ? 1 : 0);
+        glUniform1f(_uiUniforms.amount, fill->FillAmount());
+        glUniform1i(_uiUniforms.origin, fill->fillOrigin);
+        glUniform1i(_uiUniforms.clockwise, fill->fillClockwise ? 1 : 0);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++_stats.quads;

@@ -131,6 +131,12 @@ private:
     std::int64_t _frameNumber = 0;
 
     unsigned _meshProgram = 0, _uiProgram = 0;
+    struct {
+        int viewProjection, model, normalMatrix, colour, light;
+    } _meshUniforms{};
+    struct {
+        int overlay, texture, colour, fill, amount, origin, clockwise;
+    } _uiUniforms{};
     unsigned _quadVao = 0, _quadVbo = 0;
     unsigned _white = 0;
     std::map<std::string, GpuMesh, std::less<>> _shapes;

@@ -42,7 +42,7 @@ void Box(std::vector<float>& out) {
 
 // A solid of revolution round y from a profile of (radius, height) points, bottom to top.
 void Lathe(std::vector<float>& out, const std::vector<glm::vec2>& profile) {
-    constexpr int kSegments = 20;
+    constexpr int kSegments = 12;
     const float turn = 2.0f * std::numbers::pi_v<float>;
     for (int s = 0; s < kSegments; ++s) {
         const float a0 = turn * s / kSegments, a1 = turn * (s + 1) / kSegments;
@@ -71,13 +71,13 @@ std::vector<float> Shapes::Build(std::string_view shape) {
     std::vector<float> out;
     const float half = 0.5f * std::numbers::pi_v<float>;
     if (shape == "sphere") {
-        Lathe(out, Arc(0.5f, 0.0f, 1.0f, -half, half, 10));
+        Lathe(out, Arc(0.5f, 0.0f, 1.0f, -half, half, 6));
     } else if (shape == "cylinder") {
         Lathe(out, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}});
     } else if (shape == "capsule") {
         // Half of the height is the straight middle, a quarter each rounded end.
-        std::vector<glm::vec2> profile = Arc(0.5f, -0.25f, 0.5f, -half, 0.0f, 5);
-        const auto top = Arc(0.5f, 0.25f, 0.5f, 0.0f, half, 5);
+        std::vector<glm::vec2> profile = Arc(0.5f, -0.25f, 0.5f, -half, 0.0f, 3);
+        const auto top = Arc(0.5f, 0.25f, 0.5f, 0.0f, half, 3);
         profile.insert(profile.end(), top.begin(), top.end());
         Lathe(out, profile);
     } else {
