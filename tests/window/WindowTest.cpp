@@ -64,6 +64,7 @@ GameRun RunGame(const std::string& name, const GameRunOptions& options) {
     }
     command += " > \"" + (dir / "output.txt").string() + "\" 2>&1";
     GameRun run;
+    run.dataDir = dir / "data";
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(dir / "output.txt");

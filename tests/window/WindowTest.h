@@ -26,6 +26,7 @@ struct GameRun {
     int exitCode = -1;
     std::string output;  // stdout and stderr
     platform::Pixels picture;
+    std::filesystem::path dataDir;
 };
 struct GameRunOptions {
     std::vector<std::string> args;

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Transform.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/ui/UIRect.h"
 
 namespace pellmora::test {
@@ -136,6 +137,15 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     EXPECT_LT(dimmed, lit * 0.6f) << lit << " -> " << dimmed;
     const glm::vec3 panelColour = MeanColour(run.picture, OverlayToPicture(panel.Center(), 540, 960));
     EXPECT_TRUE(Near(panelColour, {245, 245, 240}, 15));
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
+    GameRunOptions options{{"--window-size", "540x960", "--frames", "400"}, "250 close\n"};
+    const GameRun run = RunGame("close", options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.picture.width, 0) << "the game stopped before its last frame";
+    platform::SqlitePreferenceStore store(run.dataDir);
+    EXPECT_DOUBLE_EQ(std::stod(store.GetString("Money", "-1")), 120.0) << "the starting balance was kept";
 }
 
 TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {

@@ -17,7 +17,7 @@ TEST(InputScriptTest, ReadsEventsInFrameOrderAndNamesTheBadLine) {
     EXPECT_EQ(events[1].kind, Window::ScriptedEvent::Kind::Release);
     EXPECT_EQ(events[2].position, glm::vec2(30.5f, 40.0f));
 
-    for (const char* bad : {"1 press 10\n", "1 jump 1 2\n", "-1 press 1 2\n", "x press 1 2\n"}) {
+    for (const char* bad : {"1 press 10\n", "1 jump 1 2\n", "-1 press 1 2\n", "x press 1 2\n", "3 move\n"}) {
         try {
             Window::ParseScript(std::string("0 move 1 1\n") + bad);
             ADD_FAILURE() << bad;

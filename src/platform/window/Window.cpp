@@ -63,8 +63,14 @@ std::vector<Window::ScriptedEvent> Window::ParseScript(const std::string& text) 
         std::istringstream in(line);
         ScriptedEvent e;
         std::string kind;
-        if (!(in >> e.frame >> kind >> e.position.x >> e.position.y) || e.frame < 0)
-            throw std::runtime_error("input script line " + std::to_string(number) + ": expected FRAME press|release|move X Y");
+        const std::string where = "input script line " + std::to_string(number);
+        if (!(in >> e.frame >> kind) || e.frame < 0) throw std::runtime_error(where + ": expected FRAME press|release|move X Y");
+        if (kind == "close") {
+            e.kind = ScriptedEvent::Kind::Close;
+            out.push_back(e);
+            continue;
+        }
+        if (!(in >> e.position.x >> e.position.y)) throw std::runtime_error(where + ": expected FRAME " + kind + " X Y");
         if (kind == "press") e.kind = ScriptedEvent::Kind::Press;
         else if (kind == "release") e.kind = ScriptedEvent::Kind::Release;
         else if (kind == "move") e.kind = ScriptedEvent::Kind::Move;
@@ -169,7 +175,11 @@ void Window::PumpEvents(Engine& engine) {
     while (_scriptNext < _script.size() && _script[_scriptNext].frame <= _frame) {
         const ScriptedEvent& s = _script[_scriptNext++];
         SDL_Event e{};
-        if (s.kind == ScriptedEvent::Kind::Move) {
+        if (s.kind == ScriptedEvent::Kind::Close) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(_window);
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+        } else if (s.kind == ScriptedEvent::Kind::Move) {
             e.type = SDL_MOUSEMOTION;
             e.motion.windowID = SDL_GetWindowID(_window);
             e.motion.x = static_cast<int>(s.position.x);

@@ -23,10 +23,11 @@ public:
         int width = 0, height = 0;  // 0: the default size, shrunk to fit the display
         bool visible = true;
     };
-    // A mouse event pushed through the window's own event path, in window coordinates.
+    // A mouse event pushed through the window's own event path, in window coordinates, or the
+    // window's close button.
     struct ScriptedEvent {
         long frame = 0;
-        enum class Kind { Press, Release, Move } kind = Kind::Press;
+        enum class Kind { Press, Release, Move, Close } kind = Kind::Press;
         glm::vec2 position{0.0f};
     };
 
@@ -35,7 +36,8 @@ public:
 
     // Whether there is a display to open a window on (X11 or Wayland).
     static bool DisplayAvailable();
-    // Reads "FRAME press|release|move X Y" lines; throws with the line number on a bad line.
+    // Reads "FRAME press|release|move X Y" and "FRAME close" lines; throws with the line number
+    // on a bad line.
     static std::vector<ScriptedEvent> ParseScript(const std::string& text);
 
     // Throws std::runtime_error when the window or its context cannot be made.
