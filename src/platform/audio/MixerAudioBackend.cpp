@@ -73,6 +73,12 @@ void MixerAudioBackend::Removed(AudioSource& source) {
     _channels.erase(it);
 }
 
+int MixerAudioBackend::ChannelVolume(const AudioSource& source) const {
+    auto it = _channels.find(const_cast<AudioSource*>(&source));
+    if (it == _channels.end() || !Mix_Playing(it->second)) return -1;
+    return Mix_Volume(it->second, -1);
+}
+
 void MixerAudioBackend::Update() {
     for (auto it = _channels.begin(); it != _channels.end();) {
         AudioSource& source = *it->first;

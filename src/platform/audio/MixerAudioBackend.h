@@ -27,6 +27,8 @@ public:
 
     // Brings the channels in line with their sources; once a frame.
     void Update();
+    // The volume (0..128) of the channel a source is heard on; -1 when it is not heard.
+    int ChannelVolume(const AudioSource& source) const;
 
     // The linear volume (0..1) heard at a level in decibels; kSilence and below is 0.
     static float LinearVolume(float decibels);
