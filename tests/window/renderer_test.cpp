@@ -102,8 +102,25 @@ TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
             if (At(p, {x, y}).g > 200 && At(p, {x, y}).b > 200) ++white;
     EXPECT_GT(white, 10);
 
-    Draw();
+    // How wide the white digits are drawn.
+    auto whiteSpan = [&](const platform::Pixels& pixels) {
+        float left = 1080, right = 0;
+        for (float x = 0; x < 1080; x += 4)
+            for (float y = 860; y < 1060; y += 4)
+                if (At(pixels, {x, y}).b > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const float span = whiteSpan(p);
+
+    // A scaled label (a tween's punch) grows with its rectangle, from the same texture.
+    label->transform().SetLocalScale({1.5f, 1.5f, 1.0f});
+    p = Draw();
     EXPECT_EQ(renderer().Stats().textRenders, 0) << "unchanged text is not rendered again";
+    EXPECT_GT(whiteSpan(p), span * 1.3f);
+
     label->SetText("<sprite=0> 1,300");
     Draw();
     EXPECT_GT(renderer().Stats().textRenders, 0);

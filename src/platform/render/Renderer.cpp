@@ -459,29 +459,39 @@ void Renderer::DrawLabel(Label& label) {
     const int pixelSize = std::max(4, static_cast<int>(std::lround(label.fontSize * _scale)));
     TTF_Font* font = Font(pixelSize);
     if (!font) return;
-    const Rect r = rect->ScreenRect();
+    // Laid out in the element's own space, then placed through its transform, so a label that
+    // a tween scales grows with its rectangle without its text being rendered again.
+    rect->ScreenRect();  // brings the transform in line with the rectangle
+    const Rect local = rect->LocalRect();
+    const Transform& t = rect->transform();
     const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / _scale;
     auto measure = [&](const std::string& text) {
         int w = 0, h = 0;
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
         return static_cast<float>(w) / _scale;
     };
-    const std::vector<TextPiece> pieces = TextLayout::Lay(label.Runs(), r.Size(), label.alignment, lineHeight, measure);
+    const std::vector<TextPiece> pieces = TextLayout::Lay(label.Runs(), local.Size(), label.alignment, lineHeight, measure);
     const glm::vec4 base(glm::vec3(label.colour), label.DrawnAlpha());
-    const glm::vec2 topLeft(r.min.x, r.max.y);
+    const glm::vec2 topLeft(local.min.x, local.max.y);
+    auto place = [&](glm::vec2 min, glm::vec2 max) {
+        const glm::vec2 a(t.TransformPoint({min, 0.0f})), b(t.TransformPoint({max, 0.0f}));
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
     for (const TextPiece& p : pieces) {
         const glm::vec2 min(topLeft.x + p.position.x, topLeft.y - p.position.y - p.size.y);
         if (p.isSprite) {
             if (p.sprite < 0 || p.sprite >= static_cast<int>(label.sprites.size()) || !label.sprites[p.sprite]) continue;
             const float inset = p.size.y * 0.08f;
-            DrawSpriteQuad(label.sprites[p.sprite], min + inset, min + p.size - inset, glm::vec4(1, 1, 1, base.a));
+            const auto [a, b] = place(min + inset, min + p.size - inset);
+            DrawSpriteQuad(label.sprites[p.sprite], a, b, glm::vec4(1, 1, 1, base.a));
             continue;
         }
         const Texture* texture = TextTexture(p.text, pixelSize);
         if (!texture) continue;
         const glm::vec2 size = glm::vec2(texture->width, texture->height) / _scale;
         const glm::vec2 textMin(min.x, min.y + p.size.y - size.y);
-        Quad(textMin, textMin + size, base * p.colour, texture->id);
+        const auto [a, b] = place(textMin, textMin + size);
+        Quad(a, b, base * p.colour, texture->id);
     }
 }
 

@@ -163,6 +163,16 @@ glm::vec2 Window::ToOverlay(glm::vec2 windowPoint) const {
     return glm::clamp(overlay, glm::vec2(0.0f), glm::vec2(Screen::Width(), Screen::Height()));
 }
 
+bool Window::OnOverlay(glm::vec2 windowPoint) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    DrawableSize(dw, dh);
+    if (ww <= 0 || wh <= 0) return false;
+    const glm::vec2 pixel(windowPoint.x * dw / ww, dh - windowPoint.y * dh / wh);
+    const PixelRect r = FitOverlay(dw, dh, Screen::Width(), Screen::Height());
+    return pixel.x >= r.x && pixel.x <= r.x + r.width && pixel.y >= r.y && pixel.y <= r.y + r.height;
+}
+
 void Window::ApplySwapInterval() {
     const int wanted = DisplaySettings::VSyncCount() > 0 ? 1 : 0;
     if (wanted == _swapInterval) return;
@@ -209,13 +219,22 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
             Application::Quit();
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            if (event.type == SDL_MOUSEBUTTONDOWN)
-                input.Press(ToOverlay({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
-            else
-                input.Release(ToOverlay({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
+            const glm::vec2 at(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            // A press on a bar beside the overlay presses nothing; a release always counts, so a
+            // drag that ends there still ends.
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                if (OnOverlay(at)) {
+                    input.Press(ToOverlay(at));
+                    _mouseDown = true;
+                }
+            } else if (_mouseDown) {
+                input.Release(ToOverlay(at));
+                _mouseDown = false;
+            }
             break;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             input.Move(ToOverlay({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
@@ -228,7 +247,7 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
             SDL_GetWindowSize(_window, &ww, &wh);
             const glm::vec2 at = ToOverlay({event.tfinger.x * ww, event.tfinger.y * wh});
             const long finger = static_cast<long>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN && _finger < 0) {
+            if (event.type == SDL_FINGERDOWN && _finger < 0 && OnOverlay({event.tfinger.x * ww, event.tfinger.y * wh})) {
                 _finger = finger;
                 input.Press(at);
             } else if (finger == _finger) {

@@ -59,6 +59,8 @@ public:
     // Window coordinates (SDL's, which may differ from pixels on high-DPI screens) to overlay
     // pixels, y up; points on the bars are clamped onto the overlay.
     glm::vec2 ToOverlay(glm::vec2 windowPoint) const;
+    // Whether a window point lies on the overlay rather than on a bar beside it.
+    bool OnOverlay(glm::vec2 windowPoint) const;
     void DrawableSize(int& width, int& height) const;
 
 private:
@@ -75,6 +77,7 @@ private:
     long _frame = 0;
     int _swapInterval = -1;
     bool _minimised = false;
+    bool _mouseDown = false;  // a press reached the game and its release has not
     long _finger = -1;  // the finger that acts as the pointer, while one is down
 };
 
