@@ -85,9 +85,10 @@ TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
     const platform::Pixels& p = run.picture;
     ASSERT_EQ(p.width, 540);
 
-    // The front desk in its blue, and the pale clinic floor between it and the camera.
+    // The front desk in its wood colour, and the pale clinic floor between it and the camera.
     const glm::vec3 desk = MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top")), 540, 960));
-    EXPECT_GT(desk.b, desk.r + 40) << "desk " << desk.r << "," << desk.g << "," << desk.b;
+    EXPECT_GT(desk.r, desk.g + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
+    EXPECT_GT(desk.g, desk.b + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
     const glm::vec3 floor =
         MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top") + glm::vec3(0, -0.5f, -3)), 540, 960));
     EXPECT_GT(Brightness(floor), 170);

@@ -158,6 +158,25 @@ TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
     EXPECT_TRUE(Near(At(p, atB), sky, 4));
 }
 
+TEST_F(RendererTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {
+    platform::GameObject* eye = engine->CreateObject("Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<platform::Camera>()->isMain = true;
+    platform::Mesh wall{"wall", "box", {0.9f, 0.1f, 0.1f, 1}, {6, 6, 0.2f}};
+    platform::Mesh glass{"glass", "box", {0.1f, 0.1f, 0.9f, 0.5f}, {2, 2, 0.1f}};
+    // The glass comes first in the tree, so only a far-to-near pass blends it over the wall.
+    for (auto [mesh, z] : {std::pair{&glass, -3.0f}, std::pair{&wall, 0.0f}}) {
+        platform::GameObject* o = engine->CreateObject(mesh->name);
+        o->transform().SetPosition({0, 0, z});
+        o->AddComponent<platform::MeshHolder>()->mesh = mesh;
+    }
+    const platform::Pixels p = Draw();
+    const glm::vec3 through = At(p, {540, 960}), beside = At(p, {540 + 300, 960});
+    EXPECT_GT(through.b, 60);
+    EXPECT_GT(through.r, 40) << "the wall shows through the glass";
+    EXPECT_LT(beside.b, 40);
+}
+
 TEST_F(RendererTest, WindowPointsMapToOverlayPixelsWithYUp) {
     // The test window is a quarter of the overlay, so no bars.
     EXPECT_EQ(window->ToOverlay({0, 0}), glm::vec2(0, 1920));

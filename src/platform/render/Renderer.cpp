@@ -311,7 +311,6 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    // Meshes are opaque: blending them would only cost the software rasteriser its time.
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(_meshProgram);
@@ -319,7 +318,21 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float) {
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
     glUniform3fv(_meshUniforms.light, 1, glm::value_ptr(light));
     const int model = _meshUniforms.model, normal = _meshUniforms.normalMatrix, colour = _meshUniforms.colour;
-    for (auto& [mesh, matrix] : meshes) {
+    // Opaque meshes first; then the see-through ones (door glass, the cover of a locked room)
+    // from the farthest to the nearest, blended over them without hiding each other.
+    std::stable_partition(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a >= 1.0f; });
+    const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a < 1.0f; });
+    const glm::vec3 eye = camera.transform().Position();
+    std::sort(firstClear, meshes.end(), [&eye](const auto& a, const auto& b) {
+        return glm::distance(glm::vec3(a.second[3]), eye) > glm::distance(glm::vec3(b.second[3]), eye);
+    });
+    for (auto it = meshes.begin(); it != meshes.end(); ++it) {
+        if (it == firstClear) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const auto& [mesh, matrix] = *it;
         const GpuMesh& gpu = ShapeMesh(mesh->shape);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
@@ -329,6 +342,7 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float) {
         glDrawArrays(GL_TRIANGLES, 0, gpu.vertices);
         ++_stats.meshes;
     }
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
