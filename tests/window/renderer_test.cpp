@@ -9,6 +9,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ParticleBurst.h"
 #include "platform/ui/ScrollView.h"
 
 namespace pellmora::test {
@@ -80,6 +81,19 @@ TEST_F(RendererTest, CanvasGroupAlphaAndScrollViewClipShowInThePicture) {
     EXPECT_TRUE(Near(At(p, {240, 1460}), {128, 128, 128}, 16));
     EXPECT_TRUE(Near(At(p, {740, 700}), {255, 0, 0}));
     EXPECT_TRUE(Near(At(p, {740, 300}), {0, 0, 0})) << "content below the viewport is clipped";
+}
+
+TEST_F(RendererTest, ParticlesDrawWhileTheBurstPlays) {
+    platform::GameObject* layer = Layer(0);
+    Box(layer, {0, 0}, {1080, 1920}, kBlack);
+    auto* burst = Rect(layer, {0, 0}, {100, 100})->AddComponent<platform::ParticleBurst>();
+    burst->speed = 0.0f;  // they stay at the pivot
+    burst->Play();
+    platform::Pixels p = Draw();
+    EXPECT_TRUE(Near(At(p, {540, 960}), {255, 230, 76}, 20));
+    burst->Stop();
+    p = Draw();
+    EXPECT_TRUE(Near(At(p, {540, 960}), {0, 0, 0}));
 }
 
 TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {

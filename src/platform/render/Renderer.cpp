@@ -23,6 +23,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -511,9 +512,11 @@ void Renderer::DrawLabel(Label& label) {
 
 void Renderer::DrawParticles(ParticleBurst& burst) {
     const glm::vec2 origin(burst.transform().Position());
-    const float size = burst.sprite ? std::min(64.0f, std::max(burst.sprite->size.x, burst.sprite->size.y)) : 24.0f;
+    const float size = burst.sprite ? std::min(40.0f, std::max(burst.sprite->size.x, burst.sprite->size.y)) : 24.0f;
+    const float alpha = CanvasGroup::AlphaOf(burst.gameObject());
     for (const ParticleBurst::Particle& p : burst.Particles()) {
-        const float life = burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f;
+        // Each particle fades out over its life.
+        const float life = alpha * (burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f);
         const glm::vec2 centre = origin + p.position;
         const glm::vec4 colour = burst.sprite ? glm::vec4(1, 1, 1, life) : glm::vec4(1.0f, 0.9f, 0.3f, life);
         DrawSpriteQuad(burst.sprite, centre - size * 0.5f, centre + size * 0.5f, colour);
