@@ -288,7 +288,7 @@ void Renderer::DrawFrame(Engine& engine) {
     glClearColor(0.62f, 0.78f, 0.86f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    if (const Camera* camera = Camera::Main()) DrawWorld(*camera, nullptr, camera->Aspect());
+    if (const Camera* camera = Camera::Main()) DrawWorld(*camera, nullptr);
     DrawOverlay(engine);
     glDisable(GL_SCISSOR_TEST);
     DropStaleText();
@@ -302,7 +302,7 @@ void Renderer::CollectWorld(GameObject& object, std::vector<std::pair<const Mesh
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
 }
 
-void Renderer::DrawWorld(const Camera& camera, GameObject* only, float) {
+void Renderer::DrawWorld(const Camera& camera, GameObject* only) {
     std::vector<std::pair<const Mesh*, glm::mat4>> meshes;
     if (only) {
         CollectWorld(*only, meshes);
@@ -525,7 +525,7 @@ void Renderer::DrawParticles(ParticleBurst& burst) {
 
 const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
     if (!sprite || sprite->file.empty()) return nullptr;
-    auto it = _sprites.find(sprite);
+    auto it = _sprites.find(sprite->file);
     if (it != _sprites.end()) return it->second.id ? &it->second : nullptr;
     Texture texture;
     std::filesystem::path path = sprite->file;
@@ -537,7 +537,7 @@ const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
         // Drawn as a plain rectangle of its colour from now on.
         Log::Warning("Sprite " + sprite->name + ": cannot read " + path.string());
     }
-    auto& stored = _sprites[sprite] = texture;
+    auto& stored = _sprites[sprite->file] = texture;
     return stored.id ? &stored : nullptr;
 }
 
@@ -615,7 +615,7 @@ Pixels Renderer::RenderAlone(const Camera& camera, GameObject& object, int width
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawWorld(camera, &object, camera.Aspect());
+        DrawWorld(camera, &object);
         out.width = width;
         out.height = height;
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);

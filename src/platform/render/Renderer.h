@@ -104,7 +104,8 @@ private:
     static int OverlayWidth();
     static int OverlayHeight();
 
-    void DrawWorld(const Camera& camera, GameObject* only, float aspect);
+    // Every mesh in the camera's world, or only those under `only`.
+    void DrawWorld(const Camera& camera, GameObject* only);
     void CollectWorld(GameObject& object, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
     void DrawOverlay(Engine& engine);
     void CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order);
@@ -140,7 +141,7 @@ private:
     unsigned _quadVao = 0, _quadVbo = 0;
     unsigned _white = 0;
     std::map<std::string, GpuMesh, std::less<>> _shapes;
-    std::unordered_map<const Sprite*, Texture> _sprites;
+    std::unordered_map<std::string, Texture> _sprites;  // by file
     std::map<int, _TTF_Font*> _fonts;
     std::unordered_map<std::string, TextEntry> _text;
     // Overlay pixels to target pixels of the frame being drawn.
