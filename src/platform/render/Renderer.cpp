@@ -324,6 +324,10 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only) {
     std::stable_partition(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a >= 1.0f; });
     const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a < 1.0f; });
     const glm::vec3 eye = camera.transform().Position();
+    // Near to far, so that the depth test spares the rasteriser the hidden parts.
+    std::sort(meshes.begin(), firstClear, [&eye](const auto& a, const auto& b) {
+        return glm::distance(glm::vec3(a.second[3]), eye) < glm::distance(glm::vec3(b.second[3]), eye);
+    });
     std::sort(firstClear, meshes.end(), [&eye](const auto& a, const auto& b) {
         return glm::distance(glm::vec3(a.second[3]), eye) > glm::distance(glm::vec3(b.second[3]), eye);
     });
