@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -24,8 +26,6 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/window/Window.h"
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -141,21 +141,31 @@ int main(int argc, char** argv) {
         content.CheckAll();
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
-        // The headless engine keeps its own device clock, started at the real now and moved
-        // by simulated time, so an hour of play is an hour on the game's clocks.
         // The window and the sound come first: sources pick their back-end when they are made.
+        // A display that does not answer is treated as no display, unless a picture or an
+        // input script needs the window.
         std::unique_ptr<platform::Window> window;
         std::unique_ptr<platform::MixerAudioBackend> audio;
         if (!cl.headless) {
             platform::Window::Options windowOptions;
             windowOptions.width = cl.windowWidth;
             windowOptions.height = cl.windowHeight;
-            window = std::make_unique<platform::Window>(windowOptions);
+            try {
+                window = std::make_unique<platform::Window>(windowOptions);
+            } catch (const std::runtime_error& e) {
+                if (!cl.screenshot.empty() || !cl.inputScript.empty()) throw;
+                std::printf("pellmora: %s: running headless\n", e.what());
+                cl.headless = true;
+            }
+        }
+        if (window) {
             if (!cl.inputScript.empty()) window->Script(platform::Window::ParseScript(ReadFile(cl.inputScript)));
             audio = platform::MixerAudioBackend::Open();
             if (audio) platform::AudioBackend::SetCurrent(audio.get());
         }
 
+        // The headless engine keeps its own device clock, started at the real now and moved
+        // by simulated time, so an hour of play is an hour on the game's clocks.
         platform::ManualClock headlessClock(platform::SystemClock().UtcNowTicks());
         platform::EngineOptions options;
         options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -52,7 +52,7 @@ GameRun RunGame(const std::string& name, const GameRunOptions& options) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pellmora-window" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string command = options.display ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    std::string command = options.environment.empty() ? "" : options.environment + " ";
     command += std::string("SDL_AUDIODRIVER=dummy \"") + PELLMORA_EXECUTABLE + "\" --data-dir \"" + (dir / "data").string() +
                "\" --time-service http://127.0.0.1:9";
     for (const std::string& a : options.args) command += " \"" + a + "\"";

@@ -31,9 +31,16 @@ struct GameRun {
 struct GameRunOptions {
     std::vector<std::string> args;
     std::string inputScript;  // lines for --input; empty: none
-    bool display = true;      // false: DISPLAY and WAYLAND_DISPLAY are taken away
+    std::string environment;  // an env(1) prefix, e.g. "env -u DISPLAY"
     bool screenshot = true;   // adds --screenshot and reads it back
 };
 GameRun RunGame(const std::string& name, const GameRunOptions& options);
+// A windowed run with a picture of its last frame.
+inline GameRun RunGame(const std::string& name, std::vector<std::string> args, std::string inputScript = {}) {
+    GameRunOptions options;
+    options.args = std::move(args);
+    options.inputScript = std::move(inputScript);
+    return RunGame(name, options);
+}
 
 }  // namespace pellmora::test

@@ -58,7 +58,7 @@ protected:
 
     // The first location after its load, drawn at the default window size.
     static const GameRun& Playing() {
-        if (!playing) playing = RunGame("playing", {{"--window-size", "540x960", "--frames", "300"}, {}});
+        if (!playing) playing = RunGame("playing", {"--window-size", "540x960", "--frames", "300"});
         return *playing;
     }
 
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
-    const GameRun splash = RunGame("splash", {{"--window-size", "540x960", "--frames", "5"}, {}});
+    const GameRun splash = RunGame("splash", {"--window-size", "540x960", "--frames", "5"});
     ASSERT_EQ(splash.exitCode, 0) << splash.output;
     ASSERT_EQ(splash.picture.width, 540);
     ASSERT_EQ(splash.picture.height, 960);
@@ -111,7 +111,7 @@ TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
 }
 
 TEST_F(GameWindowTest, AWindowOfAnotherAspectKeepsTheOverlaysAspectBetweenBars) {
-    const GameRun run = RunGame("letterbox", {{"--window-size", "800x600", "--frames", "5"}, {}});
+    const GameRun run = RunGame("letterbox", {"--window-size", "800x600", "--frames", "5"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.picture.width, 800);
     ASSERT_EQ(run.picture.height, 600);
@@ -130,7 +130,7 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     const std::string click = "300 move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n300 press " +
                               std::to_string(at.x) + " " + std::to_string(at.y) + "\n302 release " + std::to_string(at.x) +
                               " " + std::to_string(at.y) + "\n";
-    const GameRun run = RunGame("click", {{"--window-size", "540x960", "--frames", "340"}, click});
+    const GameRun run = RunGame("click", {"--window-size", "540x960", "--frames", "340"}, click);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const GameRun& before = Playing();
     ASSERT_GT(panel.Size().x, 0.0f);
@@ -141,8 +141,7 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
-    GameRunOptions options{{"--window-size", "540x960", "--frames", "400"}, "250 close\n"};
-    const GameRun run = RunGame("close", options);
+    const GameRun run = RunGame("close", {"--window-size", "540x960", "--frames", "400"}, "250 close\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.picture.width, 0) << "the game stopped before its last frame";
     platform::SqlitePreferenceStore store(run.dataDir);
@@ -150,16 +149,24 @@ TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
 }
 
 TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
-    GameRunOptions options{{"--frames", "5"}, {}};
-    options.display = false;
-    options.screenshot = false;
-    const GameRun run = RunGame("no-display", options);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    struct Case {
+        const char* environment;
+        const char* says;
+    };
+    for (const Case& c : {Case{"env -u DISPLAY -u WAYLAND_DISPLAY", "no display"},
+                          Case{"env -u WAYLAND_DISPLAY DISPLAY=:4077", "running headless"}}) {
+        GameRunOptions options;
+        options.args = {"--frames", "5"};
+        options.environment = c.environment;
+        options.screenshot = false;
+        const GameRun run = RunGame("no-display", options);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
 
-    options.screenshot = true;
-    const GameRun picture = RunGame("no-display-picture", options);
-    EXPECT_EQ(picture.exitCode, 1) << "a picture needs a window";
+        options.screenshot = true;
+        const GameRun picture = RunGame("no-display-picture", options);
+        EXPECT_EQ(picture.exitCode, 1) << "a picture needs a window: " << picture.output;
+    }
 }
 
 }  // namespace

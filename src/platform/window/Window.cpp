@@ -84,6 +84,8 @@ std::vector<Window::ScriptedEvent> Window::ParseScript(const std::string& text) 
 Window::Window(Options options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as fingers
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only a desktop that a player can see; SDL's off-screen drivers would "succeed" unseen.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
