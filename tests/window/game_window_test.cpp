@@ -123,21 +123,24 @@ TEST_F(GameWindowTest, AWindowOfAnotherAspectKeepsTheOverlaysAspectBetweenBars) 
 
 TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     const platform::Rect button = OverlayRect("Screen/HUD/UpgradeButton");
-    const glm::ivec2 at = OverlayToPicture(button.Center(), 540, 960);
-    // A spot of the world away from the view's panel, to see the view's dimmed backdrop.
     const platform::Rect panel = OverlayRect("Screen/Upgrades/Panel");
-    const glm::ivec2 spot = OverlayToPicture({540, (panel.min.y + button.max.y) * 0.5f}, 540, 960);
-    const std::string click = "300 move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n300 press " +
-                              std::to_string(at.x) + " " + std::to_string(at.y) + "\n302 release " + std::to_string(at.x) +
-                              " " + std::to_string(at.y) + "\n";
-    const GameRun run = RunGame("click", {"--window-size", "540x960", "--frames", "340"}, click);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const GameRun& before = Playing();
     ASSERT_GT(panel.Size().x, 0.0f);
-    const float lit = Brightness(MeanColour(before.picture, spot)), dimmed = Brightness(MeanColour(run.picture, spot));
-    EXPECT_LT(dimmed, lit * 0.6f) << lit << " -> " << dimmed;
-    const glm::vec3 panelColour = MeanColour(run.picture, OverlayToPicture(panel.Center(), 540, 960));
-    EXPECT_TRUE(Near(panelColour, {245, 245, 240}, 15));
+    // In a window of another aspect too: the click goes through the letterbox mapping.
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(800, 600)}) {
+        const glm::ivec2 at = OverlayToPicture(button.Center(), size.x, size.y);
+        const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+        const std::string click = "300 move " + x + " " + y + "\n300 press " + x + " " + y + "\n302 release " + x + " " + y + "\n";
+        const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
+        const GameRun run = RunGame("click-" + window, {"--window-size", window, "--frames", "340"}, click);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const glm::vec3 panelColour = MeanColour(run.picture, OverlayToPicture(panel.Center(), size.x, size.y));
+        EXPECT_TRUE(Near(panelColour, {245, 245, 240}, 15)) << window;
+        if (size.x != 540) continue;
+        // A spot of the world away from the panel shows the view's dimmed backdrop.
+        const glm::ivec2 spot = OverlayToPicture({540, (panel.min.y + button.max.y) * 0.5f}, 540, 960);
+        const float lit = Brightness(MeanColour(Playing().picture, spot)), dimmed = Brightness(MeanColour(run.picture, spot));
+        EXPECT_LT(dimmed, lit * 0.6f) << lit << " -> " << dimmed;
+    }
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
