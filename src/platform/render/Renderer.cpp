@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -33,29 +34,40 @@ namespace platform {
 
 namespace {
 
+// Meshes are drawn instanced: each instance brings its placement, the matrix of its normals
+// and its colour.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColour;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vColour = aColour;
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
-uniform vec4 uColour;
+in vec4 vColour;
 uniform vec3 uLight;
 out vec4 oColour;
 void main() {
     float lit = max(dot(normalize(vNormal), -uLight), 0.0);
-    oColour = vec4(uColour.rgb * (0.5 + 0.5 * lit), uColour.a);
+    oColour = vec4(vColour.rgb * (0.5 + 0.5 * lit), vColour.a);
 }
 )";
+
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    glm::vec4 colour;
+};
 
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
@@ -218,8 +230,8 @@ Renderer::Renderer() {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("no font library: ") + TTF_GetError());
     _meshProgram = Program(kMeshVertex, kMeshFragment);
     _uiProgram = Program(kUiVertex, kUiFragment);
-    _meshUniforms = {Uniform(_meshProgram, "uViewProjection"), Uniform(_meshProgram, "uModel"),
-                     Uniform(_meshProgram, "uNormalMatrix"), Uniform(_meshProgram, "uColour"), Uniform(_meshProgram, "uLight")};
+    _meshUniforms = {Uniform(_meshProgram, "uViewProjection"), Uniform(_meshProgram, "uLight")};
+    glGenBuffers(1, &_instanceVbo);
     _uiUniforms = {Uniform(_uiProgram, "uOverlay"), Uniform(_uiProgram, "uTexture"), Uniform(_uiProgram, "uColour"),
                    Uniform(_uiProgram, "uFill"),    Uniform(_uiProgram, "uAmount"),  Uniform(_uiProgram, "uOrigin"),
                    Uniform(_uiProgram, "uClockwise")};
@@ -253,6 +265,7 @@ Renderer::~Renderer() {
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
     glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_quadVbo);
+    glDeleteBuffers(1, &_instanceVbo);
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_uiProgram);
@@ -318,34 +331,43 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only) {
     glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(ViewProjection(camera)));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
     glUniform3fv(_meshUniforms.light, 1, glm::value_ptr(light));
-    const int model = _meshUniforms.model, normal = _meshUniforms.normalMatrix, colour = _meshUniforms.colour;
     // Opaque meshes first; then the see-through ones (door glass, the cover of a locked room)
     // from the farthest to the nearest, blended over them without hiding each other.
     std::stable_partition(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a >= 1.0f; });
     const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a < 1.0f; });
     const glm::vec3 eye = camera.transform().Position();
-    // Near to far, so that the depth test spares the rasteriser the hidden parts.
-    std::sort(meshes.begin(), firstClear, [&eye](const auto& a, const auto& b) {
-        return glm::distance(glm::vec3(a.second[3]), eye) < glm::distance(glm::vec3(b.second[3]), eye);
+    auto distance = [&eye](const auto& m) { return glm::distance(glm::vec3(m.second[3]), eye); };
+    // Opaque ones by shape, one draw call each, near to far within a shape so that the depth
+    // test spares the rasteriser the hidden parts.
+    std::sort(meshes.begin(), firstClear, [&](const auto& a, const auto& b) {
+        if (a.first->shape != b.first->shape) return a.first->shape < b.first->shape;
+        return distance(a) < distance(b);
     });
-    std::sort(firstClear, meshes.end(), [&eye](const auto& a, const auto& b) {
-        return glm::distance(glm::vec3(a.second[3]), eye) > glm::distance(glm::vec3(b.second[3]), eye);
-    });
-    for (auto it = meshes.begin(); it != meshes.end(); ++it) {
-        if (it == firstClear) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        const auto& [mesh, matrix] = *it;
-        const GpuMesh& gpu = ShapeMesh(mesh->shape);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(colour, 1, glm::value_ptr(mesh->colour));
+    std::sort(firstClear, meshes.end(), [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
+
+    std::vector<MeshInstance> instances;
+    auto drawRun = [&](auto from, auto to) {
+        instances.clear();
+        for (auto it = from; it != to; ++it)
+            instances.push_back({it->second, glm::transpose(glm::inverse(glm::mat3(it->second))), it->first->colour});
+        const GpuMesh& gpu = ShapeMesh(from->first->shape);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                     GL_STREAM_DRAW);
         glBindVertexArray(gpu.vao);
-        glDrawArrays(GL_TRIANGLES, 0, gpu.vertices);
-        ++_stats.meshes;
+        glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertices, static_cast<GLsizei>(instances.size()));
+        _stats.meshes += static_cast<int>(instances.size());
+    };
+    for (auto it = meshes.begin(); it != firstClear;) {
+        auto end = std::find_if(it, firstClear, [&](const auto& m) { return m.first->shape != it->first->shape; });
+        drawRun(it, end);
+        it = end;
+    }
+    if (firstClear != meshes.end()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto it = firstClear; it != meshes.end(); ++it) drawRun(it, std::next(it));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -366,6 +388,16 @@ const Renderer::GpuMesh& Renderer::ShapeMesh(const std::string& shape) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, reinterpret_cast<void*>(sizeof(float) * 3));
+    // Per instance: four columns of the placement, three of the normals' matrix, the colour.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    auto perInstance = [](unsigned location, int size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (unsigned c = 0; c < 4; ++c) perInstance(2 + c, 4, offsetof(MeshInstance, model) + sizeof(glm::vec4) * c);
+    for (unsigned c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(MeshInstance, normalMatrix) + sizeof(glm::vec3) * c);
+    perInstance(9, 4, offsetof(MeshInstance, colour));
     return _shapes.emplace(shape, mesh).first->second;
 }
 

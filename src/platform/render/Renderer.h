@@ -133,12 +133,13 @@ private:
 
     unsigned _meshProgram = 0, _uiProgram = 0;
     struct {
-        int viewProjection, model, normalMatrix, colour, light;
+        int viewProjection, light;
     } _meshUniforms{};
     struct {
         int overlay, texture, colour, fill, amount, origin, clockwise;
     } _uiUniforms{};
     unsigned _quadVao = 0, _quadVbo = 0;
+    unsigned _instanceVbo = 0;  // the instances of the shape being drawn
     unsigned _white = 0;
     std::map<std::string, GpuMesh, std::less<>> _shapes;
     std::unordered_map<std::string, Texture> _sprites;  // by file
