@@ -1,6 +1,7 @@
 #include "PlayDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,8 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
@@ -39,6 +42,10 @@ constexpr glm::vec2 kEmptyPoint{30.0f, 900.0f};
 // Rooms and litter are tapped inside this band, away from the header and the bottom buttons.
 constexpr float kBandLow = 500.0f;
 constexpr float kBandHigh = 1300.0f;
+// Points the camera cannot bring further in than this are not tapped: they would land on the
+// header or on the HUD's bottom buttons.
+constexpr float kTapLow = 250.0f;
+constexpr float kTapHigh = 1650.0f;
 constexpr double kViewSettle = 0.4;  // a view's show or hide animation, with a margin
 
 template <class Screen>
@@ -126,12 +133,45 @@ glm::vec2 PlayDriver::BringIntoView(glm::vec3 world) {
     return at;
 }
 
+bool PlayDriver::WaitUntilPlayable() {
+    auto covered = [this] {
+        for (platform::View* view : platform::ViewManager::Of(_engine).GetViews(ViewId::CategoryOf(ViewId::Common::Splash),
+                                                                                ViewId::Common::Splash))
+            if (view->IsVisible()) return true;
+        platform::View* loading = ViewOf(_engine, ViewId::GamePlay::Loading);
+        return loading && loading->IsVisible();
+    };
+    for (int i = 0; i < 400 && (covered() || !CurrentLevel()); ++i) Frames(1);
+    return !covered() && CurrentLevel();
+}
+
+// Tapped at its centre, or, when that stays off the screen, at the nearest point of the screen
+// through which the camera still sees it.
+bool PlayDriver::TapWorld(const ColliderButton& target) {
+    platform::Camera* camera = platform::Camera::Main();
+    const auto* collider = target.gameObject().GetComponent<platform::Collider>();
+    if (!camera || !collider) return false;
+    glm::vec2 at = BringIntoView(target.transform().Position());
+    const glm::vec2 inside{std::clamp(at.x, 20.0f, 1060.0f), std::clamp(at.y, kTapLow, kTapHigh)};
+    if (inside != at) {
+        std::array<platform::RaycastHit, 16> hits;
+        const int count = platform::Physics::RaycastAll(camera->ScreenPointToRay(inside), hits.data(),
+                                                        static_cast<int>(hits.size()));
+        const bool seen = std::any_of(hits.begin(), hits.begin() + count,
+                                      [collider](const platform::RaycastHit& h) { return h.collider == collider; });
+        if (!seen) return false;
+        at = inside;
+    }
+    Tap(at);
+    return true;
+}
+
 bool PlayDriver::OpenRoom(TreatmentRoom& room) {
     GeneratorUI* popup = GeneratorUI::instance;
     if (!popup || !room.interactButton) return false;
     if (popup->IsOpen() && popup->Shown() == room.generatorModel) return true;
     CloseRoomPopup();
-    Tap(BringIntoView(room.interactButton->transform().Position()));
+    if (!TapWorld(*room.interactButton)) return false;
     // Past the guard in which a release cannot close it again.
     Wait(0.2);
     return popup->IsOpen() && popup->Shown() == room.generatorModel;
@@ -181,7 +221,7 @@ bool PlayDriver::BuyNextLocation() {
         Level* now = CurrentLevel();
         if (now && now->levelConfig->levelIndex == next) {
             Wait(kViewSettle);
-            return true;
+            return WaitUntilPlayable();
         }
         Frames(1);
     }
@@ -197,7 +237,7 @@ int PlayDriver::TapLitter() {
     for (Trash* trash : level->gameObject().GetComponentsInChildren<Trash>()) {
         if (!trash->IsActive()) continue;
         const double before = CurrencyManager::GetBalance(CurrencyType::Money);
-        Tap(BringIntoView(trash->transform().Position()));
+        if (!trash->colliderButton || !TapWorld(*trash->colliderButton)) continue;
         if (trash->IsActive()) continue;
         ++collected;
         if (_run) {
@@ -221,7 +261,7 @@ int PlayDriver::TapBedBoxes() {
             auto* box = bed->unlockBoxRoot->GetComponentInChildren<ColliderButton>();
             if (!box) continue;
             CloseRoomPopup();
-            Tap(BringIntoView(box->transform().Position()));
+            if (!TapWorld(*box)) continue;
             if (!bed->unlockBoxRoot->ActiveInHierarchy()) ++opened;
         }
     }
@@ -305,6 +345,7 @@ bool PlayDriver::Step() {
 
 PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
     LocationRun run;
+    WaitUntilPlayable();
     Level* level = CurrentLevel();
     if (!level) return run;
     LevelConfig* config = level->levelConfig;

@@ -10,6 +10,7 @@
 namespace platform {
 class Button;
 }
+class ColliderButton;
 class GeneratorModel;
 class Level;
 class TreatmentRoom;
@@ -53,6 +54,11 @@ public:
     bool HoldButton(const platform::Button* button, double seconds);
     // Drags the camera until the point lies in the middle band of the screen; its screen point.
     glm::vec2 BringIntoView(glm::vec3 world);
+    // Brought into view and tapped; false when no part of it can be brought clear of the HUD.
+    bool TapWorld(const ColliderButton& target);
+
+    // Waits (at most ten seconds) until no loading screen covers the game.
+    bool WaitUntilPlayable();
 
     // Steps through the screens.
     bool OpenRoom(TreatmentRoom& room);
