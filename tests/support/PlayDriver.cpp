@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewManager.h"
@@ -137,9 +138,12 @@ bool PlayDriver::WaitUntilPlayable() {
     auto covered = [this] {
         for (platform::View* view : platform::ViewManager::Of(_engine).GetViews(ViewId::CategoryOf(ViewId::Common::Splash),
                                                                                 ViewId::Common::Splash))
-            if (view->IsVisible()) return true;
+            if (view->gameObject().ActiveInHierarchy()) return true;  // still fading out, it takes the taps
         platform::View* loading = ViewOf(_engine, ViewId::GamePlay::Loading);
-        return loading && loading->IsVisible();
+        if (loading && loading->gameObject().ActiveInHierarchy()) return true;
+        // The HUD comes up a moment after the location starts.
+        GameHUD* hud = GameHUD::Instance;
+        return !hud || !hud->canvasGroup || !hud->canvasGroup->interactable;
     };
     for (int i = 0; i < 400 && (covered() || !CurrentLevel()); ++i) Frames(1);
     return !covered() && CurrentLevel();

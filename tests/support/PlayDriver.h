@@ -57,7 +57,7 @@ public:
     // Brought into view and tapped; false when no part of it can be brought clear of the HUD.
     bool TapWorld(const ColliderButton& target);
 
-    // Waits (at most ten seconds) until no loading screen covers the game.
+    // Waits (at most ten seconds) until no loading screen covers the game and the HUD is up.
     bool WaitUntilPlayable();
 
     // Steps through the screens.
