@@ -36,6 +36,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.contentDir = value("a folder");
         } else if (a == "--time-service") {
             cl.timeService = value("a base address such as https://time.example.org");
+        } else if (a == "--analytics-url") {
+            cl.analyticsUrl = value("an address such as http://127.0.0.1:8080");
+        } else if (a == "--no-ads") {
+            cl.noAds = true;
         } else {
             cl.error = "unknown option '" + a + "'";
         }
@@ -54,5 +58,8 @@ std::string CommandLine::Usage() {
            "  --content-dir DIR   read the game's content from DIR\n"
            "  --time-service URL  ask this web time service (base address) instead of the one\n"
            "                      in the settings\n"
+           "  --analytics-url URL also post analytics events to this collector, and read the\n"
+           "                      remote configuration from URL/config\n"
+           "  --no-ads            turn adverts off: every advert fails to show\n"
            "  --help              show this text\n";
 }

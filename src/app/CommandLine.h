@@ -11,6 +11,8 @@ struct CommandLine {
     std::string dataDir;            // empty: the user's data folder
     std::string contentDir;         // empty: the installed or source content
     std::string timeService;        // empty: the time service of the settings asset
+    std::string analyticsUrl;       // empty: the analytics collector of the settings, if any
+    bool noAds = false;             // every advert fails to show
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdStartup.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessStatus.h"
 #include "gameplay/characters/Customer.h"
@@ -21,6 +22,7 @@
 #include "platform/device/RealTimePacer.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/analytics/LocalAnalytics.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -89,9 +91,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     try {
-        platform::SqlitePreferenceStore store(cl.dataDir.empty() ? platform::DefaultDataDir()
-                                                                  : std::filesystem::path(cl.dataDir));
+        const std::filesystem::path dataDir =
+            cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
+        // Let go of the store only once the engine is gone: the play-time tracker stores the
+        // session's end as its object is destroyed.
+        struct ReleaseStore {
+            ~ReleaseStore() { platform::Preferences::Use(nullptr); }
+        } releaseStore;
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
                                                                : std::filesystem::path(cl.contentDir));
@@ -106,7 +114,12 @@ int main(int argc, char** argv) {
         options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         if (cl.headless) options.manualClock = &headlessClock;
         platform::Engine engine(options);
+        platform::AnalyticsSettings analyticsSettings =
+            *content.Asset<platform::AnalyticsSettings>("config/services/analytics");
+        if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
+        platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
         content.InstallScenes(engine);
+        InstallAdService(engine, content, cl.headless, cl.noAds);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
@@ -118,7 +131,6 @@ int main(int argc, char** argv) {
             RunRealTime(engine, cl.seconds);
         }
         platform::ContentLibrary::SetCurrent(nullptr);
-        platform::Preferences::Use(nullptr);
     } catch (const platform::ContentError& e) {
         std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
         return 2;

@@ -6,7 +6,7 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c",
-                                  "--time-service", "http://127.0.0.1:8080"});
+                                  "--time-service", "http://127.0.0.1:8080", "--analytics-url", "http://127.0.0.1:9000"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.headless);
     ASSERT_TRUE(cl.seconds);
@@ -14,6 +14,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.dataDir, "/tmp/x");
     EXPECT_EQ(cl.contentDir, "c");
     EXPECT_EQ(cl.timeService, "http://127.0.0.1:8080");
+    EXPECT_EQ(cl.analyticsUrl, "http://127.0.0.1:9000");
     EXPECT_FALSE(CommandLine::Parse({}).seconds);
 }
 
@@ -26,6 +27,7 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
                                            {{"--seconds", "soon"}, "soon"},
                                            {{"--seconds", "-3"}, "-3"},
                                            {{"--data-dir"}, "needs a folder"},
+                                           {{"--analytics-url"}, "needs an address"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto cl = CommandLine::Parse(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;

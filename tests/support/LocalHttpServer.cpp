@@ -7,12 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace pellmora::test {
 
 namespace {
 constexpr size_t kMaxHeadBytes = 16 * 1024;
+constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
 
 const char* Reason(int status) {
     switch (status) {
@@ -122,6 +125,28 @@ bool LocalHttpServer::ReadRequest(int fd, std::string& head) {
     return true;
 }
 
+// The head may already hold the start of the body; the rest follows up to Content-Length.
+bool LocalHttpServer::ReadBody(int fd, std::string& head, ServedRequest& request) {
+    const size_t end = head.find("\r\n\r\n") + 4;
+    std::string lower = head.substr(0, end);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lower.find("\r\ncontent-length:");
+    size_t length = 0;
+    if (at != std::string::npos) length = std::strtoul(lower.c_str() + at + 17, nullptr, 10);
+    if (length > kMaxBodyBytes) return false;
+    request.body = head.substr(end);
+    char buffer[4096];
+    while (request.body.size() < length) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {_wakeRead, POLLIN, 0}};
+        if (poll(fds, 2, 5000) <= 0 || fds[1].revents) return false;
+        ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0) return false;
+        request.body.append(buffer, static_cast<size_t>(n));
+    }
+    request.body.resize(length);
+    return true;
+}
+
 bool LocalHttpServer::WaitOrStop(std::chrono::milliseconds delay) {
     std::unique_lock lock(_mutex);
     return !_stopped.wait_for(lock, delay, [this] { return _stopping; });
@@ -144,6 +169,10 @@ void LocalHttpServer::Serve(int fd) {
         request.method = line.substr(0, space1);
         request.target = line.substr(space1 + 1, space2 - space1 - 1);
         request.path = request.target.substr(0, request.target.find('?'));
+    }
+    if (!ReadBody(fd, head, request)) {
+        close(fd);
+        return;
     }
 
     Handler handler;

@@ -24,6 +24,7 @@ struct ServedRequest {
     std::string method;
     std::string target;  // as sent, query included
     std::string path;    // the target without its query
+    std::string body;    // as many bytes as Content-Length names (none without it)
 };
 
 // A tiny HTTP/1.1 server for tests, on 127.0.0.1 at a port the system picks. Each connection
@@ -55,6 +56,7 @@ private:
     void AcceptLoop();
     void Serve(int fd);
     bool ReadRequest(int fd, std::string& head);
+    bool ReadBody(int fd, std::string& head, ServedRequest& request);
     bool WaitOrStop(std::chrono::milliseconds delay);
 
     int _listenFd = -1;

@@ -74,6 +74,7 @@ void GameConfig::Describe(platform::Fields<GameConfig>& f) {
     f.Field("buttonUpgradeClick", &GameConfig::buttonUpgradeClick);
     f.Field("supportEmail", &GameConfig::supportEmail);
     f.Field("mailSubject", &GameConfig::mailSubject);
+    f.Field("adsData", &GameConfig::adsData);
     f.Field("cameraPanSpeed", &GameConfig::cameraPanSpeed);
     f.Field("cameraDrag", &GameConfig::cameraDrag);
     f.Field("communicationTime", &GameConfig::communicationTime);

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "core/config/AdsData.h"
 #include "core/currency/CurrencyType.h"
 #include "core/essentials/SingletonAsset.h"
 #include "platform/audio/AudioClip.h"
@@ -40,6 +41,7 @@ public:
     platform::AudioClip* buttonUpgradeClick = nullptr;
     std::string supportEmail;
     std::string mailSubject = "[Pellmora] Help & Support";
+    AdsData adsData;
     float cameraPanSpeed = 0.0f;
     float cameraDrag = 0.0f;
     float communicationTime = 2.0f;

@@ -94,6 +94,34 @@ HttpRequest HttpClient::Get(const std::string& url, HttpRequestOptions options) 
     return HttpRequest(state);
 }
 
+HttpRequest HttpClient::PostJson(const std::string& url, const std::string& body, HttpRequestOptions options) {
+    HttpRequest request = Get(url, std::move(options));
+    State& state = *request._state;
+    if (!state.easy) return request;
+    // The transfer has not begun yet (that waits for the next Poll), so the handle can leave the
+    // multi handle, become a POST and go back in.
+    auto* multi = static_cast<CURLM*>(_multi);
+    auto* easy = static_cast<CURL*>(state.easy);
+    // Without "Expect:" curl would hold a larger body back for a 100-continue.
+    static curl_slist* const headers =
+        curl_slist_append(curl_slist_append(nullptr, "Content-Type: application/json"), "Expect:");
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    };
+    curl_multi_remove_handle(multi, easy);
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    set(CURLOPT_COPYPOSTFIELDS, body.c_str());
+    set(CURLOPT_HTTPHEADER, headers);
+    CURLMcode added = code == CURLE_OK ? curl_multi_add_handle(multi, easy) : CURLM_OK;
+    if (code != CURLE_OK || added != CURLM_OK) {
+        state.setupError = code != CURLE_OK ? curl_easy_strerror(code) : curl_multi_strerror(added);
+        curl_easy_cleanup(easy);
+        state.easy = nullptr;
+    }
+    return request;
+}
+
 void HttpClient::Poll() {
     // Nothing in flight: no need to wake libcurl every frame.
     if (_polling || _active.empty()) return;

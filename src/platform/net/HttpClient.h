@@ -22,6 +22,8 @@ public:
 
     // Starts a GET; the transfer begins at the next Poll.
     HttpRequest Get(const std::string& url, HttpRequestOptions options = {});
+    // Starts a POST of a JSON body (sent as application/json); otherwise the same as Get.
+    HttpRequest PostJson(const std::string& url, const std::string& body, HttpRequestOptions options = {});
     // Moves every transfer on as far as it can go without waiting, then runs the callbacks of
     // the requests that ended. A Poll from inside a callback does nothing.
     void Poll();

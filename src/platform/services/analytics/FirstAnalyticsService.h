@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/services/analytics/AnalyticsParameters.h"
+#include "platform/services/analytics/RemoteValues.h"
+
+namespace platform {
+
+// The first analytics service: design events, and the remote configuration it fetches after
+// initialisation.
+class FirstAnalyticsService : public RemoteValues {
+public:
+    // Its settings belong to the back-end, so initialisation passes nothing.
+    virtual void Initialise() = 0;
+    virtual void DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool merge) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/services/analytics/LocalFirstAnalyticsService.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/analytics/AnalyticsSettings.h"
+
+namespace platform {
+
+namespace {
+std::string WithoutTrailingSlash(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+}  // namespace
+
+LocalFirstAnalyticsService::LocalFirstAnalyticsService(const std::filesystem::path& folder,
+                                                       const AnalyticsSettings& settings, HttpClient* http)
+    : _folder(folder),
+      _file(folder / kFileName, settings.rotationBytes),
+      _collectorUrl(WithoutTrailingSlash(settings.analyticsCollectorUrl)),
+      _http(http) {
+    for (const auto& setting : settings.remoteValues) _values[setting.key] = setting.value;
+}
+
+// The request's callback points at this service.
+LocalFirstAnalyticsService::~LocalFirstAnalyticsService() { _configRequest.Abort(); }
+
+bool LocalFirstAnalyticsService::Merge(const std::string& jsonText) {
+    const nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!document.is_object()) return false;
+    for (const auto& [key, value] : document.items()) _values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    return true;
+}
+
+void LocalFirstAnalyticsService::Initialise() {
+    if (_initialised) return;
+    _initialised = true;
+
+    const std::filesystem::path local = _folder / kRemoteConfigFileName;
+    if (std::ifstream in{local}) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!Merge(text.str())) Log::Warning("Analytics: " + local.string() + " is not a JSON object; it is ignored");
+    }
+
+    if (_collectorUrl.empty() || !_http) {
+        _ready = true;
+        return;
+    }
+    HttpRequestOptions options;
+    options.onComplete = [this](const HttpRequest& request) {
+        if (request.Result() != HttpResult::Success) {
+            Log::Warning("Analytics: remote configuration from " + request.Url() + " failed: " + request.Error());
+        } else if (!Merge(request.Text())) {
+            Log::Warning("Analytics: remote configuration from " + request.Url() + " is not a JSON object");
+        }
+        // The values at hand are the configuration from now on, whatever the collector said.
+        _ready = true;
+    };
+    _configRequest = _http->Get(_collectorUrl + "/config", std::move(options));
+}
+
+void LocalFirstAnalyticsService::DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool /*merge*/) {
+    _file.Append(EventLogFile::FormatLine("first", name, parameters));
+}
+
+std::string LocalFirstAnalyticsService::GetRemoteValue(const std::string& key, const std::string& defaultValue) const {
+    if (!_ready) return defaultValue;
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include "EngineTest.h"
+#include "platform/services/analytics/RecordingAnalytics.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/AnalyticsTimer.h"
+
+namespace pellmora::test {
+
+// The analytics object as the scene authors it (tracker, then manager) over recording services.
+class AnalyticsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        recording = std::make_unique<platform::RecordingAnalytics>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        recording.reset();
+    }
+
+    platform::GameObject* CreateAnalyticsObject() {
+        platform::GameObject* object = engine->CreateObject("Analytics");
+        object->AddComponent<AnalyticsTimer>();
+        object->AddComponent<AnalyticsManager>();
+        return object;
+    }
+
+    std::unique_ptr<platform::RecordingAnalytics> recording;
+};
+
+}  // namespace pellmora::test
