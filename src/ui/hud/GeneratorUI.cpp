@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/hud/HeaderUI.h"
 #include "ui/hud/WorldToScreenUIPosition.h"
@@ -197,6 +198,7 @@ void GeneratorUI::OnPurchaseButtonClick() {
     const int level = model->CurrentLevel();
     model->SetCurrentLevel(level + 1);
     if (model->CurrentLevel() == level) return;
+    AnalyticsManager::OnGeneratorLevelUpgrade(model->id, model->CurrentLevel());
     // The price shown is the one charged: the statistics still describe the level just bought.
     CurrencyManager::RemoveFromBalance(model->upgradeCurrency, model->currentUpgradeCost);
     PlayUpgradeFeedback();
@@ -233,6 +235,7 @@ void GeneratorUI::PayCheckpointReward(int k) {
         // Without a header to fly into, the reward is still the player's.
         CurrencyManager::AddToBalance(reward.id, reward.value);
     }
+    AnalyticsManager::OnCheckpointReached(model->id, k);
 }
 
 void GeneratorUI::ClosePopup() {

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+#include "services/ads/AdManager.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/screens/LevelCard.h"
 
@@ -38,6 +39,7 @@ void LocationChangeScreen::SetData(LevelConfig* activeLevel) {
 }
 
 void LocationChangeScreen::OnShow() {
+    AdManager::HideBanner();
     Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
     SetData(level ? level->levelConfig : nullptr);
     if (GameHUD::Instance) GameHUD::Instance->Hide();
@@ -46,6 +48,7 @@ void LocationChangeScreen::OnShow() {
 
 void LocationChangeScreen::OnHide() {
     if (GameHUD::Instance) GameHUD::Instance->Show();
+    AdManager::ShowBanner(true);
     GameManager::RemoveActiveView(view.Get());
 }
 

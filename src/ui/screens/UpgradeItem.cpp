@@ -9,6 +9,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentRegistry.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
@@ -75,6 +76,7 @@ void UpgradeItem::OnClickToPurchase() {
     if (!CurrencyManager::CanBuy(price.id, price.value)) return;
     upgrade->SetIsUnlocked(true);
     Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
+    if (level && level->levelConfig) AnalyticsManager::OnUpgrade(level->levelConfig->levelIndex, upgrade->key);
     if (level && level->levelConfig) level->levelConfig->CalculateLevelStates();
     CurrencyManager::RemoveFromBalance(price.id, price.value);
 

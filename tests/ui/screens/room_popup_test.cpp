@@ -9,6 +9,7 @@
 #include "core/currency/CurrencyManager.h"
 #include "core/essentials/PointerDownUpHandler.h"
 #include "platform/input/Input.h"
+#include "platform/services/analytics/RecordingAnalytics.h"
 #include "platform/ui/PointerEvent.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/hud/GeneratorUI.h"
@@ -247,8 +248,14 @@ TEST_F(RoomPopupTest, PassingACheckpointShowsTheMarkersAndFliesTheRewardIn) {
     Open(room, anchor);
     EXPECT_EQ(popup->checkpointRewardText->Text(), "50 <sprite=1>");
 
+    platform::RecordingAnalytics analytics;
     Buy();
     ASSERT_EQ(room.currentCheckpoint, 1);
+    ASSERT_EQ(analytics.Events(), (std::vector<std::string>{"attribution generator_checkpoint", "first generator_checkpoint",
+                                                            "second generator_checkpoint"}))
+        << "a level-up sends nothing; the checkpoint does";
+    EXPECT_EQ(analytics.calls[0].parameters[0], (std::pair<std::string, std::string>{"generator_id", "room"}));
+    EXPECT_EQ(analytics.calls[0].parameters[1], (std::pair<std::string, std::string>{"checkpoint", "0"}));
     EXPECT_FALSE(popup->multipleProfit->ActiveSelf()) << "markers wait a frame";
     Frames(1);
     EXPECT_TRUE(popup->multipleProfit->ActiveSelf());

@@ -5,6 +5,7 @@
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
 #include "gameplay/flow/GameManager.h"
+#include "platform/services/analytics/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -109,7 +110,12 @@ TEST_F(UpgradeScreenTest, APurchaseChangesTheLocationAndTheCardsFollowTheWallet)
     EXPECT_TRUE(card.purchaseButton->interactable) << "repainted by the credit, without a tap";
     EXPECT_EQ(card.itemCostText->Text(), CurrencyFormat::GetShortNotationWithEmoji(price.id, price.value, false));
     const int customers = Location().currentCustomersCount;
+    platform::RecordingAnalytics analytics;
     ASSERT_TRUE(player->TapButton(card.purchaseButton.Get()));
+    ASSERT_FALSE(analytics.calls.empty());
+    EXPECT_EQ(analytics.calls[0].name, "upgrade");
+    EXPECT_EQ(analytics.calls[0].parameters[0], (std::pair<std::string, std::string>{"level", "0"}));
+    EXPECT_EQ(analytics.calls[0].parameters[1], (std::pair<std::string, std::string>{"upgrade_id", more.key}));
     EXPECT_TRUE(more.IsUnlocked());
     EXPECT_EQ(Location().currentCustomersCount, customers + static_cast<int>(more.rewardAmount));
     EXPECT_EQ(CurrencyManager::GetBalance(price.id), 0.0);
