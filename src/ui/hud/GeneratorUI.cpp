@@ -204,13 +204,12 @@ void GeneratorUI::OnPurchaseButtonClick() {
     PlayUpgradeFeedback();
     UpdateUpgradeBubble(model, anchor);
 
-    if (model->currentCheckpoint != checkpoint) PayCheckpointReward(model->currentCheckpoint - 1);
+    if (model->currentCheckpoint != checkpoint) PayCheckpointReward(*model, model->currentCheckpoint - 1);
 }
 
-void GeneratorUI::PayCheckpointReward(int k) {
-    GeneratorModel* model = _generatorModel;
-    if (k < 0 || k >= static_cast<int>(model->checkpointLevels.size())) return;
-    const CheckpointModel& checkpoint = model->checkpointLevels[static_cast<std::size_t>(k)];
+void GeneratorUI::PayCheckpointReward(GeneratorModel& model, int k) {
+    if (k < 0 || k >= static_cast<int>(model.checkpointLevels.size())) return;
+    const CheckpointModel& checkpoint = model.checkpointLevels[static_cast<std::size_t>(k)];
 
     platform::Ref<GeneratorUI> self = this;
     platform::RoutineService::RunAfterFrames(1, [self] {
@@ -235,7 +234,7 @@ void GeneratorUI::PayCheckpointReward(int k) {
         // Without a header to fly into, the reward is still the player's.
         CurrencyManager::AddToBalance(reward.id, reward.value);
     }
-    AnalyticsManager::OnCheckpointReached(model->id, k);
+    AnalyticsManager::OnCheckpointReached(model.id, k);
 }
 
 void GeneratorUI::ClosePopup() {

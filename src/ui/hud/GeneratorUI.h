@@ -63,7 +63,7 @@ public:
 
 private:
     void PlayUpgradeFeedback();
-    void PayCheckpointReward(int checkpoint);
+    void PayCheckpointReward(GeneratorModel& model, int checkpoint);
 
     GeneratorModel* _generatorModel = nullptr;
     float _upgradeUiShowTime = 0.0f;
