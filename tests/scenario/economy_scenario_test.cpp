@@ -37,6 +37,13 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
         EXPECT_LE(run.largestPayoutShareOfNextRoom, 1.0);
         EXPECT_LE(run.largestOfferMinutes, 30.0);
         EXPECT_LE(run.largestOfferShareOfNextRoom, 1.0);
+        ASSERT_GE(run.roomsDoneAt, 0.0);
+        if (location < 2) {
+            const double saving = (run.seconds - run.roomsDoneAt) / 60.0;
+            std::printf("  saved %.1f min for the next location\n", saving);
+            EXPECT_GE(saving, 0.5) << "the next location is not handed over with the last level";
+            EXPECT_LE(saving, 20.0) << "the next location is out of reach once the rooms are done";
+        }
         if (location > 0) EXPECT_GT(run.litterCollected, 0) << "litter shows from the second location on";
     }
 }

@@ -375,6 +375,7 @@ PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
         if (run.firstRoomAt >= 0 && run.firstUpgradeAt < 0 &&
             CurrencyManager::GetBalance(CurrencyType::Money) >= cheapestUpgrade())
             run.firstUpgradeAt = Now() - start;
+        if (run.roomsDoneAt < 0 && config->MaxUpgrades()) run.roomsDoneAt = Now() - start;
         if (Now() - lastWatch >= 1.0) {
             lastWatch = Now();
             WatchInvestor();
