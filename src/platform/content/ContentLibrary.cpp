@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <simdjson.h>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/content/Fields.h"
 #include "platform/content/TreeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -38,7 +41,100 @@ bool InsideRoot(const std::string& file) {
 }
 
 std::string WithoutJson(const std::string& file) { return file.substr(0, file.size() - 5); }
+
+std::string TooDeep(const std::string& file) {
+    return file + ": nested deeper than " + std::to_string(ContentLibrary::kMaxDepth) + " levels";
+}
+
+// The fast parser's tree in the form the readers use. Positive integers are kept unsigned, as
+// the readers have always seen them; two equal keys are refused, an author never means that.
+void Convert(simdjson::dom::element e, json& out, const std::string& file, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+    case Type::ARRAY: {
+        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
+        out = json::array();
+        auto& items = out.get_ref<json::array_t&>();
+        simdjson::dom::array array = e.get_array().value_unsafe();
+        items.reserve(array.size());
+        for (simdjson::dom::element child : array) Convert(child, items.emplace_back(), file, depth + 1);
+        break;
+    }
+    case Type::OBJECT: {
+        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
+        out = json::object();
+        auto& members = out.get_ref<json::object_t&>();
+        simdjson::dom::object object = e.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair member : object) {
+            auto [it, added] = members.try_emplace(std::string(member.key));
+            if (!added) throw ContentError(file + ": duplicate key " + json(it->first).dump());
+            Convert(member.value, it->second, file, depth + 1);
+        }
+        break;
+    }
+    case Type::INT64: {
+        std::int64_t v = e.get_int64().value_unsafe();
+        if (v >= 0) {
+            out = static_cast<std::uint64_t>(v);
+        } else {
+            out = v;
+        }
+        break;
+    }
+    case Type::UINT64: out = e.get_uint64().value_unsafe(); break;
+    case Type::DOUBLE: out = e.get_double().value_unsafe(); break;
+    case Type::STRING: out = std::string(e.get_string().value_unsafe()); break;
+    case Type::BOOL: out = e.get_bool().value_unsafe(); break;
+    case Type::NULL_VALUE: out = nullptr; break;
+    }
+}
+
+// The slower parser, for what the fast one refuses: it names the line and column of a fault,
+// and it reads what the fast one leaves out (integers past 64 bits become numbers).
+json ParseSlowly(const std::string& text, const std::string& file) {
+    std::vector<std::set<std::string>> keys;
+    json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (depth > ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
+        if (event == json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
+            throw ContentError(file + ": duplicate key " + parsed.dump());
+        }
+        return true;
+    };
+    try {
+        return json::parse(text, check);
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        throw ContentError(file + ": malformed JSON: " + what);
+    }
+}
 }  // namespace
+
+GameObject* CloneMap::Object(GameObject* from) const {
+    if (!from) return nullptr;
+    auto it = _objects.find(from);
+    return it == _objects.end() ? from : it->second;
+}
+
+Transform* CloneMap::TransformOf(Transform* from) const {
+    if (!from) return nullptr;
+    return &Object(&from->gameObject())->transform();
+}
+
+Component* CloneMap::ComponentOf(Component* from) const {
+    if (!from) return nullptr;
+    auto it = _objects.find(&from->gameObject());
+    if (it == _objects.end()) return from;
+    const auto& source = from->gameObject().Components();
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i].get() == from) return it->second->Components()[i].get();
+    return nullptr;
+}
 
 ContentLibrary::ContentLibrary(fs::path root) : _root(std::move(root)) {}
 
@@ -51,36 +147,43 @@ void ContentLibrary::SetCurrent(ContentLibrary* library) { s_current = library; 
 void ContentLibrary::ResetStatics() { s_current = nullptr; }
 
 bool ContentLibrary::HasFile(const std::string& file) const {
+    if (!InsideRoot(file)) return false;
+    if (_knownFiles.contains(file)) return true;
     std::error_code ec;
-    return InsideRoot(file) && fs::is_regular_file(_root / file, ec);
+    fs::path path = _root / file;
+    if (!fs::is_regular_file(path, ec)) return false;
+    // A link may lead out of the root: the file counts only where it really is.
+    if (_canonicalRoot.empty()) _canonicalRoot = fs::canonical(_root, ec);
+    fs::path real = fs::canonical(path, ec);
+    if (ec || _canonicalRoot.empty()) return false;
+    auto [rootEnd, realAt] = std::mismatch(_canonicalRoot.begin(), _canonicalRoot.end(), real.begin(), real.end());
+    if (rootEnd != _canonicalRoot.end() || realAt == real.end()) return false;
+    _knownFiles.insert(file);
+    return true;
 }
 
 const json& ContentLibrary::Document(const std::string& file) {
-    if (auto it = _documents.find(file); it != _documents.end()) return it->second;
-    if (!HasFile(file)) throw ContentError(file + ": no such file under " + _root.string());
-    std::ifstream in(_root / file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
-
-    // The parser would keep the last of two equal keys; an author never means that.
-    std::vector<std::set<std::string>> keys;
-    json::parser_callback_t duplicates = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
-            throw ContentError(file + ": duplicate key " + parsed.dump());
-        }
-        return true;
-    };
-    try {
-        return _documents.emplace(file, json::parse(in, duplicates)).first->second;
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-        throw ContentError(file + ": malformed JSON: " + what);
+    if (auto it = _documents.find(file); it != _documents.end()) return *it->second;
+    if (!HasFile(file)) {
+        std::error_code ec;
+        if (InsideRoot(file) && fs::is_symlink(_root / file, ec))
+            throw ContentError(file + ": a link that leads outside " + _root.string());
+        throw ContentError(file + ": no such file under " + _root.string());
     }
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load((_root / file).string()).get(text)) throw ContentError(file + ": cannot be read");
+
+    static simdjson::dom::parser parser;
+    auto doc = std::make_unique<json>();
+    simdjson::dom::element root;
+    simdjson::error_code error = parser.parse(text).get(root);
+    if (error == simdjson::DEPTH_ERROR) throw ContentError(TooDeep(file));
+    if (error) {
+        *doc = ParseSlowly(std::string(text.data(), text.size()), file);
+    } else {
+        Convert(root, *doc, file, 0);
+    }
+    return *_documents.emplace(file, std::move(doc)).first->second;
 }
 
 const AssetType& ContentLibrary::AssetTypeOf(const std::string& id) {
@@ -118,7 +221,29 @@ void* ContentLibrary::LoadAsset(const std::string& id, std::optional<std::type_i
     return it->second.object.get();
 }
 
-std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templateId) {
+namespace {
+// The objects and components of a prepared tree, made fresh; the fields are copied once every
+// object exists, since a reference may point anywhere in the tree.
+std::unique_ptr<GameObject> CopyNodes(const GameObject& from, CloneMap& map,
+                                      std::vector<std::pair<const Component*, Component*>>& components) {
+    auto to = GameObject::Create(from.Name());
+    map.Add(from, *to);
+    if (!from.ActiveSelf()) to->SetActive(false);
+    to->transform().SetLocalPosition(from.transform().LocalPosition());
+    to->transform().SetLocalRotation(from.transform().LocalRotation());
+    to->transform().SetLocalScale(from.transform().LocalScale());
+    for (const auto& component : from.Components()) {
+        const ComponentType* type = ContentRegistry::FindComponent(std::type_index(typeid(*component)));
+        if (!type) throw std::logic_error("a prepared tree holds an unregistered component " + component->TypeName());
+        components.emplace_back(component.get(), to->AddComponent(type->create()));
+    }
+    for (int i = 0; i < from.ChildCount(); ++i) to->AddChild(CopyNodes(*from.Child(i), map, components));
+    return to;
+}
+}  // namespace
+
+const GameObject& ContentLibrary::Prototype(const std::string& templateId) {
+    if (auto it = _prototypes.find(templateId); it != _prototypes.end()) return *it->second;
     std::string file = "templates/" + templateId + ".json";
     if (std::find(_instantiating.begin(), _instantiating.end(), templateId) != _instantiating.end())
         throw ContentError(file + ": the template contains an instance of itself");
@@ -131,7 +256,17 @@ std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templ
     TreeBuilder builder(*this, file);
     auto root = builder.Build(doc, "", 0);
     builder.Finish({root.get()});
-    return root;
+    return *_prototypes.emplace(templateId, std::move(root)).first->second;
+}
+
+std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templateId) {
+    const GameObject& prototype = Prototype(templateId);
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> components;
+    auto copy = CopyNodes(prototype, map, components);
+    for (auto& [from, to] : components)
+        ContentRegistry::FindComponent(std::type_index(typeid(*from)))->copy(*from, *to, map);
+    return copy;
 }
 
 std::vector<std::string> ContentLibrary::SceneNames() {
@@ -151,6 +286,10 @@ std::vector<std::string> ContentLibrary::SceneNames() {
             names.push_back(value[i].get<std::string>());
         }
     }
+    if (names.empty()) {
+        auto step = r.Enter("scenes");
+        r.Fail("the game needs at least one scene");
+    }
     return names;
 }
 
@@ -162,6 +301,15 @@ std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(int index) {
 }
 
 std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(const std::string& name) {
+    if (auto it = _checkedScenes.find(name); it != _checkedScenes.end()) {
+        auto roots = std::move(it->second);
+        _checkedScenes.erase(it);
+        return roots;
+    }
+    return BuildSceneTree(name);
+}
+
+std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildSceneTree(const std::string& name) {
     std::string file = "scenes/" + name + ".json";
     const json& doc = Document(file);
     ContentReader r(*this, file);
@@ -208,13 +356,31 @@ void ContentLibrary::CheckAll() {
     for (const std::string& file : files) {
         if (file == kSceneList) continue;
         if (file.starts_with("templates/")) {
-            Instantiate(WithoutJson(file.substr(10)));
+            std::string id = WithoutJson(file.substr(10));
+            Prototype(id);
+            CheckTree(file, Prototype(id), "");
         } else if (file.starts_with("scenes/")) {
-            BuildScene(WithoutJson(file.substr(7)));
+            std::string name = WithoutJson(file.substr(7));
+            auto roots = BuildSceneTree(name);
+            for (auto& root : roots) CheckTree(file, *root, "");
+            _checkedScenes[name] = std::move(roots);
         } else {
-            LoadAsset(WithoutJson(file));
+            std::string id = WithoutJson(file);
+            void* asset = LoadAsset(id);
+            ContentReader r(*this, file);
+            ContentRegistry::Check(AssetTypeOf(id).type, asset, r);
         }
     }
+}
+
+void ContentLibrary::CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath) {
+    std::string path = parentPath.empty() ? node.Name() : parentPath + "/" + node.Name();
+    for (const auto& component : node.Components()) {
+        ContentReader r(*this, file, path);
+        r.SetComponent(ContentReader::TypeName(typeid(*component)));
+        ContentRegistry::Check(std::type_index(typeid(*component)), component.get(), r);
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) CheckTree(file, *node.Child(i), path);
 }
 
 fs::path ContentLibrary::DefaultRoot() {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentRegistry.h"
@@ -51,6 +53,61 @@ ContentReader::Step ContentReader::Enter(std::size_t index) {
     return Step(*this, length);
 }
 
+bool ContentReader::Bool(const json& j) {
+    if (!j.is_boolean()) Expected("true or false", j);
+    return j.get<bool>();
+}
+
+double ContentReader::Number(const json& j, double limit) {
+    if (!j.is_number()) Expected("a number", j);
+    double value = j.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > limit) Fail("the number " + j.dump() + " is out of range");
+    return value;
+}
+
+std::int64_t ContentReader::SignedInteger(const json& j, std::int64_t min, std::int64_t max) {
+    if (!j.is_number_integer()) Expected("an integer", j);
+    bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                       : j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
+    if (!fits) Fail("the integer " + j.dump() + " is out of range");
+    return j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>()) : j.get<std::int64_t>();
+}
+
+std::uint64_t ContentReader::UnsignedInteger(const json& j, std::uint64_t max) {
+    if (!j.is_number_integer()) Expected("an integer", j);
+    bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= max : j.get<std::int64_t>() >= 0 &&
+                                                                            static_cast<std::uint64_t>(j.get<std::int64_t>()) <= max;
+    if (!fits) Fail("the integer " + j.dump() + " is out of range");
+    return j.is_number_unsigned() ? j.get<std::uint64_t>() : static_cast<std::uint64_t>(j.get<std::int64_t>());
+}
+
+std::string ContentReader::String(const json& j) {
+    if (!j.is_string()) Expected("a string", j);
+    return j.get<std::string>();
+}
+
+std::size_t ContentReader::ArraySize(const json& j) {
+    if (!j.is_array()) Expected("an array", j);
+    return j.size();
+}
+
+std::size_t ContentReader::ArraySize(const json& j, std::size_t size) {
+    if (!j.is_array() || j.size() != size) Expected("an array of " + std::to_string(size) + " numbers", j);
+    return size;
+}
+
+const json& ContentReader::At(const json& j, std::size_t index) { return j[index]; }
+
+void ContentReader::Members(const json& object, std::initializer_list<std::string_view> reserved,
+                            const std::function<bool(std::string_view, const json&)>& read) {
+    if (!object.is_object()) Expected("an object", object);
+    for (auto& [key, value] : object.items()) {
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        auto step = Enter(key);
+        if (!read(key, value)) Fail("unknown field");
+    }
+}
+
 std::string ContentReader::SingleKey(const json& j, const char* key) const {
     auto it = j.is_object() && j.size() == 1 ? j.find(key) : j.end();
     if (!j.is_object() || it == j.end() || !it->is_string() || it->get<std::string>().empty())
@@ -82,8 +139,7 @@ AnimationCurve ContentReader::Curve(const json& j) {
             out = (v == "Infinity" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
             return;
         }
-        if (!v.is_number()) Expected("a number", v);
-        out = v.get<float>();
+        out = static_cast<float>(Number(v, std::numeric_limits<float>::max()));
     };
     AnimationCurve curve;
     for (std::size_t i = 0; i < j.size(); ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <initializer_list>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -48,6 +50,22 @@ public:
     };
     [[nodiscard]] Step Enter(std::string_view field);
     [[nodiscard]] Step Enter(std::size_t index);
+
+    // Plain values; each fails with a message naming what was expected and what was found.
+    bool Bool(const nlohmann::json& j);
+    // A finite number no larger in magnitude than `limit`.
+    double Number(const nlohmann::json& j, double limit);
+    std::int64_t SignedInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max);
+    std::uint64_t UnsignedInteger(const nlohmann::json& j, std::uint64_t max);
+    std::string String(const nlohmann::json& j);
+    // The size of an array (of exactly `size` elements when given) and one of its elements.
+    std::size_t ArraySize(const nlohmann::json& j);
+    std::size_t ArraySize(const nlohmann::json& j, std::size_t size);
+    const nlohmann::json& At(const nlohmann::json& j, std::size_t index);
+    // Each member of an object but the `reserved` ones, inside its own field step; `read`
+    // answers false for a key it does not know.
+    void Members(const nlohmann::json& object, std::initializer_list<std::string_view> reserved,
+                 const std::function<bool(std::string_view, const nlohmann::json&)>& read);
 
     // {"asset": "config/game"} or null; the asset must be of `type`.
     void* Asset(const nlohmann::json& j, std::type_index type);

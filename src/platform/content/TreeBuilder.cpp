@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
