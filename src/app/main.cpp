@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ContentRules.h"
 #include "app/HeadlessStatus.h"
 #include "gameplay/characters/Customer.h"
 #include "core/clock/TimeManager.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
                                                                : std::filesystem::path(cl.contentDir));
         platform::ContentLibrary::SetCurrent(&content);
+        ContentRules::Register();
         content.CheckAll();
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
