@@ -170,16 +170,26 @@ const json& ContentLibrary::Document(const std::string& file) {
             throw ContentError(file + ": a link that leads outside " + _root.string());
         throw ContentError(file + ": no such file under " + _root.string());
     }
-    simdjson::padded_string text;
-    if (simdjson::padded_string::load((_root / file).string()).get(text)) throw ContentError(file + ": cannot be read");
+    // One buffer serves every file, so reading a file costs no fresh memory.
+    static std::string buffer;
+    std::string_view text;
+    {
+        std::ifstream in(_root / file, std::ios::binary | std::ios::ate);
+        if (!in) throw ContentError(file + ": cannot be read");
+        const std::streamoff size = in.tellg();
+        buffer.resize(static_cast<std::size_t>(size) + simdjson::SIMDJSON_PADDING);
+        in.seekg(0);
+        if (!in.read(buffer.data(), size)) throw ContentError(file + ": cannot be read");
+        text = std::string_view(buffer.data(), static_cast<std::size_t>(size));
+    }
 
     static simdjson::dom::parser parser;
     auto doc = std::make_unique<json>();
     simdjson::dom::element root;
-    simdjson::error_code error = parser.parse(text).get(root);
+    simdjson::error_code error = parser.parse(simdjson::padded_string_view(text, buffer.size())).get(root);
     if (error == simdjson::DEPTH_ERROR) throw ContentError(TooDeep(file));
     if (error) {
-        *doc = ParseSlowly(std::string(text.data(), text.size()), file);
+        *doc = ParseSlowly(std::string(text), file);
     } else {
         Convert(root, *doc, file, 0);
     }
