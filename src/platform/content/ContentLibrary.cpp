@@ -18,7 +18,7 @@
 
 namespace platform {
 
-using nlohmann::json;
+using json = simdjson::dom::element;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,72 +46,37 @@ std::string TooDeep(const std::string& file) {
     return file + ": nested deeper than " + std::to_string(ContentLibrary::kMaxDepth) + " levels";
 }
 
-// The fast parser's tree in the form the readers use. Positive integers are kept unsigned, as
-// the readers have always seen them; two equal keys are refused, an author never means that.
-void Convert(simdjson::dom::element e, json& out, const std::string& file, int depth) {
-    using Type = simdjson::dom::element_type;
-    switch (e.type()) {
-    case Type::ARRAY: {
+// Two equal keys in one object are refused, an author never means that; so is nesting past
+// the limit (the parser's own limit is far deeper).
+void CheckShape(json e, const std::string& file, int depth) {
+    if (e.is_array()) {
         if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
-        out = json::array();
-        auto& items = out.get_ref<json::array_t&>();
         simdjson::dom::array array = e.get_array().value_unsafe();
-        items.reserve(array.size());
-        for (simdjson::dom::element child : array) Convert(child, items.emplace_back(), file, depth + 1);
-        break;
-    }
-    case Type::OBJECT: {
+        for (json child : array) CheckShape(child, file, depth + 1);
+    } else if (e.is_object()) {
         if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
-        out = json::object();
-        auto& members = out.get_ref<json::object_t&>();
         simdjson::dom::object object = e.get_object().value_unsafe();
+        std::vector<std::string_view> keys;
         for (simdjson::dom::key_value_pair member : object) {
-            auto [it, added] = members.try_emplace(std::string(member.key));
-            if (!added) throw ContentError(file + ": duplicate key " + json(it->first).dump());
-            Convert(member.value, it->second, file, depth + 1);
+            if (std::find(keys.begin(), keys.end(), member.key) != keys.end())
+                throw ContentError(file + ": duplicate key \"" + std::string(member.key) + "\"");
+            keys.push_back(member.key);
+            CheckShape(member.value, file, depth + 1);
         }
-        break;
-    }
-    case Type::INT64: {
-        std::int64_t v = e.get_int64().value_unsafe();
-        if (v >= 0) {
-            out = static_cast<std::uint64_t>(v);
-        } else {
-            out = v;
-        }
-        break;
-    }
-    case Type::UINT64: out = e.get_uint64().value_unsafe(); break;
-    case Type::DOUBLE: out = e.get_double().value_unsafe(); break;
-    case Type::STRING: out = std::string(e.get_string().value_unsafe()); break;
-    case Type::BOOL: out = e.get_bool().value_unsafe(); break;
-    case Type::NULL_VALUE: out = nullptr; break;
     }
 }
 
-// The slower parser, for what the fast one refuses: it names the line and column of a fault,
-// and it reads what the fast one leaves out (integers past 64 bits become numbers).
-json ParseSlowly(const std::string& text, const std::string& file) {
-    std::vector<std::set<std::string>> keys;
-    json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (depth > ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
-        if (event == json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
-            throw ContentError(file + ": duplicate key " + parsed.dump());
-        }
-        return true;
-    };
+// The fast parser says what is wrong but not where; the slower one names the line and column.
+std::string WhereMalformed(const std::string& text, const char* fault) {
     try {
-        return json::parse(text, check);
-    } catch (const json::exception& e) {
+        nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = e.what();
         if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-        throw ContentError(file + ": malformed JSON: " + what);
+        return what;
     }
+    return fault;
 }
 }  // namespace
 
@@ -150,20 +115,39 @@ bool ContentLibrary::HasFile(const std::string& file) const {
     if (!InsideRoot(file)) return false;
     if (_knownFiles.contains(file)) return true;
     std::error_code ec;
-    fs::path path = _root / file;
-    if (!fs::is_regular_file(path, ec)) return false;
-    // A link may lead out of the root: the file counts only where it really is.
-    if (_canonicalRoot.empty()) _canonicalRoot = fs::canonical(_root, ec);
-    fs::path real = fs::canonical(path, ec);
-    if (ec || _canonicalRoot.empty()) return false;
-    auto [rootEnd, realAt] = std::mismatch(_canonicalRoot.begin(), _canonicalRoot.end(), real.begin(), real.end());
-    if (rootEnd != _canonicalRoot.end() || realAt == real.end()) return false;
+    if (!fs::is_regular_file(_root / file, ec)) return false;
+    // Only a link on the way down from the root can lead out of it; the steps already seen
+    // are remembered, so each folder is looked at once.
+    bool linked = false;
+    for (std::size_t slash = 0; !linked && slash != std::string::npos;) {
+        slash = file.find('/', slash + 1);
+        std::string step = file.substr(0, slash);
+        if (_knownFiles.contains(step)) continue;
+        if (fs::is_symlink(_root / step, ec)) {
+            linked = true;
+        } else if (slash != std::string::npos) {
+            _knownFiles.insert(step);
+        }
+    }
+    if (linked) {
+        if (_canonicalRoot.empty()) _canonicalRoot = fs::canonical(_root, ec);
+        fs::path real = fs::canonical(_root / file, ec);
+        if (ec || _canonicalRoot.empty()) return false;
+        auto [rootEnd, realAt] = std::mismatch(_canonicalRoot.begin(), _canonicalRoot.end(), real.begin(), real.end());
+        if (rootEnd != _canonicalRoot.end() || realAt == real.end()) return false;
+    }
     _knownFiles.insert(file);
     return true;
 }
 
+// A parsed file: the parser's tape, which every value read from the file points into.
+struct ContentLibrary::ParsedFile {
+    simdjson::dom::document document;
+    json root;
+};
+
 const json& ContentLibrary::Document(const std::string& file) {
-    if (auto it = _documents.find(file); it != _documents.end()) return *it->second;
+    if (auto it = _documents.find(file); it != _documents.end()) return it->second->root;
     if (!HasFile(file)) {
         std::error_code ec;
         if (InsideRoot(file) && fs::is_symlink(_root / file, ec))
@@ -184,28 +168,26 @@ const json& ContentLibrary::Document(const std::string& file) {
     }
 
     static simdjson::dom::parser parser;
-    auto doc = std::make_unique<json>();
-    simdjson::dom::element root;
-    simdjson::error_code error = parser.parse(simdjson::padded_string_view(text, buffer.size())).get(root);
+    auto parsed = std::make_unique<ParsedFile>();
+    simdjson::error_code error =
+        parser.parse_into_document(parsed->document, text.data(), text.size(), false).get(parsed->root);
     if (error == simdjson::DEPTH_ERROR) throw ContentError(TooDeep(file));
-    if (error) {
-        *doc = ParseSlowly(std::string(text), file);
-    } else {
-        Convert(root, *doc, file, 0);
-    }
-    return *_documents.emplace(file, std::move(doc)).first->second;
+    if (error) throw ContentError(file + ": malformed JSON: " + WhereMalformed(std::string(text), simdjson::error_message(error)));
+    CheckShape(parsed->root, file, 0);
+    return _documents.emplace(file, std::move(parsed)).first->second->root;
 }
 
 const AssetType& ContentLibrary::AssetTypeOf(const std::string& id) {
     const json& doc = Document(id + ".json");
     ContentReader r(*this, id + ".json");
     if (!doc.is_object()) r.Expected("an object", doc);
-    auto type = doc.find("type");
-    if (type == doc.end()) r.Fail("an asset needs a \"type\"");
+    json type;
+    if (doc["type"].get(type)) r.Fail("an asset needs a \"type\"");
     auto step = r.Enter("type");
-    if (!type->is_string()) r.Expected("a type name", *type);
-    const AssetType* registered = ContentRegistry::FindAsset(type->get<std::string>());
-    if (!registered) r.Fail("unknown asset type " + type->dump());
+    std::string_view name;
+    if (type.get_string().get(name)) r.Expected("a type name", type);
+    const AssetType* registered = ContentRegistry::FindAsset(name);
+    if (!registered) r.Fail("unknown asset type " + ContentReader::Shown(type));
     return *registered;
 }
 
@@ -284,18 +266,18 @@ std::vector<std::string> ContentLibrary::SceneNames() {
     ContentReader r(*this, kSceneList);
     if (!doc.is_object()) r.Expected("an object", doc);
     std::vector<std::string> names;
-    for (auto& [key, value] : doc.items()) {
-        auto step = r.Enter(key);
-        if (key != "scenes") r.Fail("unknown field");
+    r.Members(doc, {}, [&](std::string_view key, const json& value) {
+        if (key != "scenes") return false;
         if (!value.is_array()) r.Expected("an array of scene names", value);
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            auto at = r.Enter(i);
-            if (!value[i].is_string() || value[i].get<std::string>().empty()) r.Expected("a scene name", value[i]);
-            if (std::find(names.begin(), names.end(), value[i].get<std::string>()) != names.end())
-                r.Fail("scene " + value[i].dump() + " is listed twice");
-            names.push_back(value[i].get<std::string>());
-        }
-    }
+        r.Elements(value, [&](std::size_t, const json& scene) {
+            std::string_view name;
+            if (scene.get_string().get(name) || name.empty()) r.Expected("a scene name", scene);
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                r.Fail("scene " + ContentReader::Shown(scene) + " is listed twice");
+            names.emplace_back(name);
+        });
+        return true;
+    });
     if (names.empty()) {
         auto step = r.Enter("scenes");
         r.Fail("the game needs at least one scene");
@@ -324,21 +306,21 @@ std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildSceneTree(const st
     const json& doc = Document(file);
     ContentReader r(*this, file);
     if (!doc.is_object()) r.Expected("an object", doc);
-    for (auto& [key, value] : doc.items())
-        if (key != "roots") {
-            auto step = r.Enter(key);
-            r.Fail("unknown field");
-        }
-    auto roots = doc.find("roots");
-    if (roots == doc.end()) r.Fail("a scene needs \"roots\"");
+    json roots;
+    r.Members(doc, {}, [&](std::string_view key, const json& value) {
+        roots = value;
+        return key == "roots";
+    });
+    if (doc["roots"].get(roots)) r.Fail("a scene needs \"roots\"");
     auto step = r.Enter("roots");
-    if (!roots->is_array()) r.Expected("an array of nodes", *roots);
+    if (!roots.is_array()) r.Expected("an array of nodes", roots);
 
     TreeBuilder builder(*this, file);
     std::vector<std::unique_ptr<GameObject>> out;
     std::vector<GameObject*> raw;
-    for (std::size_t i = 0; i < roots->size(); ++i) {
-        out.push_back(builder.Build((*roots)[i], "", i));
+    simdjson::dom::array nodes = roots.get_array().value_unsafe();
+    for (json node : nodes) {
+        out.push_back(builder.Build(node, "", out.size()));
         raw.push_back(out.back().get());
     }
     builder.Finish(std::move(raw));
@@ -386,6 +368,7 @@ void ContentLibrary::CheckAll() {
 void ContentLibrary::CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath) {
     std::string path = parentPath.empty() ? node.Name() : parentPath + "/" + node.Name();
     for (const auto& component : node.Components()) {
+        if (!ContentRegistry::HasChecks(std::type_index(typeid(*component)))) continue;
         ContentReader r(*this, file, path);
         r.SetComponent(ContentReader::TypeName(typeid(*component)));
         ContentRegistry::Check(std::type_index(typeid(*component)), component.get(), r);

@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <filesystem>
 #include <map>
 #include <set>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -68,7 +68,7 @@ public:
     static constexpr int kMaxDepth = 64;
 
     // The parsed JSON of a file given relative to the root, parsed on first use.
-    const nlohmann::json& Document(const std::string& file);
+    const JsonValue& Document(const std::string& file);
     bool HasFile(const std::string& file) const;
 
     // $PELLMORA_CONTENT_DIR, else a "content" folder beside the executable or one of its
@@ -91,11 +91,12 @@ private:
 
     std::filesystem::path _root;
     mutable std::filesystem::path _canonicalRoot;  // the root with its links resolved, found on first use
-    std::map<std::string, std::unique_ptr<nlohmann::json>> _documents;
+    struct ParsedFile;
+    std::map<std::string, std::unique_ptr<ParsedFile>> _documents;
     std::map<std::string, LoadedAsset> _assets;
     std::map<std::string, std::unique_ptr<GameObject>> _prototypes;
     std::map<std::string, std::vector<std::unique_ptr<GameObject>>> _checkedScenes;
-    mutable std::set<std::string> _knownFiles;  // files found inside the root
+    mutable std::set<std::string> _knownFiles;  // files and folders known to lie inside the root
     std::vector<std::string> _instantiating;  // templates being built, to refuse self-inclusion
 };
 

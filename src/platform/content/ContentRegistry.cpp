@@ -51,6 +51,8 @@ bool ContentRegistry::AddCheck(std::type_index type, std::function<void(const vo
     return true;
 }
 
+bool ContentRegistry::HasChecks(std::type_index type) { return Checks().contains(type); }
+
 void ContentRegistry::Check(std::type_index type, const void* object, ContentReader& r) {
     auto it = Checks().find(type);
     if (it == Checks().end()) return;

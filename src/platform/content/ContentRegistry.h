@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,7 +19,7 @@ struct ComponentType {
     std::string name;
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
-    std::function<void(const nlohmann::json&, Component&, ContentReader&)> read;
+    std::function<void(const JsonValue&, Component&, ContentReader&)> read;
     // The described fields and the enabled flag of a built component into a fresh one.
     std::function<void(const Component&, Component&, const CloneMap&)> copy;
 };
@@ -28,7 +28,7 @@ struct AssetType {
     std::string name;
     std::type_index type;
     std::function<std::shared_ptr<void>()> create;
-    std::function<void(const nlohmann::json&, void*, ContentReader&)> read;
+    std::function<void(const JsonValue&, void*, ContentReader&)> read;
 };
 
 using EnumNames = std::vector<std::pair<std::string, int>>;
@@ -42,7 +42,7 @@ public:
     static bool RegisterComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "a component type derives from Component");
         return Add(ComponentType{std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-                                 [](const nlohmann::json& j, Component& c, ContentReader& r) {
+                                 [](const JsonValue& j, Component& c, ContentReader& r) {
                                      Fields<T>::Of().Read(j, static_cast<T&>(c), r, {"type", "enabled"});
                                  },
                                  [](const Component& from, Component& to, const CloneMap& map) {
@@ -54,7 +54,7 @@ public:
     template <class T>
     static bool RegisterAsset(std::string name) {
         return Add(AssetType{std::move(name), typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); },
-                             [](const nlohmann::json& j, void* asset, ContentReader& r) {
+                             [](const JsonValue& j, void* asset, ContentReader& r) {
                                  Fields<T>::Of().Read(j, *static_cast<T*>(asset), r, {"type"});
                              }});
     }
@@ -76,6 +76,7 @@ public:
     }
     // Runs the rules of the object's exact type; no rule, no error.
     static void Check(std::type_index type, const void* object, ContentReader& r);
+    static bool HasChecks(std::type_index type);
 
     static const ComponentType* FindComponent(std::string_view name);
     static const ComponentType* FindComponent(std::type_index type);

@@ -1,11 +1,11 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <limits>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,7 +58,7 @@ template <glm::length_t L, class T, glm::qualifier Q>
 struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
 
 template <class M>
-void Read(const nlohmann::json& j, M& out, ContentReader& r);
+void Read(const JsonValue& j, M& out, ContentReader& r);
 template <class M>
 void Copy(const M& from, M& to, const CloneMap& map);
 
@@ -75,7 +75,7 @@ public:
         requires std::is_base_of_v<C, T>
     void Field(std::string name, M C::*member) {
         _entries.push_back({std::move(name),
-                            [member](const nlohmann::json& j, T& target, ContentReader& r) {
+                            [member](const JsonValue& j, T& target, ContentReader& r) {
                                 detail::Read(j, target.*member, r);
                             },
                             [member](const T& from, T& to, const CloneMap& map) {
@@ -84,9 +84,9 @@ public:
     }
 
     // Fills `target` from the members of `object`; `reserved` keys belong to the caller.
-    void Read(const nlohmann::json& object, T& target, ContentReader& r,
+    void Read(const JsonValue& object, T& target, ContentReader& r,
               std::initializer_list<std::string_view> reserved = {}) const {
-        r.Members(object, reserved, [&](std::string_view key, const nlohmann::json& value) {
+        r.Members(object, reserved, [&](std::string_view key, const JsonValue& value) {
             auto entry = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.name == key; });
             if (entry == _entries.end()) return false;
             entry->read(value, target, r);
@@ -112,7 +112,7 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::function<void(const nlohmann::json&, T&, ContentReader&)> read;
+        std::function<void(const JsonValue&, T&, ContentReader&)> read;
         std::function<void(const T&, T&, const CloneMap&)> copy;
     };
     std::vector<Entry> _entries;
@@ -121,7 +121,7 @@ private:
 namespace detail {
 
 template <class U>
-void ReadRef(const nlohmann::json& j, Ref<U>& out, ContentReader& r) {
+void ReadRef(const JsonValue& j, Ref<U>& out, ContentReader& r) {
     out.Reset();
     r.DeferObject(j, [&out](GameObject& target) -> std::string {
         if constexpr (std::is_same_v<U, GameObject>) {
@@ -139,7 +139,7 @@ void ReadRef(const nlohmann::json& j, Ref<U>& out, ContentReader& r) {
 }
 
 template <class M>
-void Read(const nlohmann::json& j, M& out, ContentReader& r) {
+void Read(const JsonValue& j, M& out, ContentReader& r) {
     if constexpr (std::is_same_v<M, bool>) {
         out = r.Bool(j);
     } else if constexpr (std::is_enum_v<M>) {
@@ -155,10 +155,7 @@ void Read(const nlohmann::json& j, M& out, ContentReader& r) {
         out = r.String(j);
     } else if constexpr (IsGlmVec<M>::value) {
         r.ArraySize(j, static_cast<std::size_t>(M::length()));
-        for (glm::length_t i = 0; i < M::length(); ++i) {
-            auto step = r.Enter(static_cast<std::size_t>(i));
-            Read(r.At(j, static_cast<std::size_t>(i)), out[i], r);
-        }
+        r.Elements(j, [&](std::size_t i, const JsonValue& v) { Read(v, out[static_cast<glm::length_t>(i)], r); });
     } else if constexpr (std::is_same_v<M, AnimationCurve>) {
         out = r.Curve(j);
     } else if constexpr (std::is_same_v<M, TemplateRef>) {
@@ -170,20 +167,18 @@ void Read(const nlohmann::json& j, M& out, ContentReader& r) {
         static_assert(std::is_class_v<A>, "pointer fields hold assets");
         out = static_cast<A*>(r.Asset(j, typeid(A)));
     } else if constexpr (IsVector<M>::value) {
-        const std::size_t size = r.ArraySize(j);
         // Sized before the elements are read: deferred references keep the elements' addresses.
         out.clear();
-        out.resize(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            auto step = r.Enter(i);
+        out.resize(r.ArraySize(j));
+        r.Elements(j, [&](std::size_t i, const JsonValue& v) {
             if constexpr (std::is_same_v<M, std::vector<bool>>) {
                 bool b = false;
-                Read(r.At(j, i), b, r);
+                Read(v, b, r);
                 out[i] = b;
             } else {
-                Read(r.At(j, i), out[i], r);
+                Read(v, out[i], r);
             }
-        }
+        });
     } else if constexpr (Described<M>) {
         Fields<M>::Of().Read(j, out, r);
     } else {
