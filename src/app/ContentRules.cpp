@@ -1,6 +1,8 @@
 #include "app/ContentRules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "core/config/CharacterSkinConfig.h"
@@ -11,6 +13,9 @@
 #include "gameplay/characters/Customer.h"
 #include "gameplay/level/PoolManager.h"
 #include "platform/content/ContentReader.h"
+#include "platform/nav/NavSettings.h"
+#include "platform/nav/NavTileBuilder.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/content/ContentRegistry.h"
 
 namespace {
@@ -96,6 +101,20 @@ void CheckGame(const GameConfig& game, ContentReader& r) {
     if (!(game.defaultCharacterSpeed > 0.0f)) r.Fail("characters need a walking speed above 0");
 }
 
+// The navigation mesh leaves out a floor wider than it holds, and the characters could walk
+// nowhere on it; the default mesh settings are the ones the game plays with.
+void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
+    if (box.navRole != platform::BoxCollider::WalkableFloor) return;
+    const platform::NavSettings settings;
+    const double width = platform::NavTileBuilder(settings).TileWidth();
+    const glm::vec3 scale = glm::abs(box.transform().LossyScale());
+    const double tiles = (std::floor(box.size.x * scale.x / width) + 2.0) * (std::floor(box.size.z * scale.z / width) + 2.0);
+    auto step = r.Enter("size");
+    if (!(tiles <= settings.maxTiles))
+        r.Fail("a walkable floor this wide spans more tiles than the navigation mesh holds (" +
+               std::to_string(settings.maxTiles) + ")");
+}
+
 }  // namespace
 
 void ContentRules::Register() {
@@ -106,6 +125,7 @@ void ContentRules::Register() {
         ContentRegistry::RegisterCheck<CharacterSkinConfig>(CheckLooks);
         ContentRegistry::RegisterCheck<PoolManager>(CheckFactory);
         ContentRegistry::RegisterCheck<GameConfig>(CheckGame);
+        ContentRegistry::RegisterCheck<platform::BoxCollider>(CheckFloor);
         return true;
     }();
     (void)registered;

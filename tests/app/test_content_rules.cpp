@@ -12,6 +12,17 @@ namespace {
 
 using nlohmann::json;
 
+// The first walkable floor collider under a node.
+json* FirstFloor(json& node) {
+    if (node.contains("components"))
+        for (json& c : node["components"])
+            if (c.value("navRole", "") == "WalkableFloor") return &c;
+    if (node.contains("children"))
+        for (json& child : node["children"])
+            if (json* found = FirstFloor(child)) return found;
+    return nullptr;
+}
+
 struct Unplayable {
     const char* what;
     const char* file;
@@ -49,6 +60,10 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
          "config/game.json: field \"defaultCharacterSpeed\": characters need a walking speed above 0"},
         {"a character template without components", "templates/characters/customer.json", [](json& d) { d.erase("components"); },
          pool + "[0].template\": the template \"characters/customer\" has no character of its type on its root"},
+        {"a floor a million metres wide", "templates/locations/location1.json",
+         [](json& d) { (*FirstFloor(d))["size"] = {1e6, 1, 1e6}; },
+         "templates/locations/location1.json: node \"Location1/Building/Street\": component \"BoxCollider\": field \"size\": "
+         "a walkable floor this wide spans more tiles than the navigation mesh holds (1024)"},
         {"no assistant template", "scenes/Main.json", [](json& d) { d["roots"][1]["components"][0]["poolModels"].erase(1); },
          pool + "\": the customer and assistant templates are both needed"},
     };
