@@ -69,7 +69,7 @@ void CheckShape(json e, const std::string& file, int depth) {
 // The fast parser says what is wrong but not where; the slower one names the line and column.
 std::string WhereMalformed(const std::string& text, const char* fault) {
     try {
-        nlohmann::json::parse(text);
+        (void)nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = e.what();
