@@ -69,7 +69,8 @@ void CheckShape(json e, const std::string& file, int depth) {
 // The fast parser says what is wrong but not where; the slower one names the line and column.
 std::string WhereMalformed(const std::string& text, const char* fault) {
     try {
-        (void)nlohmann::json::parse(text);
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        (void)parsed;
     } catch (const nlohmann::json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = e.what();
