@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ContentTypes.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
@@ -145,6 +146,43 @@ TEST_F(ContentRootTest, ASceneBuiltByTheCheckIsHandedOutOnceThenBuiltAfresh) {
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]->Name(), "World") << "the parsed file is kept; the tree is new";
     EXPECT_NE(again[0].get(), checked[0].get());
+}
+
+// Templates are built once and copied: every copy is what a fresh build would give, and its
+// references point into itself, never into the prepared tree or another copy.
+TEST_F(ContentRootTest, TemplateCopiesKeepEveryAuthoredStateAndPointIntoThemselves) {
+    Write("templates/box.json", R"({
+      "name": "Box", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+      "components": [
+        {"type": "TestProbe", "label": "box", "numbers": [4, 5], "target": {"ref": "Lid"}, "anchor": {"ref": "Lid"},
+         "peer": {"ref": "Lid"}, "targets": [{"ref": "."}, {"ref": "Lid"}, null], "level": {"cost": 3}},
+        {"type": "TestMarker", "enabled": false}],
+      "children": [{"name": "Lid", "active": false, "components": [{"type": "TestProbe", "label": "lid"}]}]})");
+    ContentLibrary library(root);
+    auto first = library.Instantiate("box");
+    first->GetComponent<content_test::Probe>()->numbers.push_back(6);
+    auto copy = library.Instantiate("box");
+
+    GameObject* lid = copy->Find("Lid");
+    ASSERT_NE(lid, nullptr);
+    auto* probe = copy->GetComponent<content_test::Probe>();
+    EXPECT_EQ(probe->label, "box");
+    EXPECT_EQ(probe->numbers, (std::vector<int>{4, 5})) << "a change to one copy stays in it";
+    EXPECT_EQ(probe->level.cost, 3);
+    EXPECT_EQ(probe->target.Get(), lid);
+    EXPECT_EQ(probe->anchor.Get(), &lid->transform());
+    EXPECT_EQ(probe->peer.Get(), lid->GetComponent<content_test::Probe>());
+    ASSERT_EQ(probe->targets.size(), 3u);
+    EXPECT_EQ(probe->targets[0].Get(), copy.get());
+    EXPECT_EQ(probe->targets[1].Get(), lid);
+    EXPECT_FALSE(probe->targets[2]);
+    EXPECT_FALSE(copy->GetComponent<content_test::Marker>()->enabled());
+    EXPECT_FALSE(lid->ActiveSelf());
+    EXPECT_EQ(lid->GetComponent<content_test::Probe>()->label, "lid");
+    EXPECT_EQ(copy->transform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(copy->transform().LocalScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(copy->transform().LocalRotation(), first->transform().LocalRotation());
+    EXPECT_NEAR(copy->transform().LocalEulerAngles().y, 90.0f, 1e-3f);
 }
 
 }  // namespace
