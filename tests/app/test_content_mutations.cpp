@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -89,10 +91,13 @@ private:
 
     std::string ReplaceNumber(const std::string& text, const std::string& number) {
         std::vector<std::size_t> starts;
+        // A number starts where a digit or minus sign follows no part of a name or number.
+        auto inWord = [&](std::size_t i) {
+            char c = text[i - 1];
+            return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._\"/").find(c) != std::string_view::npos;
+        };
         for (std::size_t i = 0; i < text.size(); ++i)
-            if ((std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-') &&
-                (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])) && text[i - 1] != '.' && text[i - 1] != '"' &&
-                               text[i - 1] != '_' && text[i - 1] != '/'))
+            if ((std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-') && (i == 0 || !inWord(i)))
                 starts.push_back(i);
         if (starts.empty()) return text;
         std::size_t at = starts[Pick(starts.size())], end = at + 1;
