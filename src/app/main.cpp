@@ -31,6 +31,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/window/Window.h"
+#include "platform/ui/Notice.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
         engine.Scenes().LoadImmediately(0);
+        // A save put back from a backup is worth telling the player, who sees it over the game.
+        if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
 
         if (cl.headless) {
             // The status lines are the headless run's report; routine info stays out of it.
