@@ -143,6 +143,35 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     }
 }
 
+// Mouse clicks through the window buy the first room: a click on the locked room opens its
+// popup, and a click on the popup's buy button takes the unlock price from the wallet.
+TEST_F(GameWindowTest, ClickingALockedRoomAndItsBuyButtonPaysTheUnlockPrice) {
+    const glm::ivec2 room = OverlayToPicture(WorldToOverlay(LocationPoint("Generators/Room1/GeneratorCore")), 540, 960);
+    const auto click = [](int frame, glm::ivec2 at) {
+        const std::string x = std::to_string(at.x), y = std::to_string(at.y), f = std::to_string(frame);
+        return f + " move " + x + " " + y + "\n" + f + " press " + x + " " + y + "\n" + std::to_string(frame + 2) +
+               " release " + x + " " + y + "\n";
+    };
+    const GameRun opened = RunGame("room-popup", {"--window-size", "540x960", "--frames", "330"}, click(300, room));
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+
+    // The buy button is the popup's one green patch; its middle is where a player clicks.
+    glm::ivec2 sum(0);
+    int green = 0;
+    for (int y = 0; y < opened.picture.height; ++y)
+        for (int x = 0; x < opened.picture.width; ++x)
+            if (Near(glm::vec3(glm::vec4(opened.picture.At(x, y))), {64, 179, 77}, 12)) sum += glm::ivec2(x, y), ++green;
+    ASSERT_GT(green, 200) << "no buy button on the popup";
+    const glm::ivec2 buy = sum / green;
+
+    const GameRun bought =
+        RunGame("room-bought", {"--window-size", "540x960", "--frames", "360"}, click(300, room) + click(330, buy));
+    ASSERT_EQ(bought.exitCode, 0) << bought.output;
+    platform::SqlitePreferenceStore store(bought.dataDir);
+    EXPECT_DOUBLE_EQ(std::stod(store.GetString("Money", "-1")), 120.0 - 100.0) << "the unlock price was paid";
+    EXPECT_EQ(store.GetInt("GeneratorModel_location1_checkupIsUnlocked", 0), 1);
+}
+
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
     const GameRun run = RunGame("close", {"--window-size", "540x960", "--frames", "400"}, "250 close\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
