@@ -13,6 +13,9 @@ struct CommandLine {
     std::string timeService;        // empty: the time service of the settings asset
     std::string analyticsUrl;       // empty: the analytics collector of the settings, if any
     bool noAds = false;             // every advert fails to show
+    bool deliverNotifications = false;         // run as the notification deliverer, not the game
+    std::optional<int> openedFromNotification;  // the number of the notification that started us
+    bool resetNotificationPermission = false;  // forget the notification permission answer
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

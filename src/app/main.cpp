@@ -10,6 +10,7 @@
 #include "app/AdStartup.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessStatus.h"
+#include "app/NotificationStartup.h"
 #include "gameplay/characters/Customer.h"
 #include "core/clock/TimeManager.h"
 #include "platform/content/ContentError.h"
@@ -23,6 +24,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/analytics/LocalAnalytics.h"
+#include "platform/services/notifications/DesktopNotificationService.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -105,6 +107,13 @@ int main(int argc, char** argv) {
                                                                : std::filesystem::path(cl.contentDir));
         platform::ContentLibrary::SetCurrent(&content);
         content.CheckAll();
+        const std::string executable = ExecutablePath(argv[0]);
+        if (cl.deliverNotifications) {
+            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
+            platform::ContentLibrary::SetCurrent(nullptr);
+            return code;
+        }
+        if (cl.resetNotificationPermission) platform::DesktopNotificationService::ResetPermission(dataDir);
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
         // The headless engine keeps its own device clock, started at the real now and moved
@@ -120,6 +129,7 @@ int main(int argc, char** argv) {
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
+        InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification, executable);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
@@ -130,6 +140,9 @@ int main(int argc, char** argv) {
             platform::Application::UseSystemUrlOpener();
             RunRealTime(engine, cl.seconds);
         }
+        // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
+        if (engine.HasFocus()) engine.SetFocus(false);
+        HandOverNotifications(dataDir, executable);
         platform::ContentLibrary::SetCurrent(nullptr);
     } catch (const platform::ContentError& e) {
         std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
