@@ -90,6 +90,33 @@ void BM_SqliteGetString(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteGetString)->Iterations(kOperations)->Unit(benchmark::kMicrosecond);
 
+// A start's open: the check of the file, the read of the table and the backup copy.
+void BM_SqliteOpen(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    const std::filesystem::path folder = pattern;
+    {
+        platform::SqlitePreferenceStore store(folder);
+        Fill(store, Keys());
+    }
+    for (auto _ : state) platform::SqlitePreferenceStore store(folder);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SqliteOpen)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The first run's name and money together, in one transaction.
+void BM_SqliteTransactionOfTwo(benchmark::State& state) {
+    TempStore temp;
+    int i = 0;
+    for (auto _ : state) {
+        temp.store->Transaction([&] {
+            temp.store->SetString("UserName", "Player_" + std::to_string(i++));
+            temp.store->SetString("Money", "120");
+        });
+    }
+}
+BENCHMARK(BM_SqliteTransactionOfTwo)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_MemoryGetInt(benchmark::State& state) {
     platform::MemoryPreferenceStore store;
     std::vector<std::string> keys = Keys();

@@ -46,7 +46,6 @@ std::string ExecutablePath(const char* argv0) {
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
                                 const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom,
                                 const std::string& executable) {
-    platform::NotificationDeliverer::EndRunning(dataDir);
     const platform::NotificationSettings settings = Settings(content);
     platform::DesktopNotificationService::Prompt prompt;
     if (headless)

@@ -12,8 +12,7 @@ class Engine;
 // The path of the running executable, for the deliverer and for activations.
 std::string ExecutablePath(const char* argv0);
 
-// Ends a deliverer left by the last run, then installs the desktop notification service; the
-// permission prompt is a message box in the window front-end, the settings' answer headless.
+// Installs the desktop notification service; the permission prompt is a message box in the window front-end, the settings' answer headless.
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
                                 const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom,
                                 const std::string& executable);

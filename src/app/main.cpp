@@ -21,10 +21,13 @@
 #include "platform/log/Log.h"
 #include "platform/device/DisplaySettings.h"
 #include "platform/device/RealTimePacer.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/analytics/LocalAnalytics.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
+#include "platform/services/notifications/NotificationDeliverer.h"
+#include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -82,7 +85,7 @@ void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "pellmora: %s\n\n%s", cl.error.c_str(), CommandLine::Usage().c_str());
+        std::fprintf(stderr, "pellmora: %s\n\n%s", platform::Log::Escape(cl.error).c_str(), CommandLine::Usage().c_str());
         return 1;
     }
     if (cl.help) {
@@ -95,6 +98,22 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dataDir =
             cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        const std::string executable = ExecutablePath(argv[0]);
+        if (cl.deliverNotifications) {
+            // The deliverer holds a lock of its own, never the game's: a starting game ends it.
+            platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
+                                                                   : std::filesystem::path(cl.contentDir));
+            platform::ContentLibrary::SetCurrent(&content);
+            content.CheckAll();
+            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
+            platform::ContentLibrary::SetCurrent(nullptr);
+            return code;
+        }
+        // A deliverer left by the last run goes before this game takes the folder.
+        platform::NotificationDeliverer::EndRunning(dataDir);
+
+        // One game per data folder, held until the process ends.
+        platform::DataFolderLock lock(dataDir);
         platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
         // Let go of the store only once the engine is gone: the play-time tracker stores the
@@ -107,14 +126,19 @@ int main(int argc, char** argv) {
                                                                : std::filesystem::path(cl.contentDir));
         platform::ContentLibrary::SetCurrent(&content);
         content.CheckAll();
-        const std::string executable = ExecutablePath(argv[0]);
-        if (cl.deliverNotifications) {
-            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
-            platform::ContentLibrary::SetCurrent(nullptr);
-            return code;
-        }
         if (cl.resetNotificationPermission) platform::DesktopNotificationService::ResetPermission(dataDir);
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
+
+        // Purchases go to the local store, whose ledger sits beside the preferences; a headless
+        // run has nobody to tap its sheet, so the catalogue's setting answers. It outlives the
+        // engine, whose purchase manager lets go of it when destroyed.
+        const auto& catalogue = *content.Asset<platform::purchases::LocalStoreCatalogue>("config/services/purchases");
+        platform::purchases::LocalStore purchases(
+            dataDir, catalogue, cl.headless ? catalogue.headless : platform::purchases::Confirmation::Player);
+        platform::purchases::PurchaseService::Use(&purchases);
+        struct ReleasePurchases {
+            ~ReleasePurchases() { platform::purchases::PurchaseService::Use(nullptr); }
+        } releasePurchases;
 
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.
@@ -144,11 +168,17 @@ int main(int argc, char** argv) {
         if (engine.HasFocus()) engine.SetFocus(false);
         HandOverNotifications(dataDir, executable);
         platform::ContentLibrary::SetCurrent(nullptr);
+    } catch (const platform::DataFolderInUse& e) {
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
+        return 3;
+    } catch (const platform::PreferenceFileDamaged& e) {
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
+        return 2;
     } catch (const platform::ContentError& e) {
-        std::fprintf(stderr, "pellmora: content error: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: content error: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pellmora: %s\n", e.what());
+        std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 1;
     }
     return 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/config/GeneratorModel.h"
+#include "core/prefs/PrefsUtility.h"
+#include "gameplay/level/Trash.h"
+#include "ui/hud/GameHUD.h"
 #include "gameplay/characters/Customer.h"
 #include "gameplay/characters/Skin.h"
 #include "gameplay/rooms/TreatmentRoom.h"
@@ -21,6 +24,22 @@ namespace {
 using pellmora::test::ScenarioTest;
 
 class UiTemplatesScenario : public ScenarioTest {};
+
+TEST_F(UiTemplatesScenario, TheFirstLitterIsPointedOutByTheAuthoredGuideHand) {
+    Boot();
+    ASSERT_TRUE(PlayUntilLocation());
+    GameHUD* hud = GameHUD::Instance;
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->guideHand) << "the HUD's guide hand is authored";
+    EXPECT_FALSE(hud->guideHand->gameObject().ActiveSelf());
+
+    // The first location has no litter; a spot of the kind later locations place will do.
+    Trash* spot = engine->CreateObject("Spot")->AddComponent<Trash>();
+    spot->Show();
+    EXPECT_TRUE(hud->guideHand->gameObject().ActiveSelf());
+    EXPECT_EQ(hud->guideHand->target.Get(), &spot->transform());
+    EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
+}
 
 TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate) {
     platform::LogCapture log;

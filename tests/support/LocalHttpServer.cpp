@@ -22,6 +22,7 @@ const char* Reason(int status) {
         case 200: return "OK";
         case 301: return "Moved Permanently";
         case 302: return "Found";
+        case 307: return "Temporary Redirect";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
@@ -85,6 +86,14 @@ void LocalHttpServer::Route(const std::string& path, Handler handler) {
 
 void LocalHttpServer::Route(const std::string& path, HttpReply reply) {
     Route(path, [reply](const ServedRequest&) { return reply; });
+}
+
+void LocalHttpServer::ReleaseHeld() {
+    {
+        std::lock_guard lock(_mutex);
+        _released = true;
+    }
+    _stopped.notify_all();
 }
 
 void LocalHttpServer::SetFailure(Failure failure) {
@@ -197,6 +206,15 @@ void LocalHttpServer::Serve(int fd) {
         reply = {404, "Not Found", {}, {}};
     }
 
+    if (reply.held) {
+        std::unique_lock lock(_mutex);
+        _stopped.wait(lock, [this] { return _stopping || _released; });
+        if (_stopping) {
+            lock.unlock();
+            close(fd);
+            return;
+        }
+    }
     if (reply.delay.count() > 0 && !WaitOrStop(reply.delay)) {
         close(fd);
         return;

@@ -18,6 +18,9 @@ struct HttpReply {
     // Held back this long before answering (cut short when the server stops).
     std::chrono::milliseconds delay{0};
     std::vector<std::pair<std::string, std::string>> headers;
+    // Held back, after the request was read, until ReleaseHeld() (or the server stops): a
+    // server that accepts and does not answer.
+    bool held = false;
 };
 
 struct ServedRequest {
@@ -44,6 +47,8 @@ public:
 
     void Route(const std::string& path, Handler handler);
     void Route(const std::string& path, HttpReply reply);
+    // Lets every held reply go, now and from now on.
+    void ReleaseHeld();
     // Overrides every route until set back to None.
     void SetFailure(Failure failure);
 
@@ -67,6 +72,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _stopped;
     bool _stopping = false;
+    bool _released = false;
     std::map<std::string, Handler> _routes;
     std::map<std::string, int> _counts;
     Failure _failure = Failure::None;

@@ -17,6 +17,13 @@ platform::Event<platform::TimeSpan> TimeManager::AwayTime;
 platform::DateTime TimeManager::_currentTime;
 std::string TimeManager::_serviceBaseUrl;
 
+namespace {
+// A time service's reply is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+// The calendar ends with year 9999; a clock started in it could not count on for long.
+constexpr int kLastUsableYear = 9999;
+}  // namespace
+
 static const bool kStatics = platform::Statics::Register(&TimeManager::ResetStatics);
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<TimeManager>("TimeManager");
 
@@ -79,18 +86,32 @@ platform::Routine TimeManager::FetchTime() {
         [] { return platform::Network::Reachability() != platform::NetworkReachability::NotReachable; });
 
     platform::HttpRequestOptions options;
-    options.timeoutSeconds = 0.0;  // a slow answer is still an answer
+    options.timeoutSeconds = 0.0;  // a slow answer is still an answer; a silent one is not
+    options.maxBodyBytes = kMaxReplyBytes;
     platform::HttpRequest req = platform::HttpClient::Current()->Get(APIUrl(), options);
     auto answered = [req] { return req.IsDone(); };  // named: see Wait::Until
     co_await platform::Wait::Until(answered);
 
+    if (req.Result() == platform::HttpResult::UnreadableReply) {
+        // Asking again would fetch the same unusable reply: wait for the next focus regain.
+        platform::Log::Error("Fetching Time failed: " + req.Error());
+        co_return;
+    }
     if (req.Result() == platform::HttpResult::Success) {
         // An unreadable answer ends the fetch: the routine runner reports it, and the clock
         // waits for the next focus regain rather than retrying against a broken service.
         const nlohmann::json body = nlohmann::json::parse(req.Text());
         WorldTimeApiResponse response;
         response.utc_datetime = body.at("utc_datetime").get<std::string>();
-        _currentTime = platform::DateTime::Parse(response.utc_datetime);
+        const platform::DateTime answer = platform::DateTime::Parse(response.utc_datetime);
+        // The clock counts on from the answer and shows it in local time: an answer at the
+        // very end of the calendar would overflow there, far from this routine.
+        if (answer.Year() >= kLastUsableYear) {
+            platform::Log::Error("Fetching Time failed: the reply's time " + platform::Log::Quote(response.utc_datetime) +
+                                 " is outside the clock's range");
+            co_return;
+        }
+        _currentTime = answer;
 
         AwayTime.Invoke(_currentTime - LastActiveTime());
 
@@ -115,7 +136,8 @@ platform::DateTime TimeManager::LastActiveTime() {
     const std::string text = PrefsUtility::GetString(kLastActiveTimeKey, std::to_string(_currentTime.ToBinary()));
     std::size_t used = 0;
     const long long code = std::stoll(text, &used);
-    if (used != text.size()) throw std::invalid_argument("\"LastActiveTime\" holds no date code: " + text);
+    if (used != text.size())
+        throw std::invalid_argument("\"LastActiveTime\" holds no date code: " + platform::Log::Quote(text));
     return platform::DateTime::FromBinary(code);
 }
 

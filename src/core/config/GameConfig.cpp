@@ -1,5 +1,7 @@
 #include "core/config/GameConfig.h"
 
+#include <cmath>
+
 #include <stdexcept>
 
 #include "core/clock/TimeManager.h"
@@ -116,7 +118,13 @@ bool GameConfig::Music() { return PrefsUtility::GetBool("Music", true); }
 void GameConfig::SetMusic(bool value) { PrefsUtility::SetBool("Music", value); }
 bool GameConfig::Vibration() { return PrefsUtility::GetBool("Vibration", true); }
 void GameConfig::SetVibration(bool value) { PrefsUtility::SetBool("Vibration", value); }
-double GameConfig::Money() { return PrefsUtility::GetDouble("Money", 0.0); }
+double GameConfig::Money() {
+    const double money = PrefsUtility::GetDouble("Money", 0.0);
+    if (std::isfinite(money)) return money;
+    // Nothing can be bought or earned against an infinite or NaN balance.
+    PrefsUtility::Quarantine("Money", "a balance that is not a finite number");
+    return 0.0;
+}
 void GameConfig::SetMoney(double value) { PrefsUtility::SetDouble("Money", value); }
 int GameConfig::Diamond() { return PrefsUtility::GetInt("Diamond", 0); }
 void GameConfig::SetDiamond(int value) { PrefsUtility::SetInt("Diamond", value); }

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/config/GameConfig.h"
-#include "core/prefs/PrefsUtility.h"
+#include "core/currency/StandardFormat.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
 
@@ -29,6 +29,18 @@ bool FreeSpending() {
 // Diamonds are whole; fractions of an amount are dropped toward zero.
 int WholeDiamonds(double amount) { return static_cast<int>(std::trunc(amount)); }
 
+// An infinite or NaN balance could never be earned back down to a number, so the change is
+// refused and the balance keeps what it had.
+bool StoreMoney(double balance) {
+    if (!std::isfinite(balance)) {
+        platform::Log::Error("Cannot store a balance of " + StandardFormat::InvariantText(balance) +
+                             " Money; the balance stays " + StandardFormat::InvariantText(GameConfig::Money()));
+        return false;
+    }
+    GameConfig::SetMoney(balance);
+    return true;
+}
+
 }  // namespace
 
 void CurrencyManager::ResetStatics() {
@@ -41,7 +53,7 @@ void CurrencyManager::ResetStatics() {
 
 void CurrencyManager::AddToBalance(CurrencyType currencyId, double amount) {
     if (amount <= 0) {
-        platform::Log::Error("Cannot add negative balance. You are deducting " + PrefsUtility::DoubleToString(amount) +
+        platform::Log::Error("Cannot add negative balance. You are deducting " + StandardFormat::InvariantText(amount) +
                              ". Are you trying to deduct money? Use: RemoveFromBalance");
         return;
     }
@@ -51,7 +63,7 @@ void CurrencyManager::AddToBalance(CurrencyType currencyId, double amount) {
             OnBalanceCredited.Invoke(CurrencyType::Diamond, GameConfig::Diamond());
             return;
         case CurrencyType::Money:
-            GameConfig::SetMoney(GameConfig::Money() + amount);
+            if (!StoreMoney(GameConfig::Money() + amount)) return;
             OnBalanceCredited.Invoke(CurrencyType::Money, GameConfig::Money());
             return;
         default:
@@ -62,7 +74,7 @@ void CurrencyManager::AddToBalance(CurrencyType currencyId, double amount) {
 
 void CurrencyManager::RemoveFromBalance(CurrencyType currencyId, double amount) {
     if (amount <= 0) {
-        platform::Log::Error("Cannot deduct negative balance. You are deducting " + PrefsUtility::DoubleToString(amount) +
+        platform::Log::Error("Cannot deduct negative balance. You are deducting " + StandardFormat::InvariantText(amount) +
                              ". Are you trying to add money? Use: AddToBalance");
         return;
     }
@@ -72,7 +84,7 @@ void CurrencyManager::RemoveFromBalance(CurrencyType currencyId, double amount) 
             OnBalanceDeducted.Invoke(CurrencyType::Diamond, GameConfig::Diamond());
             return;
         case CurrencyType::Money:
-            if (!FreeSpending()) GameConfig::SetMoney(GameConfig::Money() - amount);
+            if (!FreeSpending() && !StoreMoney(GameConfig::Money() - amount)) return;
             OnBalanceDeducted.Invoke(CurrencyType::Money, GameConfig::Money());
             return;
         default:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
 
 using platform::Preferences;
@@ -59,7 +60,14 @@ bool PrefsUtility::GetBool(const std::string& key, bool defaultValue) {
 void PrefsUtility::SetDouble(const std::string& key, double value) { SetString(key, DoubleToString(value)); }
 
 double PrefsUtility::GetDouble(const std::string& key, double defaultValue) {
-    return StringToDouble(GetString(key, DoubleToString(defaultValue)));
+    const std::string fallback = DoubleToString(defaultValue);
+    const std::string text = GetString(key, fallback);
+    try {
+        return StringToDouble(text);
+    } catch (const std::invalid_argument&) {
+        Quarantine(key, "a text that is no double: " + platform::Log::Quote(text));
+        return StringToDouble(fallback);
+    }
 }
 
 void PrefsUtility::SetDecimal(const std::string& key, const platform::Decimal& value) {
@@ -67,12 +75,23 @@ void PrefsUtility::SetDecimal(const std::string& key, const platform::Decimal& v
 }
 
 platform::Decimal PrefsUtility::GetDecimal(const std::string& key, const platform::Decimal& defaultValue) {
-    return StringToDecimal(GetString(key, DecimalToString(defaultValue)));
+    const std::string fallback = DecimalToString(defaultValue);
+    const std::string text = GetString(key, fallback);
+    try {
+        return StringToDecimal(text);
+    } catch (const std::exception&) {
+        Quarantine(key, "a text that is no decimal: " + platform::Log::Quote(text));
+        return StringToDecimal(fallback);
+    }
 }
 
 bool PrefsUtility::HasKey(const std::string& key) { return Preferences::Store().HasKey(key); }
 void PrefsUtility::DeleteKey(const std::string& key) { Preferences::Store().DeleteKey(key); }
 void PrefsUtility::DeleteAll() { Preferences::Store().DeleteAll(); }
+void PrefsUtility::Transaction(const std::function<void()>& writes) { Preferences::Store().Transaction(writes); }
+void PrefsUtility::Quarantine(const std::string& key, const std::string& reason) {
+    Preferences::Store().Quarantine(key, reason);
+}
 
 std::string PrefsUtility::DoubleToString(double value) {
     if (std::isnan(value)) return "NaN";
@@ -127,7 +146,7 @@ double PrefsUtility::StringToDouble(const std::string& text) {
     const char* last = text.data() + text.size();
     auto [end, ec] = std::from_chars(text.data(), last, value);
     if (ec != std::errc() || end != last || text.empty())
-        throw std::invalid_argument("Cannot read a double from '" + text + "'");
+        throw std::invalid_argument("Cannot read a double from " + platform::Log::Quote(text));
     return value;
 }
 

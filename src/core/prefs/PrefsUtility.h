@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -144,7 +145,8 @@ public:
     static void SetBool(const std::string& key, bool value);
     static bool GetBool(const std::string& key, bool defaultValue = false);
     // Stored as round-trip text; a missing key reads the default back through the same text,
-    // so it comes back exactly.
+    // so it comes back exactly. A text that is no number of the kind is quarantined (see
+    // Quarantine) and the default comes back.
     static void SetDouble(const std::string& key, double value);
     static double GetDouble(const std::string& key, double defaultValue = 0.0);
     static void SetDecimal(const std::string& key, const platform::Decimal& value);
@@ -159,6 +161,11 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Every write inside is kept, or none is (see PreferenceStore::Transaction).
+    static void Transaction(const std::function<void()>& writes);
+    // Takes a value the game cannot use out of its reach, logged with the key; the key then
+    // reads as missing.
+    static void Quarantine(const std::string& key, const std::string& reason);
 
     // The round-trip text of a double: 15 significant digits when they read back to the same
     // double, else 17, trailing zeros dropped; plain notation from 1E-04 up to below 1E+15

@@ -11,6 +11,7 @@
 #include "core/config/LevelConfig.h"
 #include "core/config/ShopData.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/prefs/PrefsUtility.h"
 #include "gameplay/characters/Assistant.h"
 #include "gameplay/characters/Customer.h"
 #include "gameplay/flow/InitGame.h"
@@ -91,13 +92,17 @@ void GameManager::OnDestroy() {
 
 void GameManager::FirstTimeOpen() {
     const int number = platform::Random::Current().Range(500, 9999999);
-    GameConfig::SetUserName("Player_" + std::to_string(number));
-    // The name alone marks the first run; the starting money needs a first location.
-    if (levelConfigs.empty() || !levelConfigs.front()) {
-        platform::Log::Error("The game manager has no locations: no starting money.");
-        return;
-    }
-    CurrencyManager::AddToBalance(CurrencyType::Money, levelConfigs.front()->initialMoney);
+    // The name alone marks the first run, so it is stored together with the starting money:
+    // a start cut short in between must not leave a named player without money.
+    PrefsUtility::Transaction([&] {
+        GameConfig::SetUserName("Player_" + std::to_string(number));
+        // The starting money needs a first location.
+        if (levelConfigs.empty() || !levelConfigs.front()) {
+            platform::Log::Error("The game manager has no locations: no starting money.");
+            return;
+        }
+        CurrencyManager::AddToBalance(CurrencyType::Money, levelConfigs.front()->initialMoney);
+    });
 }
 
 void GameManager::EnergySaverStateUpdate() {
@@ -114,8 +119,7 @@ void GameManager::EnergySaverStateUpdate() {
     }
 }
 
-// The runtime has no plain vibration; the strongest preset is the nearest thing to it.
-void GameManager::DummyHaptic() { platform::Haptics::Play(platform::HapticType::HeavyImpact); }
+void GameManager::DummyHaptic() { platform::Haptics::Play(platform::HapticType::Vibrate); }
 
 void GameManager::LoadLevel() { platform::RoutineService::Start(LoadLevelThread()); }
 

@@ -50,6 +50,7 @@ public:
     static void ResetStatics();
 
 private:
+    friend class GameManagerTestAccess;
     void FirstTimeOpen();
     static void EnergySaverStateUpdate();
     void DummyHaptic();

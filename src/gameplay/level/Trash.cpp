@@ -39,9 +39,10 @@ void Trash::OnDisable() {
 void Trash::Show() {
     SetIsActive(true);
     if (!IsGuideShown()) {
-        // Only the first litter a player ever sees is pointed out.
-        SetIsGuideShown(true);
+        // Only the first litter a player ever sees is pointed out. The flag waits for a hand
+        // to point with: storing it without one would mean the player never sees the guide.
         if (WorldToScreenUIPosition* hand = GuideHand()) {
+            SetIsGuideShown(true);
             hand->target = &transform();
             hand->gameObject().SetActive(true);
         }

@@ -21,6 +21,7 @@ const EnumNames kNames = {
     {"HeavyImpact", static_cast<int>(HapticType::HeavyImpact)},
     {"RigidImpact", static_cast<int>(HapticType::RigidImpact)},
     {"SoftImpact", static_cast<int>(HapticType::SoftImpact)},
+    {"Vibrate", static_cast<int>(HapticType::Vibrate)},
 };
 }  // namespace
 
@@ -35,7 +36,7 @@ void Haptics::Play(std::string_view preset) {
             Play(static_cast<HapticType>(value));
             return;
         }
-    Log::Warning("Unknown haptic preset \"" + std::string(preset) + "\"");
+    Log::Warning("Unknown haptic preset " + Log::Quote(preset));
 }
 
 const std::vector<HapticType>& Haptics::Played() { return gPlayed; }

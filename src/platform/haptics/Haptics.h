@@ -15,6 +15,8 @@ enum class HapticType {
     HeavyImpact,
     RigidImpact,
     SoftImpact,
+    // The device's plain vibration: one buzz, no pattern.
+    Vibrate,
 };
 
 // Plays preset haptics. There is no vibration motor on the desktop or in the headless engine,

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,6 +31,15 @@ public:
     static void SetStderr(bool on);
     // Only lines at this level or above reach stderr (sinks get every line).
     static void SetStderrLevel(LogLevel level);
+
+    // A stored value or an outside text as it may appear inside a line: in double quotes,
+    // control characters written as \n, \t, \x1b and the like (so no text can steer the
+    // terminal), quotes and backslashes escaped, and cut after kQuoteLimit characters with the
+    // whole length given.
+    static constexpr std::size_t kQuoteLimit = 200;
+    static std::string Quote(std::string_view text);
+    // The same escapes without quotes or cut: what stderr receives for every line.
+    static std::string Escape(std::string_view text);
 };
 
 const char* LevelName(LogLevel level);

@@ -2,10 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <fmt/format.h>
+#include <strings.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -24,35 +29,126 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+std::string UrlPart(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return "";
+    std::string out = text;
+    curl_free(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Scheme and host of an absolute address, lower case; empty when it is not one.
+std::pair<std::string, std::string> SchemeAndHost(const std::string& address) {
+    CURLU* url = curl_url();
+    if (!url) return {};
+    std::pair<std::string, std::string> out;
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK)
+        out = {UrlPart(url, CURLUPART_SCHEME), UrlPart(url, CURLUPART_HOST)};
+    curl_url_cleanup(url);
+    return out;
 }
 }  // namespace
 
-std::string HttpClient::Configure(void* handle, State& state, double timeoutSeconds) {
+// Returning less than was given makes curl end the transfer (CURLE_WRITE_ERROR), so a reply
+// past its limit is never held in full.
+size_t HttpClient::AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto& state = *static_cast<State*>(user);
+    const size_t n = size * count;
+    if (n > state.maxBodyBytes - state.text.size()) {
+        state.unreadable = fmt::format("the reply is larger than {} bytes", state.maxBodyBytes);
+        return 0;
+    }
+    state.text.append(data, n);
+    return n;
+}
+
+// curl would decode any encoding it knows; we take only what we asked for.
+size_t HttpClient::CheckHeader(char* data, size_t size, size_t count, void* user) {
+    auto& state = *static_cast<State*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    constexpr std::string_view kName = "content-encoding:";
+    if (line.size() < kName.size() || ::strncasecmp(line.data(), kName.data(), kName.size()) != 0) return n;
+    std::string value;
+    for (char c : line.substr(kName.size()))
+        if (!std::isspace(static_cast<unsigned char>(c))) value += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value.empty() || value == "identity" || value == "gzip") return n;
+    state.unreadable = "the reply's encoding " + Log::Quote(value) + " is not accepted";
+    return 0;
+}
+
+bool HttpClient::RedirectAllowed(const std::string& base, const std::string& target) {
+    const auto [baseScheme, baseHost] = SchemeAndHost(base);
+    const auto [scheme, host] = SchemeAndHost(target);
+    if (host.empty() || host != baseHost) return false;
+    return scheme == "https" || (scheme == "http" && baseScheme == "http");
+}
+
+std::string HttpClient::Configure(void* handle, State& state, const HttpRequestOptions& options) {
     static_assert(sizeof(State::errorBuffer) >= CURL_ERROR_SIZE);
     auto* easy = static_cast<CURL*>(handle);
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
     };
+    auto milliseconds = [](double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); };
+    state.maxBodyBytes = options.maxBodyBytes;
     set(CURLOPT_URL, state.url.c_str());
     set(CURLOPT_HTTPGET, 1L);
     set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+    // Redirects are ours to follow (FollowRedirect), so that each target can be checked.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     // Signals are the main thread's business, and the resolver runs on curl's own thread.
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_ACCEPT_ENCODING, "gzip");
     set(CURLOPT_USERAGENT, "Pellmora");
     set(CURLOPT_WRITEFUNCTION, &AppendBody);
-    set(CURLOPT_WRITEDATA, &state.text);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&state));
+    set(CURLOPT_HEADERFUNCTION, &CheckHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&state));
+    // A declared length past the limit is refused before any of the body comes.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     set(CURLOPT_ERRORBUFFER, state.errorBuffer.data());
     set(CURLOPT_PRIVATE, static_cast<void*>(&state));
-    if (timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeoutSeconds * 1000.0)));
+    if (options.timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, milliseconds(options.timeoutSeconds));
+    if (options.idleTimeoutSeconds > 0) {
+        // Below one byte a second for that long: in practice, nothing received at all.
+        set(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options.idleTimeoutSeconds));
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options.idleTimeoutSeconds)));
+    }
     return code == CURLE_OK ? std::string() : curl_easy_strerror(code);
+}
+
+bool HttpClient::FollowRedirect(State& state) {
+    auto* easy = static_cast<CURL*>(state.easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (status < 300 || status >= 400 || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        !location)
+        return false;
+    const std::string target = location;
+    if (++state.redirects > kMaxRedirects) {
+        state.refused = fmt::format("more than {} redirects", kMaxRedirects);
+        return false;
+    }
+    if (!RedirectAllowed(state.url, target)) {
+        state.refused = "a redirect to " + Log::Quote(target) + " was not followed";
+        return false;
+    }
+    auto* multi = static_cast<CURLM*>(_multi);
+    curl_multi_remove_handle(multi, easy);
+    state.text.clear();
+    if (curl_easy_setopt(easy, CURLOPT_URL, target.c_str()) != CURLE_OK ||
+        curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        // Back on the multi handle so that Release finds it where it expects it.
+        curl_multi_add_handle(multi, easy);
+        state.refused = "could not follow the redirect";
+        return false;
+    }
+    return true;
 }
 
 HttpClient::HttpClient() {
@@ -80,7 +176,7 @@ HttpRequest HttpClient::Get(const std::string& url, HttpRequestOptions options) 
         state->setupError = "Could not start the transfer";
     } else {
         state->easy = easy;
-        state->setupError = Configure(easy, *state, options.timeoutSeconds);
+        state->setupError = Configure(easy, *state, options);
         if (state->setupError.empty()) {
             CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
             if (added != CURLM_OK) state->setupError = curl_multi_strerror(added);
@@ -159,6 +255,7 @@ void HttpClient::Poll() {
             auto* state = reinterpret_cast<State*>(owner);
             // The message is only valid until its handle is removed.
             CURLcode result = msg->data.result;
+            if (result == CURLE_OK && FollowRedirect(*state)) continue;
             Finish(*state, result);
             end(state);
         }
@@ -172,7 +269,7 @@ void HttpClient::Poll() {
         try {
             callback(HttpRequest(state));
         } catch (const std::exception& e) {
-            Log::Error("HttpClient: completion of " + state->url + " threw: " + e.what());
+            Log::Error("HttpClient: completion of " + Log::Quote(state->url) + " threw: " + e.what());
         }
     }
 }
@@ -180,7 +277,17 @@ void HttpClient::Poll() {
 void HttpClient::Finish(State& state, int curlCode) {
     auto* easy = static_cast<CURL*>(state.easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state.responseCode);
-    if (curlCode != CURLE_OK) {
+    if (!state.unreadable.empty() || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        state.result = HttpResult::UnreadableReply;
+        state.error = !state.unreadable.empty()
+                          ? state.unreadable
+                          : fmt::format("the reply is larger than {} bytes", state.maxBodyBytes);
+        state.text.clear();
+    } else if (!state.refused.empty()) {
+        state.result = HttpResult::ConnectionError;
+        state.error = state.refused;
+        state.text.clear();
+    } else if (curlCode != CURLE_OK) {
         state.result = HttpResult::ConnectionError;
         state.error = state.errorBuffer[0] ? state.errorBuffer.data()
                                            : curl_easy_strerror(static_cast<CURLcode>(curlCode));

@@ -9,10 +9,16 @@ namespace platform {
 
 // Asynchronous HTTP GETs over libcurl's multi interface, driven by Poll once per frame on the
 // main thread: there is no thread of ours and Poll never waits for the network. Only http and
-// https are spoken; certificates and host names are always checked.
+// https are spoken; certificates and host names are always checked. Redirects are followed at
+// most kMaxRedirects times and only when RedirectAllowed says so; bodies come as identity or
+// gzip only, within the request's size limit.
 class HttpClient {
 public:
-    static constexpr long kMaxRedirects = 5;
+    static constexpr int kMaxRedirects = 3;
+
+    // A redirect may only stay on the host of the address first asked, over https, or over
+    // http as well when that address was http: another host's answer is never trusted.
+    static bool RedirectAllowed(const std::string& base, const std::string& target);
 
     HttpClient();
     // Requests still in flight end as aborted (their callbacks do not run).
@@ -38,8 +44,14 @@ private:
     friend class HttpRequest;
     using State = HttpRequest::State;
 
+    // curl's callbacks for the body and the reply's headers; `user` is the request's State.
+    static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t CheckHeader(char* data, std::size_t size, std::size_t count, void* user);
     // Applies every option; the first that fails names the problem.
-    static std::string Configure(void* easy, State& state, double timeoutSeconds);
+    static std::string Configure(void* easy, State& state, const HttpRequestOptions& options);
+    // Restarts the transfer at the Location of a 3xx reply when allowed; false when the reply
+    // is the request's end (no redirect, or one refused: then state.refused says why).
+    bool FollowRedirect(State& state);
     // Takes a transfer off the client without completing it (Abort).
     void Detach(State& state);
     void Release(State& state);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@ enum class HttpResult {
     Success,
     ConnectionError,  // no answer: refused, timed out, aborted, refused scheme, bad TLS...
     ProtocolError,    // the server answered with a status of 400 or more
+    UnreadableReply,  // the server answered with a body we do not take: too large, or in an
+                      // encoding other than identity and gzip
 };
 
 class HttpRequest;
@@ -20,6 +23,12 @@ class HttpRequest;
 struct HttpRequestOptions {
     // Seconds for the whole transfer, redirects included; 0 means no limit.
     double timeoutSeconds = 10.0;
+    // Seconds with no byte received (connecting included) after which the request fails with a
+    // connection error, whatever timeoutSeconds allows.
+    double idleTimeoutSeconds = 30.0;
+    // The largest body taken, counted after decompression; a larger one ends the request as an
+    // unreadable reply.
+    std::size_t maxBodyBytes = 1024 * 1024;
     // Runs once from HttpClient::Poll when the request ends by itself (never after Abort).
     std::function<void(const HttpRequest&)> onComplete;
 };
@@ -62,6 +71,12 @@ private:
         // A failure found while setting the transfer up; reported from the next Poll.
         std::string setupError;
         std::array<char, 256> errorBuffer{};
+        std::size_t maxBodyBytes = 0;
+        int redirects = 0;
+        // Why the reply was not taken (UnreadableReply), or why a redirect was not followed
+        // (ConnectionError); empty otherwise.
+        std::string unreadable;
+        std::string refused;
     };
 
     explicit HttpRequest(std::shared_ptr<State> state) : _state(std::move(state)) {}

@@ -1,5 +1,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 
+#include "platform/log/Log.h"
+
 namespace platform {
 
 template <typename T>
@@ -36,5 +38,20 @@ bool MemoryPreferenceStore::HasKey(const std::string& key) const { return _value
 void MemoryPreferenceStore::DeleteKey(const std::string& key) { _values.erase(key); }
 
 void MemoryPreferenceStore::DeleteAll() { _values.clear(); }
+
+void MemoryPreferenceStore::Transaction(const std::function<void()>& writes) {
+    auto before = _values;
+    try {
+        writes();
+    } catch (...) {
+        _values = std::move(before);
+        throw;
+    }
+}
+
+void MemoryPreferenceStore::Quarantine(const std::string& key, const std::string& reason) {
+    Log::Warning("Preference key " + Log::Quote(key) + " holds " + reason + "; it was set aside and reads as missing");
+    _values.erase(key);
+}
 
 }  // namespace platform

@@ -21,6 +21,9 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    void Transaction(const std::function<void()>& writes) override;
+    // Logs and drops the key: a memory store has nothing to recover later.
+    void Quarantine(const std::string& key, const std::string& reason) override;
 
 private:
     using Value = std::variant<int, float, std::string>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,14 @@ public:
     // Deleting a missing key does nothing.
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Runs `writes` as one change: once it returns, every write made inside is stored; when it
+    // throws, or the process dies before it returns, none is (the exception passes through).
+    // A transaction inside another one simply joins it.
+    virtual void Transaction(const std::function<void()>& writes) = 0;
+    // Takes a value the game cannot read out of its reach: the key then reads as missing. The
+    // file store keeps the value aside for recovery; the reason goes to the log with the key.
+    virtual void Quarantine(const std::string& key, const std::string& reason) = 0;
 };
 
 }  // namespace platform

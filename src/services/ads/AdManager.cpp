@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "platform/services/analytics/AnalyticsServices.h"
 #include "platform/ui/ViewManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -79,8 +80,13 @@ void AdManager::ShowRewardedAd(Placement /*placement*/, std::function<void(bool)
     if (auto* service = Service()) {
         service->Show(_androidRewardAdId, this);
     } else {
-        // With no advert service at all the answer is the one a failed show gives.
-        OnAdShowFailed(_androidRewardAdId, platform::AdError::NotInitialised, "no advert service");
+        // With no advert service at all the answer is the one a failed show gives, and like
+        // every answer it comes in a later frame.
+        const platform::Ref<AdManager> self = this;
+        platform::RoutineService::RunAfterFrames(1, [self] {
+            if (self)
+                self->OnAdShowFailed(self->_androidRewardAdId, platform::AdError::NotInitialised, "no advert service");
+        });
     }
 }
 

@@ -91,14 +91,16 @@ void InvestorScreen::OnAdvertAnswered(bool watched) {
         // gone by then, the offer as it was when the advert ended is still paid.
         auto credit = [self, id, offered] {
             const double value = self ? std::exchange(self->_rewardAmount.value, 0.0) : offered;
-            CurrencyManager::AddToBalance(id, value);
+            // Nothing to add for an offer of nothing (the wallet reports that as a mistake).
+            if (value > 0.0) CurrencyManager::AddToBalance(id, value);
         };
         HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
         if (header && collectAmountText) {
             const glm::vec3 from = collectAmountText->gameObject().transform().Position();
             const int icons = static_cast<int>(std::min<double>(std::trunc(offered), INT_MAX));
-            platform::RoutineService::Start(id == CurrencyType::Diamond ? header->AddGemFromPosition(from, icons, credit)
-                                                                        : header->AddCashFromPosition(from, icons, credit));
+            platform::RoutineService::Start(id == CurrencyType::Diamond
+                                                ? header->AddGemFromPosition(from, icons, credit)
+                                                : header->AddCashFromPosition(from, icons, credit));
         } else {
             credit();
         }

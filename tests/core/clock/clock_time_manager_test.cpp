@@ -230,6 +230,10 @@ TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
 
 class UnreadableAnswerTest : public ClockTest, public ::testing::WithParamInterface<const char*> {};
 
+// A reply past the time service's size limit: a well-formed answer, padded.
+const std::string kOversizedAnswer =
+    R"({"utc_datetime":"2026-06-01T10:00:00+00:00","padding":")" + std::string(70 * 1024, 'x') + R"("})";
+
 TEST_P(UnreadableAnswerTest, EndsTheFetchWithoutRetry) {
     QuietStderr quiet;
     SetBody(GetParam());
@@ -252,7 +256,8 @@ TEST_P(UnreadableAnswerTest, EndsTheFetchWithoutRetry) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UnreadableAnswerTest,
                          ::testing::Values("not json", "[\"2026-06-01T10:00:00+00:00\"]", "{}",
-                                           R"({"utc_datetime": 17})", R"({"utc_datetime": "yesterday"})"));
+                                           R"({"utc_datetime": 17})", R"({"utc_datetime": "yesterday"})",
+                                           R"({"utc_datetime": "9999-12-31T23:00:00+00:00"})", kOversizedAnswer.c_str()));
 
 TEST_F(ClockTest, UnreadableStoredMomentSetsTheClockButAnnouncesNothing) {
     QuietStderr quiet;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "EngineTest.h"
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/prefs/PrefsUtility.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -96,6 +98,11 @@ TEST_F(WalletTest, NonPositiveAmountsAreRefusedWithTheirLine) {
          "Cannot deduct negative balance. You are deducting -2.5. Are you trying to add money? Use: AddToBalance"},
         {false, CurrencyType::Diamond, 0,
          "Cannot deduct negative balance. You are deducting 0. Are you trying to add money? Use: AddToBalance"},
+        // The amount is written in the 15-digit general form, not as round-trip text.
+        {true, CurrencyType::Money, 0.1 - 0.4,
+         "Cannot add negative balance. You are deducting -0.3. Are you trying to deduct money? Use: RemoveFromBalance"},
+        {false, CurrencyType::Money, -1e20,
+         "Cannot deduct negative balance. You are deducting -1E+20. Are you trying to add money? Use: AddToBalance"},
     };
     GameConfig::SetMoney(10);
     GameConfig::SetDiamond(10);
@@ -113,6 +120,45 @@ TEST_F(WalletTest, NonPositiveAmountsAreRefusedWithTheirLine) {
     EXPECT_TRUE(updates.empty());
     EXPECT_EQ(GameConfig::Money(), 10);
     EXPECT_EQ(GameConfig::Diamond(), 10);
+}
+
+TEST_F(WalletTest, ABalanceThatWouldNotBeFiniteIsRefusedAndKept) {
+    GameConfig::SetMoney(1e308);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        bool credit;
+        double amount;
+    };
+    for (const Case& c : {Case{true, 1e308}, Case{true, inf}, Case{true, nan}, Case{false, nan}, Case{false, inf}}) {
+        SCOPED_TRACE(c.amount);
+        capture->Clear();
+        if (c.credit) {
+            CurrencyManager::AddToBalance(CurrencyType::Money, c.amount);
+        } else {
+            CurrencyManager::RemoveFromBalance(CurrencyType::Money, c.amount);
+        }
+        EXPECT_EQ(GameConfig::Money(), 1e308);
+        ASSERT_EQ(capture->lines.size(), 1u);
+        EXPECT_EQ(capture->lines[0].level, platform::LogLevel::Error);
+    }
+    EXPECT_TRUE(updates.empty());
+    // A finite change still goes through afterwards.
+    CurrencyManager::RemoveFromBalance(CurrencyType::Money, 1e307);
+    EXPECT_EQ(GameConfig::Money(), 1e308 - 1e307);
+}
+
+TEST_F(WalletTest, AStoredBalanceThatIsNotFiniteReadsAsZeroAndIsSetAside) {
+    for (const char* text : {"NaN", "Infinity", "-Infinity"}) {
+        SCOPED_TRACE(text);
+        capture->Clear();
+        PrefsUtility::SetString("Money", text);
+        EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 0.0);
+        EXPECT_FALSE(PrefsUtility::HasKey("Money"));
+        EXPECT_EQ(capture->CountContaining("\"Money\"", platform::LogLevel::Warning), 1);
+        CurrencyManager::AddToBalance(CurrencyType::Money, 2);
+        EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 2.0);
+    }
 }
 
 TEST_F(WalletTest, CurrenciesWithoutBalanceAreRefusedWithTheirName) {

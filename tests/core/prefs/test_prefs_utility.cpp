@@ -10,6 +10,7 @@
 
 #include "core/prefs/PrefsUtility.h"
 #include "platform/core/Statics.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 
@@ -216,10 +217,28 @@ TEST(PrefsDoubleText, IgnoresTheProgramsLocale) {
 TEST_F(PrefsUtilityTest, AnUnreadableNumberTextThrows) {
     for (const char* text : {"", "abc", "1,5", "1.5x", " 1", "1e", "0x10"})
         EXPECT_THROW(PrefsUtility::StringToDouble(text), std::invalid_argument) << '"' << text << '"';
-    store().SetString("Money", "lots");
-    EXPECT_THROW(PrefsUtility::GetDouble("Money", 0), std::invalid_argument);
+}
+
+// A stored text that is no number must not stop every start: it is set aside and the default
+// comes back, with one line naming the key.
+TEST_F(PrefsUtilityTest, AnUnreadableStoredNumberReadsAsTheDefaultAndIsSetAside) {
+    platform::Log::SetStderr(false);
+    platform::LogCapture log;
+    for (const std::string& text : std::vector<std::string>{"abc", "", "1e999", "12abc", "\x1b[2J"}) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        store().SetString("Money", text);
+        EXPECT_EQ(PrefsUtility::GetDouble("Money", 5), 5.0);
+        EXPECT_FALSE(store().HasKey("Money"));
+        EXPECT_EQ(PrefsUtility::GetDouble("Money", 5), 5.0);
+        ASSERT_EQ(log.lines.size(), 1u) << "once, not at every read";
+        EXPECT_NE(log.lines[0].text.find("\"Money\""), std::string::npos) << log.lines[0].text;
+        EXPECT_EQ(log.lines[0].text.find('\x1b'), std::string::npos);
+    }
     store().SetString("Dec", "1.2.3");
-    EXPECT_THROW(PrefsUtility::GetDecimal("Dec", 0), std::invalid_argument);
+    EXPECT_EQ(PrefsUtility::GetDecimal("Dec", 7).ToString(), "7");
+    EXPECT_FALSE(store().HasKey("Dec"));
+    platform::Log::SetStderr(true);
 }
 
 // ---- decimals ----

@@ -13,15 +13,33 @@
 #include "gameplay/level/PoolManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/DisplaySettings.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/hud/CharacterUI.h"
 #include "ui/hud/GameHUD.h"
 
+class GameManagerTestAccess {
+public:
+    static void DummyHaptic(GameManager& manager) { manager.DummyHaptic(); }
+};
+
 namespace {
 
 using platform::DisplaySettings;
+
+// Refuses the write of one key, as a process killed just before it would be.
+class FailingKeyStore : public platform::MemoryPreferenceStore {
+public:
+    std::string failKey;
+    void SetString(const std::string& key, const std::string& value) override {
+        if (key == failKey) throw platform::PreferenceError();
+        MemoryPreferenceStore::SetString(key, value);
+    }
+};
 
 class GameManagerTest : public pellmora::test::FlowTest {};
 
@@ -39,6 +57,30 @@ TEST_F(GameManagerTest, FirstRunNamesThePlayerAndCreditsTheFirstLocationOnce) {
     EXPECT_EQ(GameManager::instance, again);
     EXPECT_EQ(GameConfig::UserName(), name);
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 120.0);
+}
+
+TEST_F(GameManagerTest, AFirstRunCutShortBeforeTheMoneyLeavesNoNamedPlayer) {
+    FailingKeyStore store;
+    store.failKey = "Money";
+    platform::Preferences::Use(&store);
+    try {
+        StartManager();
+    } catch (const platform::PreferenceError&) {
+    }
+    EXPECT_EQ(GameConfig::UserName(), "") << "a name without money would never be credited";
+
+    store.failKey.clear();
+    StartManager();
+    EXPECT_NE(GameConfig::UserName(), "");
+    EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 120.0);
+    platform::Preferences::Use(nullptr);
+}
+
+TEST_F(GameManagerTest, DummyHapticIsThePlainVibration) {
+    GameManager* manager = StartManager();
+    platform::Haptics::ResetStatics();
+    GameManagerTestAccess::DummyHaptic(*manager);
+    EXPECT_EQ(platform::Haptics::Played(), std::vector<platform::HapticType>{platform::HapticType::Vibrate});
 }
 
 TEST_F(GameManagerTest, WithoutTheBootComponentNothingIsSetUpAndTheBootSceneLoads) {

@@ -144,6 +144,21 @@ TEST_F(TrashTest, OnlyTheFirstLitterEverShownGetsTheGuideHand) {
     EXPECT_EQ(Hand().target.Get(), &first->transform());
 }
 
+TEST_F(TrashTest, WithoutAGuideHandTheFlagWaitsForOne) {
+    WorldToScreenUIPosition* hand = GameHUD::Instance->guideHand.Get();
+    GameHUD::Instance->guideHand = nullptr;
+    Trash* first = Spot("First");
+    first->Show();
+    EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 0) << "nothing was shown, so nothing is remembered";
+
+    GameHUD::Instance->guideHand = hand;
+    Trash* second = Spot("Second");
+    second->Show();
+    EXPECT_TRUE(hand->gameObject().ActiveSelf());
+    EXPECT_EQ(hand->target.Get(), &second->transform());
+    EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
+}
+
 TEST_F(TrashTest, TheStoredFlagKeepsTheHandAwayInALaterRun) {
     PrefsUtility::SetInt("IsGuideShown", 1);
     Spot("Spot")->Show();

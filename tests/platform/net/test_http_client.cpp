@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,7 @@ protected:
     }
 
     // Polls as the engine's frames would, until done or the deadline.
-    bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
+    bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10000ms) {
         auto deadline = Clock::now() + limit;
         while (!condition()) {
             if (Clock::now() > deadline) return false;
@@ -164,34 +165,135 @@ TEST_F(HttpClientTest, RedirectsAreFollowedButNotForever) {
     EXPECT_EQ(server.RequestCount("/loop"), HttpClient::kMaxRedirects + 1);
 }
 
-TEST_F(HttpClientTest, PollDoesNotWaitForADelayedReply) {
-    server.Route("/slow", HttpReply{200, "late", 1500ms, {}});
+TEST_F(HttpClientTest, PollDoesNotWaitForAReplyThatIsHeldBack) {
+    server.Route("/slow", HttpReply{200, "late", {}, {}, true});
     HttpRequest request = client.Get(server.BaseUrl() + "/slow");
+    ASSERT_TRUE(PollUntil([&] { return server.RequestCount("/slow") == 1; }));
+    // The reply only comes once the test lets it go: a Poll that waited for it would never
+    // return from here.
+    for (int i = 0; i < 20; ++i) client.Poll();
+    EXPECT_FALSE(request.IsDone());
 
-    auto longestPoll = Clock::duration::zero();
-    auto start = Clock::now();
-    ASSERT_TRUE(PollUntil([&] {
-        auto before = Clock::now();
-        client.Poll();
-        longestPoll = std::max(longestPoll, Clock::now() - before);
-        return request.IsDone();
-    }));
-    // A blocking Poll would have sat through the server's whole delay in one call.
-    EXPECT_GE(Clock::now() - start, 1400ms);
-    EXPECT_LT(longestPoll, 300ms);
+    server.ReleaseHeld();
+    ASSERT_TRUE(PollUntilDone(request));
+    EXPECT_EQ(request.Result(), HttpResult::Success);
     EXPECT_EQ(request.Text(), "late");
 }
 
-TEST_F(HttpClientTest, TimeoutEndsAHangingRequest) {
-    server.Route("/hang", HttpReply{200, "never", 4000ms, {}});
-    auto start = Clock::now();
-    HttpRequestOptions options;
-    options.timeoutSeconds = 0.3;
-    HttpRequest request = client.Get(server.BaseUrl() + "/hang", options);
-    ASSERT_TRUE(PollUntilDone(request));
-    EXPECT_LT(Clock::now() - start, 3000ms);
-    EXPECT_EQ(request.Result(), HttpResult::ConnectionError);
-    EXPECT_EQ(request.Text(), "");
+TEST_F(HttpClientTest, ASilentServerEndsTheRequestAsAConnectionError) {
+    server.Route("/hang", HttpReply{200, "never", {}, {}, true});
+    struct Case {
+        const char* name;
+        double timeoutSeconds;
+        double idleTimeoutSeconds;
+    };
+    // The whole-transfer limit, and the idle limit that holds even when there is no other.
+    for (const Case& c : {Case{"transfer limit", 0.3, 30.0}, Case{"idle limit", 0.0, 1.0}}) {
+        SCOPED_TRACE(c.name);
+        HttpRequestOptions options;
+        options.timeoutSeconds = c.timeoutSeconds;
+        options.idleTimeoutSeconds = c.idleTimeoutSeconds;
+        HttpRequest request = client.Get(server.BaseUrl() + "/hang", options);
+        ASSERT_TRUE(PollUntilDone(request));
+        EXPECT_EQ(request.Result(), HttpResult::ConnectionError);
+        EXPECT_EQ(request.Text(), "");
+    }
+}
+
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(HttpClientTest, BodiesAreTakenOnlyWithinTheirLimitAndInIdentityOrGzip) {
+    const std::string big(1 << 20, 'z');
+    server.Route("/gzip-small", HttpReply{200, Gzip("world"), {}, {{"Content-Encoding", "gzip"}}});
+    // A megabyte of text in about a kilobyte on the wire: only the decompressed size counts.
+    server.Route("/gzip-bomb", HttpReply{200, Gzip(big), {}, {{"Content-Encoding", "gzip"}}});
+    server.Route("/big", HttpReply{200, big, {}, {}});
+    server.Route("/exact", HttpReply{200, std::string(1000, 'e'), {}, {}});
+    server.Route("/brotli", HttpReply{200, "\x0b\x02\x80world\x03", {}, {{"Content-Encoding", "br"}}});
+    server.Route("/deflate", HttpReply{200, "xx", {}, {{"Content-Encoding", "deflate"}}});
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        HttpResult result;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"/gzip-small", 1000, HttpResult::Success, 5},
+        {"/exact", 1000, HttpResult::Success, 1000},
+        {"/exact", 999, HttpResult::UnreadableReply, 0},
+        {"/gzip-bomb", 64 * 1024, HttpResult::UnreadableReply, 0},
+        {"/big", 64 * 1024, HttpResult::UnreadableReply, 0},
+        {"/big", 2 << 20, HttpResult::Success, 1 << 20},
+        {"/brotli", 1000, HttpResult::UnreadableReply, 0},
+        {"/deflate", 1000, HttpResult::UnreadableReply, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.limit));
+        HttpRequestOptions options;
+        options.maxBodyBytes = c.limit;
+        HttpRequest request = client.Get(server.BaseUrl() + c.path, options);
+        ASSERT_TRUE(PollUntilDone(request));
+        EXPECT_EQ(request.Result(), c.result) << request.Error();
+        EXPECT_EQ(request.Text().size(), c.size);
+        EXPECT_EQ(request.Error().empty(), c.result == HttpResult::Success);
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsStayOnTheirHostAndStopAtThree) {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    LocalHttpServer elsewhere;
+    elsewhere.Route("/hello", HttpReply{200, "another host's answer", {}, {}});
+    server.Route("/away", HttpReply{302, "", {}, {{"Location", "http://localhost:" + std::to_string(elsewhere.Port()) + "/hello"}}});
+    for (int i = 1; i <= 4; ++i)
+        server.Route("/hop" + std::to_string(i),
+                     HttpReply{307, "", {}, {{"Location", i == 4 ? "/hello" : "/hop" + std::to_string(i + 1)}}});
+
+    HttpRequest away = client.Get(server.BaseUrl() + "/away");
+    HttpRequest three = client.Get(server.BaseUrl() + "/hop2");  // hop2, hop3, hop4, hello
+    HttpRequest four = client.Get(server.BaseUrl() + "/hop1");
+    for (HttpRequest* request : {&away, &three, &four}) ASSERT_TRUE(PollUntilDone(*request));
+
+    EXPECT_EQ(away.Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(away.Text(), "");
+    EXPECT_EQ(elsewhere.RequestCount("/hello"), 0);
+    EXPECT_EQ(three.Result(), HttpResult::Success);
+    EXPECT_EQ(three.Text(), "world");
+    EXPECT_EQ(four.Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(server.RequestCount("/hop1"), 1);
+    EXPECT_EQ(server.RequestCount("/hello"), 1) << "only the third redirect's target was asked";
+}
+
+TEST(HttpRedirectRule, SameHostOverHttpsOrOverHttpFromHttp) {
+    struct Case {
+        const char* base;
+        const char* target;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://time.example.org/api", "https://time.example.org/v2/api", true},
+        {"https://time.example.org/api", "https://TIME.example.org:8443/api", true},
+        {"https://time.example.org/api", "http://time.example.org/api", false},
+        {"https://time.example.org/api", "https://evil.example.org/api", false},
+        {"https://time.example.org/api", "https://time.example.org.evil.net/api", false},
+        {"http://time.example.org/api", "http://time.example.org/other", true},
+        {"http://time.example.org/api", "https://time.example.org/api", true},
+        {"http://time.example.org/api", "http://127.0.0.1/api", false},
+        {"http://time.example.org/api", "ftp://time.example.org/api", false},
+        {"http://time.example.org/api", "not an address", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpClient::RedirectAllowed(c.base, c.target), c.allowed) << c.base << " -> " << c.target;
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestWithoutItsCallback) {

@@ -83,7 +83,7 @@ TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
 TEST(PrefsSqliteTest, AWiderExistingFileIsTightened) {
     test::TempDir dir;
     fs::path path = dir.path / "prefs.db";
-    std::ofstream(path).close();
+    { SqlitePreferenceStore(dir.path).SetInt("Diamond", 1); }
     ::chmod(path.c_str(), 0644);
     SqlitePreferenceStore store(dir.path);
     EXPECT_EQ(Mode(path), 0600u);

@@ -63,7 +63,8 @@ TEST_F(LocalAdServiceTest, ALoadTakesItsTimeAndFillsAtTheRate) {
     service.Load("unit", &rec);
     service.Initialise("game", true, &rec);
     Frames(1);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"load failed unit", "initialised"})) << "no load before initialisation";
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"load failed unit", "initialised"}))
+        << "no load before initialisation";
     rec.log.clear();
     service.Load("unit", &rec);
     Seconds(0.9);
@@ -77,7 +78,8 @@ TEST_F(LocalAdServiceTest, ANoFillRateFailsEveryLoad) {
     service.Initialise("game", true, &rec);
     for (int i = 0; i < 3; ++i) service.Load("unit", &rec);
     Frames(3);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"initialised", "load failed unit", "load failed unit", "load failed unit"}));
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"initialised", "load failed unit", "load failed unit", "load failed unit"}));
 }
 
 TEST_F(LocalAdServiceTest, TurnedOffEveryShowFails) {

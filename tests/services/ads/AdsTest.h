@@ -42,8 +42,9 @@ class AdsTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        service = static_cast<platform::ScriptedAdService*>(
-            &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
+        if (withService)
+            service = static_cast<platform::ScriptedAdService*>(
+                &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
         auto o = Element("NoAds", {0, 0}, {600, 600});
         noAds = o->AddComponent<platform::View>();
         noAds->category = platform::ViewCategory::Common;
@@ -59,6 +60,7 @@ protected:
         AdManager::instance->ShowRewardedAd(Placement::InvestorReward, [&answers](bool ok) { answers.push_back(ok); });
     }
 
+    bool withService = true;
     FakeFirstAnalytics analytics;
     platform::ScriptedAdService* service = nullptr;
     platform::View* noAds = nullptr;

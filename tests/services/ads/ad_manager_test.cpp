@@ -158,4 +158,19 @@ TEST_F(AdManagerTest, AManagerGoneWithAnAnswerDueHearsNothing) {
     EXPECT_FALSE(service->IsShowing());
 }
 
+class AdManagerWithoutServiceTest : public pellmora::test::AdsTest {
+protected:
+    AdManagerWithoutServiceTest() { withService = false; }
+};
+
+TEST_F(AdManagerWithoutServiceTest, AShowAnswersFalseInALaterFrame) {
+    Frames(2);
+    std::vector<bool> answers;
+    Ask(answers);
+    EXPECT_TRUE(answers.empty());
+    Frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(noAds->IsVisible());
+}
+
 }  // namespace

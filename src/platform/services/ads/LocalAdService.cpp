@@ -62,7 +62,9 @@ double LocalAdService::Now() const { return Host().Time().realtimeSinceStartup; 
 
 void LocalAdService::Initialise(const std::string& /*gameId*/, bool /*testMode*/, AdInitListener* listener) {
     if (!_settings.enabled) {
-        Answer(listener, [listener] { listener->OnAdsInitialisationFailed(AdError::Disabled, "adverts are turned off"); });
+        Answer(listener, [listener] {
+            listener->OnAdsInitialisationFailed(AdError::Disabled, "adverts are turned off");
+        });
         return;
     }
     _initialised = true;
@@ -108,8 +110,10 @@ void LocalAdService::BuildView() {
     Engine& engine = Host();
     GameObject* cardObject = AddRect(engine, *root, "Card", {820.0f, 1100.0f}, {0.0f, 0.0f});
     cardObject->AddComponent<Image>()->colour = {0.98f, 0.93f, 0.8f, 1.0f};
-    AddLabel(engine, *cardObject, "Title", "Pellmora Plus", 72.0f, {760.0f, 120.0f}, {0.0f, 380.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
-    AddLabel(engine, *cardObject, "Pitch", "Open every room faster!", 44.0f, {760.0f, 100.0f}, {0.0f, 200.0f})->colour = {0.2f, 0.1f, 0.3f, 1.0f};
+    const glm::vec4 ink{0.2f, 0.1f, 0.3f, 1.0f};
+    AddLabel(engine, *cardObject, "Title", "Pellmora Plus", 72.0f, {760.0f, 120.0f}, {0.0f, 380.0f})->colour = ink;
+    AddLabel(engine, *cardObject, "Pitch", "Open every room faster!", 44.0f, {760.0f, 100.0f}, {0.0f, 200.0f})->colour =
+        ink;
     Label* countdown = AddLabel(engine, *cardObject, "Countdown", "", 56.0f, {400.0f, 100.0f}, {0.0f, -200.0f});
     countdown->colour = {0.6f, 0.1f, 0.1f, 1.0f};
 
@@ -143,7 +147,9 @@ void LocalAdService::Finish(AdCompletion completion) {
     Showing ended = std::exchange(_showing, Showing{});
     if (GameObject* view = ended.view.Get()) Host().Destroy(view);
     AdShowListener* listener = ended.listener;
-    Answer(listener, [listener, unitId = ended.unitId, completion] { listener->OnAdShowCompleted(unitId, completion); });
+    Answer(listener, [listener, unitId = ended.unitId, completion] {
+        listener->OnAdShowCompleted(unitId, completion);
+    });
 }
 
 void LocalAdService::Tick(Engine& /*engine*/) {

@@ -1,0 +1,224 @@
+#include "platform/services/purchases/LocalStore.h"
+
+#include <stdexcept>
+
+#include "platform/content/ContentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform::purchases {
+
+static const bool kConfirmation = ContentRegistry::RegisterEnum<Confirmation>({{"Player", 0}, {"Approve", 1}, {"Cancel", 2}});
+static const bool kCatalogue = ContentRegistry::RegisterAsset<LocalStoreCatalogue>("PurchaseCatalogue");
+
+void LocalStoreProduct::Describe(Fields<LocalStoreProduct>& f) {
+    f.Field("id", &LocalStoreProduct::id);
+    f.Field("title", &LocalStoreProduct::title);
+    f.Field("description", &LocalStoreProduct::description);
+    f.Field("price", &LocalStoreProduct::price);
+}
+
+void LocalStoreCatalogue::Describe(Fields<LocalStoreCatalogue>& f) {
+    f.Field("products", &LocalStoreCatalogue::products);
+    f.Field("headless", &LocalStoreCatalogue::headless);
+}
+
+const LocalStoreProduct* LocalStoreCatalogue::Find(const std::string& id) const {
+    for (const LocalStoreProduct& p : products)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+LocalStore::LocalStore(const std::filesystem::path& folder, LocalStoreCatalogue catalogue, Confirmation confirmation)
+    : _ledger(folder), _catalogue(std::move(catalogue)), _confirmation(confirmation) {}
+
+LocalStore::~LocalStore() { CloseSheet(); }
+
+GameObject* LocalStore::Sheet() const { return _sheet.Get(); }
+
+// Answers wait for the next frame of the running engine, and are dropped with the store.
+void LocalStore::Later(std::function<void()> action) {
+    std::weak_ptr<int> alive = _alive;
+    RoutineService::RunAfterFrames(1, [alive, action = std::move(action)] {
+        if (!alive.expired()) action();
+    });
+}
+
+void LocalStore::Initialize(StoreListener& listener, const CatalogueBuilder& catalogue) {
+    _listener = &listener;
+    std::vector<ProductDefinition> wanted = catalogue.Products();
+    Later([this, wanted] {
+        if (!_listener) return;
+        _products.all.clear();
+        for (const ProductDefinition& d : wanted) {
+            if (const LocalStoreProduct* p = _catalogue.Find(d.id))
+                _products.all.push_back({d, {p->price, p->title, p->description}, true, {}});
+        }
+        if (_products.all.empty()) {
+            _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable,
+                                          "the store lists none of the game's products");
+            return;
+        }
+        _initialized = true;
+        _listener->OnInitialized(*this, *this);
+        // What an earlier run received but never finished comes again, as a real store does.
+        for (const PurchaseLedger::Entry& e : _ledger.Unfinished()) {
+            const Product* product = _products.WithID(e.product);
+            if (product && _listener) Deliver(*product, e.id);
+        }
+    });
+}
+
+void LocalStore::Forget(StoreListener& listener) {
+    if (_listener != &listener) return;
+    _listener = nullptr;
+    _inFlight.reset();
+    CloseSheet();
+}
+
+void LocalStore::Fail(const std::string& productId, PurchaseFailureReason reason) {
+    Later([this, productId, reason] {
+        if (!_listener) return;
+        const Product* known = _products.WithID(productId);
+        Product product = known ? *known : Product{{productId, ProductType::Consumable}, {}, false, {}};
+        _listener->OnPurchaseFailed(product, reason);
+    });
+}
+
+void LocalStore::InitiatePurchase(const std::string& productId) {
+    if (!_initialized) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
+    if (_inFlight) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+    const Product* product = _products.WithID(productId);
+    if (!product) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+    if (product->definition.type == ProductType::NonConsumable && _ledger.Owns(productId))
+        return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
+
+    _inFlight = productId;
+    if (_confirmation == Confirmation::Player) {
+        ShowSheet(*product);
+        return;
+    }
+    const bool approve = _confirmation == Confirmation::Approve;
+    Later([this, approve] { approve ? Approve() : Cancel(); });
+}
+
+void LocalStore::Approve() {
+    if (!_inFlight) return;
+    const std::string id = *std::exchange(_inFlight, std::nullopt);
+    CloseSheet();
+    const Product* product = _products.WithID(id);
+    if (!product || !_listener) return;
+    // On record before the game hears of it: from here on the purchase cannot be lost.
+    Deliver(*product, _ledger.Deliver(id));
+}
+
+void LocalStore::Cancel() {
+    if (!_inFlight) return;
+    const std::string id = *std::exchange(_inFlight, std::nullopt);
+    CloseSheet();
+    if (!_listener) return;
+    const Product* product = _products.WithID(id);
+    if (product) _listener->OnPurchaseFailed(*product, PurchaseFailureReason::UserCancelled);
+}
+
+void LocalStore::Deliver(const Product& listed, std::int64_t transaction) {
+    Product product = listed;
+    product.transactionID = std::to_string(transaction);
+    if (_listener->ProcessPurchase({product}) == PurchaseProcessingResult::Complete) _ledger.Finish(transaction);
+}
+
+void LocalStore::ConfirmPendingPurchase(const Product& product) {
+    if (product.transactionID.empty()) return;
+    try {
+        _ledger.Finish(std::stoll(product.transactionID));
+    } catch (const std::logic_error&) {
+        // Not one of ours: nothing to finish.
+    }
+}
+
+void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
+    Later([this, done = std::move(done)] {
+        if (!_listener || !_initialized) {
+            if (done) done(false);
+            return;
+        }
+        std::map<std::string, std::int64_t> owned;  // the latest transaction of each
+        for (const PurchaseLedger::Entry& e : _ledger.Entries()) owned[e.product] = e.id;
+        for (const Product& p : _products.all) {
+            auto it = owned.find(p.definition.id);
+            if (p.definition.type == ProductType::NonConsumable && it != owned.end() && _listener)
+                Deliver(p, it->second);
+        }
+        if (done) done(true);
+    });
+}
+
+namespace {
+
+GameObject* Element(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
+    GameObject* o = engine.CreateObject(name, parent);
+    auto* rect = o->AddComponent<UIRect>();
+    rect->sizeDelta = size;
+    o->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    return o;
+}
+
+Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, const std::string& text, float size) {
+    GameObject* o = Element(engine, name, parent, at, {720.0f, size * 1.5f});
+    auto* label = o->AddComponent<Label>();
+    label->fontSize = size;
+    label->colour = {0.1f, 0.1f, 0.1f, 1.0f};
+    label->raycastTarget = false;
+    label->SetText(text);
+    return label;
+}
+
+Button* SheetButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour) {
+    GameObject* o = Element(engine, name, parent, at, {300.0f, 110.0f});
+    o->AddComponent<Image>()->colour = colour;
+    Text(engine, "Label", o, {0.0f, 0.0f}, name, 44.0f)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    return o->AddComponent<Button>();
+}
+
+}  // namespace
+
+// The store's own sheet, above everything the game draws: the product, its price, Buy, Cancel.
+void LocalStore::ShowSheet(const Product& product) {
+    CloseSheet();
+    Engine& engine = Engine::Current();
+    GameObject* root = Element(engine, "PurchaseSheet", nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    // A scene load must not take the sheet, and with it the purchase's only answer, away.
+    root->SurviveSceneLoads();
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 1000;
+    root->AddComponent<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};  // takes the taps meant for the game
+    GameObject* panel = Element(engine, "Panel", root, {0.0f, -560.0f}, {900.0f, 640.0f});
+    panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
+    Text(engine, "Title", panel, {0.0f, 220.0f}, product.metadata.localizedTitle, 52.0f);
+    Text(engine, "Description", panel, {0.0f, 120.0f}, product.metadata.localizedDescription, 36.0f);
+    Text(engine, "Price", panel, {0.0f, 10.0f}, product.metadata.localizedPriceString, 56.0f);
+    Button* buy = SheetButton(engine, "Buy", panel, {170.0f, -200.0f}, {0.15f, 0.55f, 0.95f, 1.0f});
+    Button* cancel = SheetButton(engine, "Cancel", panel, {-170.0f, -200.0f}, {0.55f, 0.55f, 0.55f, 1.0f});
+    std::weak_ptr<int> alive = _alive;
+    buy->onClick.Add([this, alive] {
+        if (!alive.expired()) Approve();
+    });
+    cancel->onClick.Add([this, alive] {
+        if (!alive.expired()) Cancel();
+    });
+    _sheet = root;
+}
+
+void LocalStore::CloseSheet() {
+    if (_sheet) _sheet->GetEngine()->Destroy(_sheet.Get());
+    _sheet = nullptr;
+}
+
+}  // namespace platform::purchases
