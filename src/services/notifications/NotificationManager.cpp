@@ -1,6 +1,9 @@
 #include "services/notifications/NotificationManager.h"
 
+#include <functional>
+
 #include "core/config/GameConfig.h"
+#include "gameplay/flow/GameManager.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
@@ -48,6 +51,12 @@ void NotificationManager::OnFirstFrame() { StartRoutine(StartUp()); }
 platform::Routine NotificationManager::StartUp() {
     if (platform::NotificationService* service = Service()) service->Initialise();
     co_await platform::Wait::Seconds(1.0f);
+    // The money gift reads the location's earnings when the number arrives: a location still
+    // loading would make it a gift of nothing.
+    const std::function<bool()> locationReady = [] {
+        return !GameManager::instance || GameManager::instance->CurrentLevel() != nullptr;
+    };
+    co_await platform::Wait::Until(locationReady);
     AppOpenFromNotification();
 }
 
