@@ -16,6 +16,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.timeService, "http://127.0.0.1:8080");
     EXPECT_EQ(cl.analyticsUrl, "http://127.0.0.1:9000");
     EXPECT_FALSE(CommandLine::Parse({}).seconds);
+
+    auto notifications = CommandLine::Parse(
+        {"--deliver-notifications", "--opened-from-notification", "4", "--reset-notification-permission"});
+    EXPECT_TRUE(notifications.error.empty());
+    EXPECT_TRUE(notifications.deliverNotifications);
+    EXPECT_EQ(notifications.openedFromNotification, 4);
+    EXPECT_TRUE(notifications.resetNotificationPermission);
+    EXPECT_FALSE(CommandLine::Parse({}).openedFromNotification);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -28,6 +36,8 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
                                            {{"--seconds", "-3"}, "-3"},
                                            {{"--data-dir"}, "needs a folder"},
                                            {{"--analytics-url"}, "needs an address"},
+                                           {{"--opened-from-notification"}, "needs a notification number"},
+                                           {{"--opened-from-notification", "5x"}, "'5x'"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto cl = CommandLine::Parse(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
