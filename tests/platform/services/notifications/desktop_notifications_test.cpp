@@ -96,6 +96,8 @@ protected:
         dataDir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dataDir);
     }
+    // A deliverer left by a failed check must not outlive the test.
+    void TearDown() override { platform::NotificationDeliverer::EndRunning(dataDir); }
 
     static std::vector<nlohmann::json> Events(const std::string& kind) {
         std::vector<nlohmann::json> out;
