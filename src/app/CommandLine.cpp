@@ -8,6 +8,21 @@ bool ParseSeconds(const std::string& text, double& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 0;
 }
+bool ParseCount(const std::string& text, long& out) {
+    auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!ParseCount(text.substr(0, x), lw) || !ParseCount(text.substr(x + 1), lh) || lw > 16384 || lh > 16384) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -40,6 +55,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.analyticsUrl = value("an address such as http://127.0.0.1:8080");
         } else if (a == "--no-ads") {
             cl.noAds = true;
+        } else if (a == "--window-size") {
+            std::string v = value("a size such as 540x960");
+            if (cl.error.empty() && !ParseSize(v, cl.windowWidth, cl.windowHeight))
+                cl.error = "--window-size needs a size such as 540x960, not '" + v + "'";
+        } else if (a == "--frames") {
+            std::string v = value("a number of frames");
+            long n = 0;
+            if (cl.error.empty() && !ParseCount(v, n)) cl.error = "--frames needs a positive number of frames, not '" + v + "'";
+            cl.frames = n;
+        } else if (a == "--screenshot") {
+            cl.screenshot = value("a PNG file");
+        } else if (a == "--input") {
+            cl.inputScript = value("a file of mouse events");
         } else if (a == "--deliver-notifications") {
             cl.deliverNotifications = true;
         } else if (a == "--reset-notification-permission") {
@@ -56,6 +84,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         if (!cl.error.empty()) break;
     }
+    if (cl.error.empty() && !cl.screenshot.empty() && !cl.frames) cl.error = "--screenshot needs --frames";
+    if (cl.error.empty() && cl.headless && (!cl.screenshot.empty() || !cl.inputScript.empty()))
+        cl.error = "--screenshot and --input need the window, not --headless";
     return cl;
 }
 
@@ -63,6 +94,13 @@ std::string CommandLine::Usage() {
     return "Usage: pellmora [options]\n"
            "\n"
            "  --headless          run without a window, as fast as the machine allows\n"
+           "  --window-size WxH   open the window at this size (default 540x960, or smaller to\n"
+           "                      fit the display)\n"
+           "  --frames N          run N frames, then exit (in the window, one fixed 1/40 s each)\n"
+           "  --screenshot FILE   write the last frame drawn as a PNG (with --frames)\n"
+           "  --input FILE        push mouse events into the window: lines of\n"
+           "                      'FRAME press|release|move X Y' in window coordinates, or\n"
+           "                      'FRAME close' for the window's close button\n"
            "  --seconds N         run N simulated seconds, then exit (default: until Ctrl-C)\n"
            "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/pellmora\n"
            "                      or ~/.local/share/pellmora)\n"

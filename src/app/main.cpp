@@ -1,9 +1,11 @@
 // Pellmora's entry point: reads the command line, opens the player's data, loads the content
-// and runs frames, headless (as fast as the machine allows) or in real time.
+// and runs frames, headless (as fast as the machine allows) or in the desktop window.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -29,6 +31,8 @@
 #include "platform/services/notifications/NotificationDeliverer.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -46,10 +50,11 @@ void PrintStatus(const platform::Engine& engine) {
 }
 
 // Simulated seconds on a fixed frame, with one status line per simulated minute.
-void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
+void RunHeadless(platform::Engine& engine, std::optional<double> seconds, std::optional<long> frames) {
     double nextReport = 60.0;
     while (!gInterrupted && !platform::Application::QuitRequested() &&
-           (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds)) {
+           (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds) &&
+           (!frames || engine.Time().frameCount < *frames)) {
         engine.Frame(kHeadlessFrame);
         if (engine.Time().realtimeSinceStartup + 1e-9 >= nextReport) {
             PrintStatus(engine);
@@ -58,26 +63,54 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds) {
     }
 }
 
-// Measured frames at the display settings' target rate until interrupted (or until the
-// seconds have passed).
-void RunRealTime(platform::Engine& engine, std::optional<double> seconds) {
+// The window's loop: events, a frame, sound, then the picture. With a number of frames each
+// frame is a fixed 1/40 s run at once (for pictures and tests), else frames are measured and
+// paced like the real-time loop.
+int RunWindowed(platform::Engine& engine, platform::Window& window, platform::MixerAudioBackend* audio,
+                const CommandLine& cl) {
     using Clock = std::chrono::steady_clock;
+    platform::Renderer& renderer = window.GetRenderer();
     auto last = Clock::now();
-    double nextReport = 60.0;
     while (!gInterrupted && !platform::Application::QuitRequested() &&
-           (!seconds || engine.Time().realtimeSinceStartup < *seconds)) {
+           (!cl.seconds || engine.Time().realtimeSinceStartup < *cl.seconds)) {
         auto start = Clock::now();
-        float dt = std::chrono::duration<float>(start - last).count();
+        float dt = cl.frames ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
         last = start;
+        window.PumpEvents(engine);
         engine.Frame(dt);
-        if (engine.Time().realtimeSinceStartup >= nextReport) {
-            PrintStatus(engine);
-            nextReport += 60.0;
+        if (audio) audio->Update();
+        if (cl.frames && engine.Time().frameCount >= *cl.frames) {
+            if (!cl.screenshot.empty()) {
+                if (!renderer.DrewLastFrame()) renderer.DrawFrame(engine);
+                if (!renderer.ReadFramebuffer().SavePng(cl.screenshot)) return 1;
+            }
+            break;
         }
+        window.Present();
+        if (cl.frames) continue;
         double used = std::chrono::duration<double>(Clock::now() - start).count();
         double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), used);
         std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
+    return 0;
+}
+
+// Draws in phase 9 of the engine's frame with the window's renderer.
+class DrawPhase final : public platform::EngineModule {
+public:
+    explicit DrawPhase(platform::Renderer& renderer) : _renderer(renderer) {}
+    void Draw(platform::Engine& engine) override { _renderer.Draw(engine); }
+
+private:
+    platform::Renderer& _renderer;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -91,6 +124,14 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (!cl.headless && !platform::Window::DisplayAvailable()) {
+        if (!cl.screenshot.empty() || !cl.inputScript.empty()) {
+            std::fprintf(stderr, "pellmora: --screenshot and --input need a display (DISPLAY or WAYLAND_DISPLAY)\n");
+            return 1;
+        }
+        std::puts("pellmora: no display (DISPLAY or WAYLAND_DISPLAY is not set): running headless");
+        cl.headless = true;
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -112,6 +153,7 @@ int main(int argc, char** argv) {
         // A deliverer left by the last run goes before this game takes the folder.
         platform::NotificationDeliverer::EndRunning(dataDir);
 
+        platform::Application::SetDataFolder(dataDir);
         // One game per data folder, held until the process ends.
         platform::DataFolderLock lock(dataDir);
         platform::SqlitePreferenceStore store(dataDir);
@@ -140,6 +182,29 @@ int main(int argc, char** argv) {
             ~ReleasePurchases() { platform::purchases::PurchaseService::Use(nullptr); }
         } releasePurchases;
 
+        // The window and the sound come first: sources pick their back-end when they are made.
+        // A display that does not answer is treated as no display, unless a picture or an
+        // input script needs the window.
+        std::unique_ptr<platform::Window> window;
+        std::unique_ptr<platform::MixerAudioBackend> audio;
+        if (!cl.headless) {
+            platform::Window::Options windowOptions;
+            windowOptions.width = cl.windowWidth;
+            windowOptions.height = cl.windowHeight;
+            try {
+                window = std::make_unique<platform::Window>(windowOptions);
+            } catch (const std::runtime_error& e) {
+                if (!cl.screenshot.empty() || !cl.inputScript.empty()) throw;
+                std::printf("pellmora: %s: running headless\n", e.what());
+                cl.headless = true;
+            }
+        }
+        if (window) {
+            if (!cl.inputScript.empty()) window->Script(platform::Window::ParseScript(ReadFile(cl.inputScript)));
+            audio = platform::MixerAudioBackend::Open();
+            if (audio) platform::AudioBackend::SetCurrent(audio.get());
+        }
+
         // The headless engine keeps its own device clock, started at the real now and moved
         // by simulated time, so an hour of play is an hour on the game's clocks.
         platform::ManualClock headlessClock(platform::SystemClock().UtcNowTicks());
@@ -151,6 +216,8 @@ int main(int argc, char** argv) {
             *content.Asset<platform::AnalyticsSettings>("config/services/analytics");
         if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
+
+        if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetRenderer()));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
         InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification, executable);
@@ -159,10 +226,10 @@ int main(int argc, char** argv) {
         if (cl.headless) {
             // The status lines are the headless run's report; routine info stays out of it.
             platform::Log::SetStderrLevel(platform::LogLevel::Warning);
-            RunHeadless(engine, cl.seconds);
+            RunHeadless(engine, cl.seconds, cl.frames);
         } else {
             platform::Application::UseSystemUrlOpener();
-            RunRealTime(engine, cl.seconds);
+            if (int code = RunWindowed(engine, *window, audio.get(), cl); code != 0) return code;
         }
         // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
         if (engine.HasFocus()) engine.SetFocus(false);

@@ -17,6 +17,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.analyticsUrl, "http://127.0.0.1:9000");
     EXPECT_FALSE(CommandLine::Parse({}).seconds);
 
+    auto window = CommandLine::Parse({"--window-size", "720x1280", "--frames", "300", "--screenshot", "a.png", "--input", "i.txt"});
+    EXPECT_TRUE(window.error.empty()) << window.error;
+    EXPECT_FALSE(window.headless);
+    EXPECT_EQ(window.windowWidth, 720);
+    EXPECT_EQ(window.windowHeight, 1280);
+    ASSERT_TRUE(window.frames);
+    EXPECT_EQ(*window.frames, 300);
+    EXPECT_EQ(window.screenshot, "a.png");
+    EXPECT_EQ(window.inputScript, "i.txt");
+
     auto notifications = CommandLine::Parse(
         {"--deliver-notifications", "--opened-from-notification", "4", "--reset-notification-permission"});
     EXPECT_TRUE(notifications.error.empty());
@@ -38,7 +48,13 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
                                            {{"--analytics-url"}, "needs an address"},
                                            {{"--opened-from-notification"}, "needs a notification number"},
                                            {{"--opened-from-notification", "5x"}, "'5x'"},
-                                           {{"--fly"}, "unknown option '--fly'"}}) {
+                                           {{"--fly"}, "unknown option '--fly'"},
+                                           {{"--window-size", "540"}, "540"},
+                                           {{"--window-size", "0x960"}, "0x960"},
+                                           {{"--window-size", "540x-960"}, "540x-960"},
+                                           {{"--frames", "0"}, "positive"},
+                                           {{"--screenshot", "a.png"}, "needs --frames"},
+                                           {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "need the window"}}) {
         auto cl = CommandLine::Parse(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
     }

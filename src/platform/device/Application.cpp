@@ -12,12 +12,14 @@
 
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 extern char** environ;
 
 namespace platform {
 
 namespace {
+std::filesystem::path gDataFolder;
 
 std::vector<std::string> gOpened;
 Application::UrlOpener gOpener;
@@ -129,7 +131,12 @@ void Application::Quit() { gQuitRequested = true; }
 
 bool Application::QuitRequested() { return gQuitRequested; }
 
+std::filesystem::path Application::DataFolder() { return gDataFolder.empty() ? DefaultDataDir() : gDataFolder; }
+
+void Application::SetDataFolder(std::filesystem::path folder) { gDataFolder = std::move(folder); }
+
 void Application::ResetStatics() {
+    gDataFolder.clear();
     gOpened.clear();
     gOpener = nullptr;
     gQuitRequested = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     // written as %XX, so a space is "%20" and "é" is "%C3%A9".
     static std::string EscapeURL(std::string_view text);
 
+    // The folder of the player's data (the preference store's); the user's data folder until
+    // the start-up says otherwise.
+    static std::filesystem::path DataFolder();
+    static void SetDataFolder(std::filesystem::path folder);
     // Asks the main loop to stop after the current frame.
     static void Quit();
     static bool QuitRequested();

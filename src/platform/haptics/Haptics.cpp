@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 std::vector<HapticType> gPlayed;
+Haptics::Device gDevice;
 
 const EnumNames kNames = {
     {"Selection", static_cast<int>(HapticType::Selection)},
@@ -28,7 +29,12 @@ const EnumNames kNames = {
 static const bool kStatics = Statics::Register(&Haptics::ResetStatics);
 static const bool kRegistered = ContentRegistry::RegisterEnum<HapticType>(kNames);
 
-void Haptics::Play(HapticType type) { gPlayed.push_back(type); }
+void Haptics::Play(HapticType type) {
+    gPlayed.push_back(type);
+    if (gDevice) gDevice(type);
+}
+
+void Haptics::SetDevice(Device device) { gDevice = std::move(device); }
 
 void Haptics::Play(std::string_view preset) {
     for (auto& [name, value] : kNames)
@@ -41,6 +47,9 @@ void Haptics::Play(std::string_view preset) {
 
 const std::vector<HapticType>& Haptics::Played() { return gPlayed; }
 
-void Haptics::ResetStatics() { gPlayed.clear(); }
+void Haptics::ResetStatics() {
+    gPlayed.clear();
+    gDevice = nullptr;
+}
 
 }  // namespace platform

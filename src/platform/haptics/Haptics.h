@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,13 @@ enum class HapticType {
     Vibrate,
 };
 
-// Plays preset haptics. There is no vibration motor on the desktop or in the headless engine,
-// so every preset played is kept, in order, for whoever wants to know what was felt.
+// Plays preset haptics. Every preset played is kept, in order, for whoever wants to know what
+// was felt; a device (the rumble of a game controller on the desktop) also feels it when one is
+// set. The headless engine has none.
 class Haptics {
 public:
+    using Device = std::function<void(HapticType)>;
+    static void SetDevice(Device device);
     static void Play(HapticType type);
     // A preset by its authored name; an unknown name logs a warning and plays nothing.
     static void Play(std::string_view preset);

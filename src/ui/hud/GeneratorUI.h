@@ -1,11 +1,20 @@
 #pragma once
+#include <vector>
+
+#include "core/currency/CurrencyType.h"
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+namespace platform {
+class Image;
+class Label;
+}
 class GeneratorModel;
+class PointerDownUpHandler;
+class WorldToScreenUIPosition;
 
 // The popup over a tapped room, through which the room is unlocked and levelled.
 class GeneratorUI : public platform::Component {
@@ -13,19 +22,51 @@ public:
     // The first popup created; later ones leave it unchanged.
     static GeneratorUI* instance;
 
+    bool isIntractable = true;
+    std::vector<platform::Ref<platform::GameObject>> unlockUi;
+    std::vector<platform::Ref<platform::GameObject>> upgradeUi;
+    platform::Ref<platform::Label> titleText;
+    std::vector<platform::Ref<WorldToScreenUIPosition>> targetUi;
+    platform::Ref<PointerDownUpHandler> purchaseButton;
+    platform::Ref<platform::Label> purchaseButtonText;
+    platform::Ref<platform::Label> subTitleText;
+    std::vector<platform::Ref<platform::Image>> checkPointFill;
+    std::vector<platform::Ref<platform::GameObject>> checkPointFillBase;
+    platform::Ref<platform::Image> checkpointProgressFill;
+    platform::Ref<platform::Label> checkpointRewardText;
+    platform::Ref<platform::Label> productionText;
+    platform::Ref<platform::Label> timeText;
+    platform::Ref<platform::GameObject> multipleProfit;
+    platform::Ref<platform::Label> multipleProfitText;
+    platform::Ref<platform::GameObject> newProductionSlot;
+
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
     // A tap on a room: opens the popup over it, or closes it when that room is on show.
     void OnClickRoom(GeneratorModel* model, platform::Transform* anchor);
+    void UpdateUpgradeBubble(GeneratorModel* model, platform::Transform* anchor);
+    void OnPurchaseButtonClick();
+    void UpdateBalance(CurrencyType currencyId, double balance);
+    void ClosePopup();
+    void SetIntractable(bool value) { isIntractable = value; }
+    void ShowNewProductionMultipleUi();
+    void ShowNewMachineUi();
+
+    bool IsOpen() const { return _rootGo && _rootGo->ActiveSelf(); }
+    GeneratorModel* Shown() const { return _generatorModel; }
 
     static void Describe(platform::Fields<GeneratorUI>& f);
     static void ResetStatics();
 
 private:
-    void ClosePopup();
+    void PlayUpgradeFeedback();
+    void PayCheckpointReward(GeneratorModel& model, int checkpoint);
 
     GeneratorModel* _generatorModel = nullptr;
+    float _upgradeUiShowTime = 0.0f;
     platform::Ref<platform::GameObject> _rootGo;  // the popup's visible root: the first child
+    int _balanceListener = 0;
 };

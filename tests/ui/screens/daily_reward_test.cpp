@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ScreenTest.h"
+#include "PopupTest.h"
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyManager.h"
 #include "ui/screens/DailyRewardManager.h"
@@ -14,10 +14,10 @@ namespace {
 using platform::DateTime;
 using platform::TimeSpan;
 
-class DailyRewardTest : public pellmora::test::ScreenTest {
+class DailyRewardTest : public pellmora::test::PopupTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PopupTest::SetUp();
         consent = AddView(ViewId::GamePlay::NotificationConsent);
         // A new player owns a box of each kind; counting from none reads better.
         GameConfig::SetNormalBox(0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScreenTest.h"
+#include "PopupTest.h"
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyManager.h"
 #include "services/notifications/NotificationManager.h"
@@ -11,10 +11,10 @@ namespace {
 
 using platform::TimeSpan;
 
-class NotificationConsentTest : public pellmora::test::ScreenTest {
+class NotificationConsentTest : public pellmora::test::PopupTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PopupTest::SetUp();
         auto o = Element("Consent", {0, 0}, {1080, 1920});
         consent = o->AddComponent<NotificationConsent>();
         platform::GameObject* root = engine->Adopt(std::move(o), canvas);
@@ -78,10 +78,10 @@ TEST_F(NotificationConsentTest, NoClosesWithoutARewardButNotWhileTheShowAnimatio
     EXPECT_TRUE(view->IsVisible());
 }
 
-class NotificationGiftTest : public pellmora::test::ScreenTest {
+class NotificationGiftTest : public pellmora::test::PopupTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PopupTest::SetUp();
         auto o = Element("Gift", {0, 0}, {1080, 1920});
         view = AddView(ViewId::GamePlay::Notification);
         gift = o->AddComponent<NotificationPopUp>();

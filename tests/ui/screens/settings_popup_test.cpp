@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "ScreenTest.h"
+#include "PopupTest.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConfig.h"
 #include "platform/audio/AudioMixer.h"
@@ -14,10 +14,10 @@
 
 namespace {
 
-class SettingPopupTest : public pellmora::test::ScreenTest {
+class SettingPopupTest : public pellmora::test::PopupTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PopupTest::SetUp();
         mixer.groups = {{"Music", "musicVol"}, {"Sfx", "sfxVol"}};
         platform::AudioMixer::SetCurrent(&mixer);
         mixer.SetFloat("musicVol", -80.0f);
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         platform::AudioMixer::SetCurrent(nullptr);
-        ScreenTest::TearDown();
+        PopupTest::TearDown();
     }
 
     // The popup with its switches, through its first frame.

@@ -9,7 +9,7 @@
 #include "core/currency/CurrencyManager.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
-#include "ui/screens/ScreenTest.h"
+#include "ui/screens/PopupTest.h"
 #include "ui/tutorial/TutorialManager.h"
 
 namespace {
@@ -17,10 +17,10 @@ namespace {
 // The tutorial over two small locations and stand-ins for the HUD buttons and screens it
 // watches. The first room and its bed are left to the whole-game run; these tests start from a
 // stored step.
-class TutorialTest : public pellmora::test::ScreenTest {
+class TutorialTest : public pellmora::test::PopupTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PopupTest::SetUp();
         room.id = "tutorialRoom";
         room.totalLevels = 20;
         prestige.upgrades.resize(1);

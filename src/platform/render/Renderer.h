@@ -1,0 +1,153 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UIRect.h"
+
+struct _TTF_Font;
+
+namespace platform {
+
+class Camera;
+class Image;
+class Label;
+class ParticleBurst;
+struct Mesh;
+struct Sprite;
+
+// A rectangle of pixels of a render target, origin at the bottom left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The largest rectangle of the screen overlay's aspect that fits a target of the given size,
+// centred: the bars left over on two sides stay clear.
+PixelRect FitOverlay(int targetWidth, int targetHeight, int overlayWidth, int overlayHeight);
+
+// An image read back from a render target: RGBA rows from the top down.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    glm::u8vec4 At(int x, int y) const;  // x from the left, y from the top
+    // Writes a PNG; false (with a logged error) when the file cannot be written.
+    bool SavePng(const std::string& path) const;
+};
+
+// How much work the last drawn frame took, for benchmarks and the label cache's tests.
+struct FrameStats {
+    int meshes = 0;
+    int quads = 0;
+    int textRenders = 0;  // labels pieces whose texture had to be made this frame
+};
+
+// Draws the world and the screen overlay with OpenGL 3.3 core, into whatever framebuffer is
+// bound: first every active mesh holder through the main camera (depth, one directional
+// light), then the screen elements in their canvas sorting order and tree order. Needs a
+// current GL context for its whole life. As an engine module it draws in phase 9 of the frames
+// the display settings let through.
+class Renderer final : public EngineModule {
+public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the running front-end, or null (the headless engine draws nothing).
+    static Renderer* Current() { return _current; }
+
+    // The size of the default framebuffer in pixels; the overlay is fitted into it.
+    void SetTargetSize(int width, int height);
+    PixelRect OverlayRect() const { return FitOverlay(_targetWidth, _targetHeight, OverlayWidth(), OverlayHeight()); }
+
+    void Draw(Engine& engine) override;
+    // Draws one frame now, whatever the display settings say.
+    void DrawFrame(Engine& engine);
+    // Whether the last engine frame was drawn (so the front-end presents it).
+    bool DrewLastFrame() const { return _drewLastFrame; }
+    const FrameStats& Stats() const { return _stats; }
+
+    // The default framebuffer as last drawn.
+    Pixels ReadFramebuffer() const;
+    // Renders only the meshes under `object` (itself included) through `camera` into an
+    // off-screen target of the given size, cleared to transparent black, and reads it back.
+    Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height);
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0;
+        int vertices = 0;
+    };
+    struct Texture {
+        unsigned id = 0;
+        int width = 0, height = 0;
+    };
+    struct TextEntry {
+        Texture texture;
+        std::int64_t lastUsed = 0;
+    };
+    struct UiItem {
+        int layer;
+        int order;
+        Component* element;
+        PixelRect clip;  // in overlay pixels; width < 0: no clip
+    };
+
+    static int OverlayWidth();
+    static int OverlayHeight();
+
+    // Every mesh in the camera's world, or only those under `only`.
+    void DrawWorld(const Camera& camera, GameObject* only);
+    void CollectWorld(GameObject& object, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
+    void DrawOverlay(Engine& engine);
+    void CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order);
+    void DrawImage(Image& image);
+    void DrawLabel(Label& label);
+    void DrawParticles(ParticleBurst& burst);
+    void DrawSpriteQuad(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm::vec4 colour);
+    // A quad in overlay pixels; fill settings only matter with an image.
+    void Quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, unsigned texture, const Image* fill = nullptr,
+              glm::vec2 uvTop = {0, 0}, glm::vec2 uvBottom = {1, 1});
+    void SetClip(const PixelRect& clip);
+
+    const GpuMesh& ShapeMesh(const std::string& shape);
+    const Texture* SpriteTexture(const Sprite* sprite);
+    _TTF_Font* Font(int pixelSize);
+    const Texture* TextTexture(const std::string& text, int pixelSize);
+    void DropStaleText();
+
+    static inline Renderer* _current = nullptr;
+
+    int _targetWidth = 540, _targetHeight = 960;
+    bool _drewLastFrame = false;
+    FrameStats _stats;
+    std::int64_t _frameNumber = 0;
+
+    unsigned _meshProgram = 0, _uiProgram = 0;
+    struct {
+        int viewProjection, light;
+    } _meshUniforms{};
+    struct {
+        int overlay, texture, colour, fill, amount, origin, clockwise;
+    } _uiUniforms{};
+    unsigned _quadVao = 0, _quadVbo = 0;
+    unsigned _instanceVbo = 0;  // the instances of the shape being drawn
+    unsigned _white = 0;
+    std::map<std::string, GpuMesh, std::less<>> _shapes;
+    std::unordered_map<std::string, Texture> _sprites;  // by file
+    std::map<int, _TTF_Font*> _fonts;
+    std::unordered_map<std::string, TextEntry> _text;
+    // Overlay pixels to target pixels of the frame being drawn.
+    PixelRect _viewport;
+    float _scale = 1.0f;
+};
+
+}  // namespace platform

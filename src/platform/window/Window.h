@@ -1,0 +1,84 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace platform {
+
+class Engine;
+
+// The desktop window: SDL2 owns it, its events and its OpenGL 3.3 core context. The screen
+// overlay is fitted into it with its aspect kept; pointer positions are turned into overlay
+// pixels before they reach the engine's Input.
+class Window {
+public:
+    struct Options {
+        int width = 0, height = 0;  // 0: the default size, shrunk to fit the display
+        bool visible = true;
+    };
+    // A mouse event pushed through the window's own event path, in window coordinates, or the
+    // window's close button.
+    struct ScriptedEvent {
+        long frame = 0;
+        enum class Kind { Press, Release, Move, Close } kind = Kind::Press;
+        glm::vec2 position{0.0f};
+    };
+
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+
+    // Whether there is a display to open a window on (X11 or Wayland).
+    static bool DisplayAvailable();
+    // Reads "FRAME press|release|move X Y" and "FRAME close" lines; throws with the line number
+    // on a bad line.
+    static std::vector<ScriptedEvent> ParseScript(const std::string& text);
+
+    // Throws std::runtime_error when the window or its context cannot be made.
+    explicit Window(Options options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Renderer& GetRenderer() { return *_renderer; }
+
+    // Hands every waiting event to the engine (pointer, focus, minimise, controllers) and asks
+    // the game to stop when the window is closed. Call once before each frame.
+    void PumpEvents(Engine& engine);
+    // Shows the frame just drawn, if one was drawn.
+    void Present();
+    // Mouse events to push into the event queue before the given frames.
+    void Script(std::vector<ScriptedEvent> events) { _script = std::move(events); }
+
+    // Window coordinates (SDL's, which may differ from pixels on high-DPI screens) to overlay
+    // pixels, y up; points on the bars are clamped onto the overlay.
+    glm::vec2 ToOverlay(glm::vec2 windowPoint) const;
+    // Whether a window point lies on the overlay rather than on a bar beside it.
+    bool OnOverlay(glm::vec2 windowPoint) const;
+    void DrawableSize(int& width, int& height) const;
+
+private:
+    void Handle(const SDL_Event& event, Engine& engine);
+    void ApplySwapInterval();
+    void OpenController(int index);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::vector<_SDL_GameController*> _controllers;
+    std::vector<ScriptedEvent> _script;
+    std::size_t _scriptNext = 0;
+    long _frame = 0;
+    int _swapInterval = -1;
+    bool _minimised = false;
+    bool _mouseDown = false;  // a press reached the game and its release has not
+    long _finger = -1;  // the finger that acts as the pointer, while one is down
+};
+
+}  // namespace platform

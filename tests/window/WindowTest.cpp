@@ -1,0 +1,78 @@
+#include "WindowTest.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/camera/Screen.h"
+
+namespace pellmora::test {
+
+platform::Pixels LoadPng(const std::filesystem::path& file) {
+    platform::Pixels out;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, rgba->w * 4);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+glm::ivec2 OverlayToPicture(glm::vec2 overlay, int width, int height) {
+    const platform::PixelRect r = platform::FitOverlay(width, height, platform::Screen::Width(), platform::Screen::Height());
+    const float x = r.x + overlay.x * r.width / platform::Screen::Width();
+    const float y = r.y + overlay.y * r.height / platform::Screen::Height();
+    return {static_cast<int>(x), height - 1 - static_cast<int>(y)};
+}
+
+glm::vec3 MeanColour(const platform::Pixels& pixels, glm::ivec2 centre, int radius) {
+    glm::vec3 sum(0.0f);
+    int n = 0;
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y)
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+            if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) continue;
+            sum += glm::vec3(glm::vec4(pixels.At(x, y)));
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+GameRun RunGame(const std::string& name, const GameRunOptions& options) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pellmora-window" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string command = options.environment.empty() ? "" : options.environment + " ";
+    command += std::string("SDL_AUDIODRIVER=dummy \"") + PELLMORA_EXECUTABLE + "\" --data-dir \"" + (dir / "data").string() +
+               "\" --time-service http://127.0.0.1:9";
+    for (const std::string& a : options.args) command += " \"" + a + "\"";
+    const std::filesystem::path picture = dir / "shot.png";
+    if (options.screenshot) command += " --screenshot \"" + picture.string() + "\"";
+    if (!options.inputScript.empty()) {
+        std::ofstream(dir / "input.txt") << options.inputScript;
+        command += " --input \"" + (dir / "input.txt").string() + "\"";
+    }
+    command += " > \"" + (dir / "output.txt").string() + "\" 2>&1";
+    GameRun run;
+    run.dataDir = dir / "data";
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dir / "output.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    if (options.screenshot) run.picture = LoadPng(picture);
+    return run;
+}
+
+}  // namespace pellmora::test

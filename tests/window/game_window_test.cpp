@@ -1,0 +1,176 @@
+// The real executable in a window under the test's virtual display: what a player sees and
+// what a click does, read back from the pictures it writes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "WindowTest.h"
+#include "platform/camera/Camera.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Statics.h"
+#include "platform/core/Transform.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/ui/UIRect.h"
+
+namespace pellmora::test {
+namespace {
+
+bool Near(glm::vec3 colour, glm::vec3 expected, float tolerance) {
+    return glm::all(glm::lessThanEqual(glm::abs(colour - expected), glm::vec3(tolerance)));
+}
+
+float Brightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
+
+// Places taken from the authored content itself, so the checks follow the content.
+class GameWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::Statics::ResetAll();
+        content = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
+        platform::ContentLibrary::SetCurrent(content.get());
+        mainScene = content->BuildScene("Main");
+        location = content->Instantiate("locations/location1");
+    }
+    static void TearDownTestSuite() {
+        mainScene.clear();
+        location.reset();
+        platform::ContentLibrary::SetCurrent(nullptr);
+        content.reset();
+    }
+
+    static platform::GameObject* Find(const std::string& root, const std::string& path) {
+        for (auto& r : mainScene)
+            if (r->Name() == root) return path.empty() ? r.get() : r->Find(path);
+        return nullptr;
+    }
+    static platform::Rect OverlayRect(const std::string& path) {
+        platform::GameObject* o = Find("UI", path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<platform::UIRect>()->ScreenRect() : platform::Rect{};
+    }
+    // Where a point of the first location shows through the main camera, in overlay pixels.
+    static glm::vec2 WorldToOverlay(glm::vec3 world) {
+        return glm::vec2(Find("Camera", "")->GetComponent<platform::Camera>()->WorldToScreenPoint(world));
+    }
+    static glm::vec3 LocationPoint(const std::string& path) { return location->Find(path)->transform().Position(); }
+
+    // The first location after its load, drawn at the default window size.
+    static const GameRun& Playing() {
+        if (!playing) playing = RunGame("playing", {"--window-size", "540x960", "--frames", "300"});
+        return *playing;
+    }
+
+    static inline std::unique_ptr<platform::ContentLibrary> content;
+    static inline std::vector<std::unique_ptr<platform::GameObject>> mainScene;
+    static inline std::unique_ptr<platform::GameObject> location;
+    static inline std::optional<GameRun> playing;
+};
+
+TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
+    const GameRun splash = RunGame("splash", {"--window-size", "540x960", "--frames", "5"});
+    ASSERT_EQ(splash.exitCode, 0) << splash.output;
+    ASSERT_EQ(splash.picture.width, 540);
+    ASSERT_EQ(splash.picture.height, 960);
+    // The splash's backdrop, and the white title above the centre.
+    EXPECT_TRUE(Near(MeanColour(splash.picture, {270, 700}), {41, 133, 158}, 25));
+    int white = 0;
+    for (int x = 100; x < 440; ++x)
+        if (Brightness(glm::vec3(glm::vec4(splash.picture.At(x, 345)))) > 220) ++white;
+    EXPECT_GT(white, 20) << "no title";
+
+    const GameRun& run = Playing();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const platform::Pixels& p = run.picture;
+    ASSERT_EQ(p.width, 540);
+
+    // The front desk in its wood colour, and the pale clinic floor between it and the camera.
+    const glm::vec3 desk = MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top")), 540, 960));
+    EXPECT_GT(desk.r, desk.g + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
+    EXPECT_GT(desk.g, desk.b + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
+    const glm::vec3 floor =
+        MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top") + glm::vec3(0, -0.5f, -3)), 540, 960));
+    EXPECT_GT(Brightness(floor), 170);
+    EXPECT_LT(glm::abs(floor.r - floor.b), 30) << "floor " << floor.r << "," << floor.g << "," << floor.b;
+
+    // The money icon (a gold coin round a green note) and white digits of the balance.
+    const platform::Rect icon = OverlayRect("Screen/HUD/Header/Money/Icon");
+    const glm::vec3 rim = MeanColour(p, OverlayToPicture({icon.Center().x, icon.max.y - icon.Size().y * 0.12f}, 540, 960), 1);
+    EXPECT_GT(rim.r, 200);
+    EXPECT_LT(rim.b, 130);
+    EXPECT_GT(MeanColour(p, OverlayToPicture(icon.Center() + glm::vec2(icon.Size().x * 0.15f, 0), 540, 960), 1).g,
+              MeanColour(p, OverlayToPicture(icon.Center() + glm::vec2(icon.Size().x * 0.15f, 0), 540, 960), 1).r);
+    const platform::Rect amount = OverlayRect("Screen/HUD/Header/Money/Amount");
+    const glm::ivec2 a0 = OverlayToPicture(amount.min, 540, 960), a1 = OverlayToPicture(amount.max, 540, 960);
+    int digits = 0;
+    for (int y = a1.y; y <= a0.y; ++y)
+        for (int x = a0.x; x <= a1.x; ++x)
+            if (Brightness(glm::vec3(glm::vec4(p.At(x, y)))) > 230) ++digits;
+    EXPECT_GT(digits, 30) << "no balance drawn";
+}
+
+TEST_F(GameWindowTest, AWindowOfAnotherAspectKeepsTheOverlaysAspectBetweenBars) {
+    const GameRun run = RunGame("letterbox", {"--window-size", "800x600", "--frames", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.picture.width, 800);
+    ASSERT_EQ(run.picture.height, 600);
+    const platform::PixelRect inside = platform::FitOverlay(800, 600, 1080, 1920);
+    EXPECT_EQ(Brightness(MeanColour(run.picture, {inside.x / 2, 300})), 0.0f);
+    EXPECT_EQ(Brightness(MeanColour(run.picture, {800 - inside.x / 2, 300})), 0.0f);
+    EXPECT_TRUE(Near(MeanColour(run.picture, {400, 450}), {41, 133, 158}, 25));
+}
+
+TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
+    const platform::Rect button = OverlayRect("Screen/HUD/UpgradeButton");
+    const platform::Rect panel = OverlayRect("Screen/Upgrades/Panel");
+    ASSERT_GT(panel.Size().x, 0.0f);
+    // In a window of another aspect too: the click goes through the letterbox mapping.
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(800, 600)}) {
+        const glm::ivec2 at = OverlayToPicture(button.Center(), size.x, size.y);
+        const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+        const std::string click = "300 move " + x + " " + y + "\n300 press " + x + " " + y + "\n302 release " + x + " " + y + "\n";
+        const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
+        const GameRun run = RunGame("click-" + window, {"--window-size", window, "--frames", "340"}, click);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const glm::vec3 panelColour = MeanColour(run.picture, OverlayToPicture(panel.Center(), size.x, size.y));
+        EXPECT_TRUE(Near(panelColour, {245, 245, 240}, 15)) << window;
+        if (size.x != 540) continue;
+        // A spot of the world away from the panel shows the view's dimmed backdrop.
+        const glm::ivec2 spot = OverlayToPicture({540, (panel.min.y + button.max.y) * 0.5f}, 540, 960);
+        const float lit = Brightness(MeanColour(Playing().picture, spot)), dimmed = Brightness(MeanColour(run.picture, spot));
+        EXPECT_LT(dimmed, lit * 0.6f) << lit << " -> " << dimmed;
+    }
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
+    const GameRun run = RunGame("close", {"--window-size", "540x960", "--frames", "400"}, "250 close\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.picture.width, 0) << "the game stopped before its last frame";
+    platform::SqlitePreferenceStore store(run.dataDir);
+    EXPECT_DOUBLE_EQ(std::stod(store.GetString("Money", "-1")), 120.0) << "the starting balance was kept";
+}
+
+TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    struct Case {
+        const char* environment;
+        const char* says;
+    };
+    for (const Case& c : {Case{"env -u DISPLAY -u WAYLAND_DISPLAY", "no display"},
+                          Case{"env -u WAYLAND_DISPLAY DISPLAY=:4077", "running headless"}}) {
+        GameRunOptions options;
+        options.args = {"--frames", "5"};
+        options.environment = c.environment;
+        options.screenshot = false;
+        const GameRun run = RunGame("no-display", options);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+
+        options.screenshot = true;
+        const GameRun picture = RunGame("no-display-picture", options);
+        EXPECT_EQ(picture.exitCode, 1) << "a picture needs a window: " << picture.output;
+    }
+}
+
+}  // namespace
+}  // namespace pellmora::test
