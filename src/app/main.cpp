@@ -11,6 +11,7 @@
 
 #include "app/AdStartup.h"
 #include "app/CommandLine.h"
+#include "app/ContentRules.h"
 #include "app/HeadlessStatus.h"
 #include "app/NotificationStartup.h"
 #include "gameplay/characters/Customer.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
                                                                : std::filesystem::path(cl.contentDir));
         platform::ContentLibrary::SetCurrent(&content);
+        ContentRules::Register();
         content.CheckAll();
         if (cl.resetNotificationPermission) platform::DesktopNotificationService::ResetPermission(dataDir);
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);

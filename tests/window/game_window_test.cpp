@@ -123,7 +123,7 @@ TEST_F(GameWindowTest, AWindowOfAnotherAspectKeepsTheOverlaysAspectBetweenBars) 
 
 TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     const platform::Rect button = OverlayRect("Screen/HUD/UpgradeButton");
-    const platform::Rect panel = OverlayRect("Screen/Upgrades/Panel");
+    const platform::Rect panel = OverlayRect("Screen/Upgrades/View/Panel");
     ASSERT_GT(panel.Size().x, 0.0f);
     // In a window of another aspect too: the click goes through the letterbox mapping.
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(800, 600)}) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentRegistry.h"
 
@@ -29,11 +30,14 @@ void* FindFirstBuiltIn(std::type_index type) {
     }
     std::sort(ids.begin(), ids.end());
     for (const std::string& id : ids) {
-        const auto& doc = library->Document(id + ".json");
-        if (!doc.is_object()) continue;
-        auto declared = doc.find("type");
-        if (declared != doc.end() && declared->is_string() && declared->get<std::string>() == name)
-            return library->LoadAsset(id, type);
+        library->Document(id + ".json");  // a malformed file is still an error
+        const platform::AssetType* declared = nullptr;
+        try {
+            declared = &library->AssetTypeOf(id);
+        } catch (const platform::ContentError&) {
+            continue;  // not an asset of a known type
+        }
+        if (declared->name == name) return library->LoadAsset(id, type);
     }
     return nullptr;
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <simdjson.h>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/content/Fields.h"
 #include "platform/content/TreeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -15,7 +18,7 @@
 
 namespace platform {
 
-using nlohmann::json;
+using json = simdjson::dom::element;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +41,66 @@ bool InsideRoot(const std::string& file) {
 }
 
 std::string WithoutJson(const std::string& file) { return file.substr(0, file.size() - 5); }
+
+std::string TooDeep(const std::string& file) {
+    return file + ": nested deeper than " + std::to_string(ContentLibrary::kMaxDepth) + " levels";
+}
+
+// Two equal keys in one object are refused, an author never means that; so is nesting past
+// the limit (the parser's own limit is far deeper).
+void CheckShape(json e, const std::string& file, int depth) {
+    if (e.is_array()) {
+        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
+        simdjson::dom::array array = e.get_array().value_unsafe();
+        for (json child : array) CheckShape(child, file, depth + 1);
+    } else if (e.is_object()) {
+        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
+        simdjson::dom::object object = e.get_object().value_unsafe();
+        std::vector<std::string_view> keys;
+        for (simdjson::dom::key_value_pair member : object) {
+            if (std::find(keys.begin(), keys.end(), member.key) != keys.end())
+                throw ContentError(file + ": duplicate key \"" + std::string(member.key) + "\"");
+            keys.push_back(member.key);
+            CheckShape(member.value, file, depth + 1);
+        }
+    }
+}
+
+// The fast parser says what is wrong but not where; the slower one names the line and column.
+std::string WhereMalformed(const std::string& text, const char* fault) {
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        (void)parsed;
+    } catch (const nlohmann::json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        return what;
+    }
+    return fault;
+}
 }  // namespace
+
+GameObject* CloneMap::Object(GameObject* from) const {
+    if (!from) return nullptr;
+    auto it = _objects.find(from);
+    return it == _objects.end() ? from : it->second;
+}
+
+Transform* CloneMap::TransformOf(Transform* from) const {
+    if (!from) return nullptr;
+    return &Object(&from->gameObject())->transform();
+}
+
+Component* CloneMap::ComponentOf(Component* from) const {
+    if (!from) return nullptr;
+    auto it = _objects.find(&from->gameObject());
+    if (it == _objects.end()) return from;
+    const auto& source = from->gameObject().Components();
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i].get() == from) return it->second->Components()[i].get();
+    return nullptr;
+}
 
 ContentLibrary::ContentLibrary(fs::path root) : _root(std::move(root)) {}
 
@@ -51,48 +113,82 @@ void ContentLibrary::SetCurrent(ContentLibrary* library) { s_current = library; 
 void ContentLibrary::ResetStatics() { s_current = nullptr; }
 
 bool ContentLibrary::HasFile(const std::string& file) const {
+    if (!InsideRoot(file)) return false;
+    if (_knownFiles.contains(file)) return true;
     std::error_code ec;
-    return InsideRoot(file) && fs::is_regular_file(_root / file, ec);
+    if (!fs::is_regular_file(_root / file, ec)) return false;
+    // Only a link on the way down from the root can lead out of it; the steps already seen
+    // are remembered, so each folder is looked at once.
+    bool linked = false;
+    for (std::size_t slash = 0; !linked && slash != std::string::npos;) {
+        slash = file.find('/', slash + 1);
+        std::string step = file.substr(0, slash);
+        if (_knownFiles.contains(step)) continue;
+        if (fs::is_symlink(_root / step, ec)) {
+            linked = true;
+        } else if (slash != std::string::npos) {
+            _knownFiles.insert(step);
+        }
+    }
+    if (linked) {
+        if (_canonicalRoot.empty()) _canonicalRoot = fs::canonical(_root, ec);
+        fs::path real = fs::canonical(_root / file, ec);
+        if (ec || _canonicalRoot.empty()) return false;
+        auto [rootEnd, realAt] = std::mismatch(_canonicalRoot.begin(), _canonicalRoot.end(), real.begin(), real.end());
+        if (rootEnd != _canonicalRoot.end() || realAt == real.end()) return false;
+    }
+    _knownFiles.insert(file);
+    return true;
 }
 
-const json& ContentLibrary::Document(const std::string& file) {
-    if (auto it = _documents.find(file); it != _documents.end()) return it->second;
-    if (!HasFile(file)) throw ContentError(file + ": no such file under " + _root.string());
-    std::ifstream in(_root / file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
+// A parsed file: the parser's tape, which every value read from the file points into.
+struct ContentLibrary::ParsedFile {
+    simdjson::dom::document document;
+    json root;
+};
 
-    // The parser would keep the last of two equal keys; an author never means that.
-    std::vector<std::set<std::string>> keys;
-    json::parser_callback_t duplicates = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
-            throw ContentError(file + ": duplicate key " + parsed.dump());
-        }
-        return true;
-    };
-    try {
-        return _documents.emplace(file, json::parse(in, duplicates)).first->second;
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-        throw ContentError(file + ": malformed JSON: " + what);
+const json& ContentLibrary::Document(const std::string& file) {
+    if (auto it = _documents.find(file); it != _documents.end()) return it->second->root;
+    if (!HasFile(file)) {
+        std::error_code ec;
+        if (InsideRoot(file) && fs::is_symlink(_root / file, ec))
+            throw ContentError(file + ": a link that leads outside " + _root.string());
+        throw ContentError(file + ": no such file under " + _root.string());
     }
+    // One buffer serves every file, so reading a file costs no fresh memory.
+    static std::string buffer;
+    std::string_view text;
+    {
+        std::ifstream in(_root / file, std::ios::binary | std::ios::ate);
+        if (!in) throw ContentError(file + ": cannot be read");
+        const std::streamoff size = in.tellg();
+        buffer.resize(static_cast<std::size_t>(size) + simdjson::SIMDJSON_PADDING);
+        in.seekg(0);
+        if (!in.read(buffer.data(), size)) throw ContentError(file + ": cannot be read");
+        text = std::string_view(buffer.data(), static_cast<std::size_t>(size));
+    }
+
+    static simdjson::dom::parser parser;
+    auto parsed = std::make_unique<ParsedFile>();
+    simdjson::error_code error =
+        parser.parse_into_document(parsed->document, text.data(), text.size(), false).get(parsed->root);
+    if (error == simdjson::DEPTH_ERROR) throw ContentError(TooDeep(file));
+    if (error) throw ContentError(file + ": malformed JSON: " + WhereMalformed(std::string(text), simdjson::error_message(error)));
+    CheckShape(parsed->root, file, 0);
+    return _documents.emplace(file, std::move(parsed)).first->second->root;
 }
 
 const AssetType& ContentLibrary::AssetTypeOf(const std::string& id) {
     const json& doc = Document(id + ".json");
     ContentReader r(*this, id + ".json");
     if (!doc.is_object()) r.Expected("an object", doc);
-    auto type = doc.find("type");
-    if (type == doc.end()) r.Fail("an asset needs a \"type\"");
+    json type;
+    if (doc["type"].get(type)) r.Fail("an asset needs a \"type\"");
     auto step = r.Enter("type");
-    if (!type->is_string()) r.Expected("a type name", *type);
-    const AssetType* registered = ContentRegistry::FindAsset(type->get<std::string>());
-    if (!registered) r.Fail("unknown asset type " + type->dump());
+    std::string_view name;
+    if (type.get_string().get(name)) r.Expected("a type name", type);
+    const AssetType* registered = ContentRegistry::FindAsset(name);
+    if (!registered) r.Fail("unknown asset type " + ContentReader::Shown(type));
     return *registered;
 }
 
@@ -118,7 +214,29 @@ void* ContentLibrary::LoadAsset(const std::string& id, std::optional<std::type_i
     return it->second.object.get();
 }
 
-std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templateId) {
+namespace {
+// The objects and components of a prepared tree, made fresh; the fields are copied once every
+// object exists, since a reference may point anywhere in the tree.
+std::unique_ptr<GameObject> CopyNodes(const GameObject& from, CloneMap& map,
+                                      std::vector<std::pair<const Component*, Component*>>& components) {
+    auto to = GameObject::Create(from.Name());
+    map.Add(from, *to);
+    if (!from.ActiveSelf()) to->SetActive(false);
+    to->transform().SetLocalPosition(from.transform().LocalPosition());
+    to->transform().SetLocalRotation(from.transform().LocalRotation());
+    to->transform().SetLocalScale(from.transform().LocalScale());
+    for (const auto& component : from.Components()) {
+        const ComponentType* type = ContentRegistry::FindComponent(std::type_index(typeid(*component)));
+        if (!type) throw std::logic_error("a prepared tree holds an unregistered component " + component->TypeName());
+        components.emplace_back(component.get(), to->AddComponent(type->create()));
+    }
+    for (int i = 0; i < from.ChildCount(); ++i) to->AddChild(CopyNodes(*from.Child(i), map, components));
+    return to;
+}
+}  // namespace
+
+const GameObject& ContentLibrary::Prototype(const std::string& templateId) {
+    if (auto it = _prototypes.find(templateId); it != _prototypes.end()) return *it->second;
     std::string file = "templates/" + templateId + ".json";
     if (std::find(_instantiating.begin(), _instantiating.end(), templateId) != _instantiating.end())
         throw ContentError(file + ": the template contains an instance of itself");
@@ -131,7 +249,17 @@ std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templ
     TreeBuilder builder(*this, file);
     auto root = builder.Build(doc, "", 0);
     builder.Finish({root.get()});
-    return root;
+    return *_prototypes.emplace(templateId, std::move(root)).first->second;
+}
+
+std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templateId) {
+    const GameObject& prototype = Prototype(templateId);
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> components;
+    auto copy = CopyNodes(prototype, map, components);
+    for (auto& [from, to] : components)
+        ContentRegistry::FindComponent(std::type_index(typeid(*from)))->copy(*from, *to, map);
+    return copy;
 }
 
 std::vector<std::string> ContentLibrary::SceneNames() {
@@ -139,17 +267,21 @@ std::vector<std::string> ContentLibrary::SceneNames() {
     ContentReader r(*this, kSceneList);
     if (!doc.is_object()) r.Expected("an object", doc);
     std::vector<std::string> names;
-    for (auto& [key, value] : doc.items()) {
-        auto step = r.Enter(key);
-        if (key != "scenes") r.Fail("unknown field");
+    r.Members(doc, {}, [&](std::string_view key, const json& value) {
+        if (key != "scenes") return false;
         if (!value.is_array()) r.Expected("an array of scene names", value);
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            auto at = r.Enter(i);
-            if (!value[i].is_string() || value[i].get<std::string>().empty()) r.Expected("a scene name", value[i]);
-            if (std::find(names.begin(), names.end(), value[i].get<std::string>()) != names.end())
-                r.Fail("scene " + value[i].dump() + " is listed twice");
-            names.push_back(value[i].get<std::string>());
-        }
+        r.Elements(value, [&](std::size_t, const json& scene) {
+            std::string_view name;
+            if (scene.get_string().get(name) || name.empty()) r.Expected("a scene name", scene);
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                r.Fail("scene " + ContentReader::Shown(scene) + " is listed twice");
+            names.emplace_back(name);
+        });
+        return true;
+    });
+    if (names.empty()) {
+        auto step = r.Enter("scenes");
+        r.Fail("the game needs at least one scene");
     }
     return names;
 }
@@ -162,25 +294,34 @@ std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(int index) {
 }
 
 std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(const std::string& name) {
+    if (auto it = _checkedScenes.find(name); it != _checkedScenes.end()) {
+        auto roots = std::move(it->second);
+        _checkedScenes.erase(it);
+        return roots;
+    }
+    return BuildSceneTree(name);
+}
+
+std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildSceneTree(const std::string& name) {
     std::string file = "scenes/" + name + ".json";
     const json& doc = Document(file);
     ContentReader r(*this, file);
     if (!doc.is_object()) r.Expected("an object", doc);
-    for (auto& [key, value] : doc.items())
-        if (key != "roots") {
-            auto step = r.Enter(key);
-            r.Fail("unknown field");
-        }
-    auto roots = doc.find("roots");
-    if (roots == doc.end()) r.Fail("a scene needs \"roots\"");
+    json roots;
+    r.Members(doc, {}, [&](std::string_view key, const json& value) {
+        roots = value;
+        return key == "roots";
+    });
+    if (doc["roots"].get(roots)) r.Fail("a scene needs \"roots\"");
     auto step = r.Enter("roots");
-    if (!roots->is_array()) r.Expected("an array of nodes", *roots);
+    if (!roots.is_array()) r.Expected("an array of nodes", roots);
 
     TreeBuilder builder(*this, file);
     std::vector<std::unique_ptr<GameObject>> out;
     std::vector<GameObject*> raw;
-    for (std::size_t i = 0; i < roots->size(); ++i) {
-        out.push_back(builder.Build((*roots)[i], "", i));
+    simdjson::dom::array nodes = roots.get_array().value_unsafe();
+    for (json node : nodes) {
+        out.push_back(builder.Build(node, "", out.size()));
         raw.push_back(out.back().get());
     }
     builder.Finish(std::move(raw));
@@ -208,13 +349,32 @@ void ContentLibrary::CheckAll() {
     for (const std::string& file : files) {
         if (file == kSceneList) continue;
         if (file.starts_with("templates/")) {
-            Instantiate(WithoutJson(file.substr(10)));
+            std::string id = WithoutJson(file.substr(10));
+            Prototype(id);
+            CheckTree(file, Prototype(id), "");
         } else if (file.starts_with("scenes/")) {
-            BuildScene(WithoutJson(file.substr(7)));
+            std::string name = WithoutJson(file.substr(7));
+            auto roots = BuildSceneTree(name);
+            for (auto& root : roots) CheckTree(file, *root, "");
+            _checkedScenes[name] = std::move(roots);
         } else {
-            LoadAsset(WithoutJson(file));
+            std::string id = WithoutJson(file);
+            void* asset = LoadAsset(id);
+            ContentReader r(*this, file);
+            ContentRegistry::Check(AssetTypeOf(id).type, asset, r);
         }
     }
+}
+
+void ContentLibrary::CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath) {
+    std::string path = parentPath.empty() ? node.Name() : parentPath + "/" + node.Name();
+    for (const auto& component : node.Components()) {
+        if (!ContentRegistry::HasChecks(std::type_index(typeid(*component)))) continue;
+        ContentReader r(*this, file, path);
+        r.SetComponent(ContentReader::TypeName(typeid(*component)));
+        ContentRegistry::Check(std::type_index(typeid(*component)), component.get(), r);
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) CheckTree(file, *node.Child(i), path);
 }
 
 fs::path ContentLibrary::DefaultRoot() {

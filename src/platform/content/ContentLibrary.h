@@ -1,8 +1,9 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -47,7 +48,8 @@ public:
     // The registered type an asset's file declares.
     const AssetType& AssetTypeOf(const std::string& id);
 
-    // A fresh detached tree of templates/<id>.json.
+    // A fresh detached tree of templates/<id>.json: a copy of the template's tree, built from
+    // its JSON once, on first use.
     std::unique_ptr<GameObject> Instantiate(const std::string& templateId);
 
     // Scene names in build order (scenes/scenes.json) and the detached roots of one scene.
@@ -57,11 +59,16 @@ public:
     void InstallScenes(Engine& engine);
 
     // Loads every asset and builds every template and scene once, so that a content fault
-    // stops the start-up instead of surfacing in play. Throws the first ContentError.
+    // stops the start-up instead of surfacing in play, and runs the registered rules of play
+    // on what was built. Throws the first ContentError. The scenes built here are handed out
+    // by the first BuildScene of each, so a checked start builds nothing twice.
     void CheckAll();
 
+    // Deepest nesting of arrays and objects a file may have.
+    static constexpr int kMaxDepth = 64;
+
     // The parsed JSON of a file given relative to the root, parsed on first use.
-    const nlohmann::json& Document(const std::string& file);
+    const JsonValue& Document(const std::string& file);
     bool HasFile(const std::string& file) const;
 
     // $PELLMORA_CONTENT_DIR, else a "content" folder beside the executable or one of its
@@ -78,9 +85,18 @@ private:
         std::string error;  // the load failed: asking again repeats the error
     };
 
+    const GameObject& Prototype(const std::string& templateId);
+    std::vector<std::unique_ptr<GameObject>> BuildSceneTree(const std::string& name);
+    void CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath);
+
     std::filesystem::path _root;
-    std::map<std::string, nlohmann::json> _documents;
+    mutable std::filesystem::path _canonicalRoot;  // the root with its links resolved, found on first use
+    struct ParsedFile;
+    std::map<std::string, std::unique_ptr<ParsedFile>> _documents;
     std::map<std::string, LoadedAsset> _assets;
+    std::map<std::string, std::unique_ptr<GameObject>> _prototypes;
+    std::map<std::string, std::vector<std::unique_ptr<GameObject>>> _checkedScenes;
+    mutable std::set<std::string> _knownFiles;  // files and folders known to lie inside the root
     std::vector<std::string> _instantiating;  // templates being built, to refuse self-inclusion
 };
 

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <fmt/format.h>
+#include <simdjson.h>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentRegistry.h"
@@ -12,7 +15,8 @@
 
 namespace platform {
 
-using nlohmann::json;
+using json = simdjson::dom::element;
+using simdjson::dom::element_type;
 
 namespace {
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
@@ -33,9 +37,13 @@ void ContentReader::Fail(const std::string& what) const { throw ContentError(Loc
 
 void ContentReader::Expected(const std::string& what, const json& found) const {
     // A whole object in a message would bury the point.
-    std::string shown = found.dump();
+    Fail("expected " + what + ", found " + Shown(found));
+}
+
+std::string ContentReader::Shown(const json& j) {
+    std::string shown = simdjson::to_string(j);
     if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    Fail("expected " + what + ", found " + shown);
+    return shown;
 }
 
 ContentReader::Step ContentReader::Enter(std::string_view field) {
@@ -51,11 +59,74 @@ ContentReader::Step ContentReader::Enter(std::size_t index) {
     return Step(*this, length);
 }
 
+bool ContentReader::Bool(const json& j) {
+    if (!j.is_bool()) Expected("true or false", j);
+    return j.get_bool().value_unsafe();
+}
+
+double ContentReader::Number(const json& j, double limit) {
+    if (!j.is_number()) Expected("a number", j);
+    double value = j.get_double().value_unsafe();
+    if (!std::isfinite(value) || std::abs(value) > limit) Fail("the number " + Shown(j) + " is out of range");
+    return value;
+}
+
+std::int64_t ContentReader::SignedInteger(const json& j, std::int64_t min, std::int64_t max) {
+    if (!j.is_int64() && !j.is_uint64()) Expected("an integer", j);
+    std::int64_t value = 0;
+    if (j.get_int64().get(value) || value < min || value > max) Fail("the integer " + Shown(j) + " is out of range");
+    return value;
+}
+
+std::uint64_t ContentReader::UnsignedInteger(const json& j, std::uint64_t max) {
+    if (!j.is_int64() && !j.is_uint64()) Expected("an integer", j);
+    std::uint64_t value = 0;
+    if (j.get_uint64().get(value) || value > max) Fail("the integer " + Shown(j) + " is out of range");
+    return value;
+}
+
+std::string ContentReader::String(const json& j) {
+    if (!j.is_string()) Expected("a string", j);
+    return std::string(j.get_string().value_unsafe());
+}
+
+std::size_t ContentReader::ArraySize(const json& j) {
+    if (!j.is_array()) Expected("an array", j);
+    return j.get_array().value_unsafe().size();
+}
+
+std::size_t ContentReader::ArraySize(const json& j, std::size_t size) {
+    if (!j.is_array() || j.get_array().value_unsafe().size() != size)
+        Expected("an array of " + std::to_string(size) + " numbers", j);
+    return size;
+}
+
+void ContentReader::Elements(const json& j, const std::function<void(std::size_t, const json&)>& read) {
+    if (!j.is_array()) Expected("an array", j);
+    simdjson::dom::array array = j.get_array().value_unsafe();
+    std::size_t i = 0;
+    for (json element : array) {
+        auto step = Enter(i);
+        read(i++, element);
+    }
+}
+
+void ContentReader::Members(const json& object, std::initializer_list<std::string_view> reserved,
+                            const std::function<bool(std::string_view, const json&)>& read) {
+    if (!object.is_object()) Expected("an object", object);
+    simdjson::dom::object members = object.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair member : members) {
+        if (std::find(reserved.begin(), reserved.end(), member.key) != reserved.end()) continue;
+        auto step = Enter(member.key);
+        if (!read(member.key, member.value)) Fail("unknown field");
+    }
+}
+
 std::string ContentReader::SingleKey(const json& j, const char* key) const {
-    auto it = j.is_object() && j.size() == 1 ? j.find(key) : j.end();
-    if (!j.is_object() || it == j.end() || !it->is_string() || it->get<std::string>().empty())
-        Expected(std::string("{\"") + key + "\": \"...\"}", j);
-    return it->get<std::string>();
+    std::string_view value;
+    bool single = j.is_object() && j.get_object().value_unsafe().size() == 1 && !j[key].get(value) && !value.empty();
+    if (!single) Expected(std::string("{\"") + key + "\": \"...\"}", j);
+    return std::string(value);
 }
 
 void* ContentReader::Asset(const json& j, std::type_index type) {
@@ -78,24 +149,23 @@ TemplateRef ContentReader::Template(const json& j) {
 AnimationCurve ContentReader::Curve(const json& j) {
     if (!j.is_array()) Expected("an array of keys", j);
     auto number = [&](const json& v, float& out) {
-        if (v.is_string() && (v == "Infinity" || v == "-Infinity")) {
-            out = (v == "Infinity" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
+        std::string_view text;
+        if (!v.get_string().get(text) && (text == "Infinity" || text == "-Infinity")) {
+            out = (text == "Infinity" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
             return;
         }
-        if (!v.is_number()) Expected("a number", v);
-        out = v.get<float>();
+        out = static_cast<float>(Number(v, std::numeric_limits<float>::max()));
     };
     AnimationCurve curve;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const json& k = j[i];
-        auto step = Enter(i);
+    Elements(j, [&](std::size_t, const json& k) {
         Keyframe key;
-        if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
-            float* parts[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-            for (std::size_t p = 0; p < k.size(); ++p) number(k[p], *parts[p]);
+        simdjson::dom::array parts;
+        if (!k.get_array().get(parts) && (parts.size() == 2 || parts.size() == 4)) {
+            float* fields[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+            std::size_t p = 0;
+            for (json part : parts) number(part, *fields[p++]);
         } else if (k.is_object()) {
-            for (auto& [name, value] : k.items()) {
-                auto at = Enter(name);
+            Members(k, {}, [&](std::string_view name, const json& value) {
                 if (name == "time") {
                     number(value, key.time);
                 } else if (name == "value") {
@@ -105,33 +175,36 @@ AnimationCurve ContentReader::Curve(const json& j) {
                 } else if (name == "outTangent") {
                     number(value, key.outTangent);
                 } else {
-                    Fail("unknown field");
+                    return false;
                 }
-            }
+                return true;
+            });
         } else {
             Expected("[time, value, inTangent, outTangent] or an object with those names", k);
         }
         if (!std::isfinite(key.time)) Fail("a key needs a finite time");
-        if (curve.AddKey(key) < 0) Fail("a second key at time " + json(key.time).dump());
-    }
+        if (curve.AddKey(key) < 0) Fail("a second key at time " + fmt::format("{}", key.time));
+    });
     return curve;
 }
 
 int ContentReader::EnumValue(std::type_index type, const json& j) {
     const EnumNames* names = ContentRegistry::FindEnum(type);
     if (!names) Fail("the enum " + TypeName(type) + " has no registered names");
-    if (j.is_string()) {
+    std::string_view text;
+    std::int64_t number = 0;
+    if (!j.get_string().get(text)) {
         for (auto& [name, value] : *names)
-            if (name == j.get<std::string>()) return value;
-    } else if (j.is_number_integer()) {
+            if (name == text) return value;
+    } else if (!j.get_int64().get(number)) {
         for (auto& [name, value] : *names)
-            if (j == value) return value;
+            if (number == value) return value;
     } else {
         Expected("a name or an integer", j);
     }
     std::string known;
     for (auto& [name, value] : *names) known += (known.empty() ? "" : ", ") + name;
-    Fail("unknown value " + j.dump() + " (one of " + known + ")");
+    Fail("unknown value " + Shown(j) + " (one of " + known + ")");
 }
 
 void ContentReader::DeferObject(const json& j, std::function<std::string(GameObject&)> assign) {

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <initializer_list>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -31,7 +33,7 @@ public:
 
     std::string Location() const;
     [[noreturn]] void Fail(const std::string& what) const;
-    [[noreturn]] void Expected(const std::string& what, const nlohmann::json& found) const;
+    [[noreturn]] void Expected(const std::string& what, const JsonValue& found) const;
 
     // One step down the field path ("levels[2].cost"), undone when it goes out of scope.
     class Step {
@@ -49,24 +51,43 @@ public:
     [[nodiscard]] Step Enter(std::string_view field);
     [[nodiscard]] Step Enter(std::size_t index);
 
+    // Plain values; each fails with a message naming what was expected and what was found.
+    bool Bool(const JsonValue& j);
+    // A finite number no larger in magnitude than `limit`.
+    double Number(const JsonValue& j, double limit);
+    std::int64_t SignedInteger(const JsonValue& j, std::int64_t min, std::int64_t max);
+    std::uint64_t UnsignedInteger(const JsonValue& j, std::uint64_t max);
+    std::string String(const JsonValue& j);
+    // The size of an array (of exactly `size` elements when given), and each of its elements
+    // in order, inside its own field step.
+    std::size_t ArraySize(const JsonValue& j);
+    std::size_t ArraySize(const JsonValue& j, std::size_t size);
+    void Elements(const JsonValue& j, const std::function<void(std::size_t, const JsonValue&)>& read);
+    // A short JSON text of a value, for messages.
+    static std::string Shown(const JsonValue& j);
+    // Each member of an object but the `reserved` ones, inside its own field step; `read`
+    // answers false for a key it does not know.
+    void Members(const JsonValue& object, std::initializer_list<std::string_view> reserved,
+                 const std::function<bool(std::string_view, const JsonValue&)>& read);
+
     // {"asset": "config/game"} or null; the asset must be of `type`.
-    void* Asset(const nlohmann::json& j, std::type_index type);
+    void* Asset(const JsonValue& j, std::type_index type);
     // {"template": "characters/customer"} or null.
-    TemplateRef Template(const nlohmann::json& j);
+    TemplateRef Template(const JsonValue& j);
     // An array of keys, each [time, value, inTangent, outTangent] (or [time, value]) or an
     // object with those names; "Infinity" and "-Infinity" stand for step tangents.
-    AnimationCurve Curve(const nlohmann::json& j);
+    AnimationCurve Curve(const JsonValue& j);
     // A registered name or one of the registered integers.
-    int EnumValue(std::type_index type, const nlohmann::json& j);
+    int EnumValue(std::type_index type, const JsonValue& j);
     // {"ref": "Canvas/Splash/Bar"} or null. `assign` runs once the whole tree is built and
     // returns an error text when the object found does not fit.
-    void DeferObject(const nlohmann::json& j, std::function<std::string(GameObject&)> assign);
+    void DeferObject(const JsonValue& j, std::function<std::string(GameObject&)> assign);
 
     // The registered name of a component or asset type, or its C++ name.
     static std::string TypeName(std::type_index type);
 
 private:
-    std::string SingleKey(const nlohmann::json& j, const char* key) const;
+    std::string SingleKey(const JsonValue& j, const char* key) const;
 
     ContentLibrary& _library;
     std::string _file;

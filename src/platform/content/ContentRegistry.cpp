@@ -21,6 +21,11 @@ std::unordered_map<std::type_index, EnumNames>& Enums() {
     return table;
 }
 
+std::unordered_map<std::type_index, std::vector<std::function<void(const void*, ContentReader&)>>>& Checks() {
+    static std::unordered_map<std::type_index, std::vector<std::function<void(const void*, ContentReader&)>>> table;
+    return table;
+}
+
 // Registering the same type again is harmless (tests do it); one name for two types is a bug.
 template <class Table, class Type>
 bool Insert(Table& table, Type type, const char* kind) {
@@ -39,6 +44,29 @@ bool ContentRegistry::Add(AssetType type) { return Insert(Assets(), std::move(ty
 bool ContentRegistry::AddEnum(std::type_index type, EnumNames names) {
     Enums().insert_or_assign(type, std::move(names));
     return true;
+}
+
+bool ContentRegistry::AddCheck(std::type_index type, std::function<void(const void*, ContentReader&)> check) {
+    Checks()[type].push_back(std::move(check));
+    return true;
+}
+
+bool ContentRegistry::HasChecks(std::type_index type) { return Checks().contains(type); }
+
+void ContentRegistry::Check(std::type_index type, const void* object, ContentReader& r) {
+    auto it = Checks().find(type);
+    if (it == Checks().end()) return;
+    for (auto& check : it->second) check(object, r);
+}
+
+// Copying a prepared tree asks this for every component, so the answers are kept (the
+// table's entries stay where they are when a type registers again).
+const ComponentType* ContentRegistry::FindComponent(std::type_index type) {
+    static std::unordered_map<std::type_index, const ComponentType*> known;
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    for (auto& [name, t] : Components())
+        if (t.type == type) return known[type] = &t;
+    return nullptr;
 }
 
 const ComponentType* ContentRegistry::FindComponent(std::string_view name) {

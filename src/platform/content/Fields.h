@@ -1,13 +1,15 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,19 @@ namespace platform {
 
 template <class T>
 class Fields;
+
+// Where each object of a prepared tree went in its copy, so that the copy's references point
+// into the copy. A reference to anything outside the tree is kept as it is.
+class CloneMap {
+public:
+    void Add(const GameObject& from, GameObject& to) { _objects[&from] = &to; }
+    GameObject* Object(GameObject* from) const;
+    Transform* TransformOf(Transform* from) const;
+    Component* ComponentOf(Component* from) const;
+
+private:
+    std::unordered_map<const GameObject*, GameObject*> _objects;
+};
 
 namespace detail {
 
@@ -43,35 +58,45 @@ template <glm::length_t L, class T, glm::qualifier Q>
 struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
 
 template <class M>
-void Read(const nlohmann::json& j, M& out, ContentReader& r);
+void Read(const JsonValue& j, M& out, ContentReader& r);
+template <class M>
+void Copy(const M& from, M& to, const CloneMap& map);
 
 }  // namespace detail
 
 // The fields of a component, asset or nested record, listed once in the type's
 //   static void Describe(platform::Fields<T>& f) { f.Field("lerpSpeed", &T::lerpSpeed); }
 // and read by name from a JSON object. Members missing from the JSON keep their C++ defaults.
+// The same list copies a prepared component into a fresh one.
 template <class T>
 class Fields {
 public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     void Field(std::string name, M C::*member) {
-        _entries.push_back({std::move(name), [member](const nlohmann::json& j, T& target, ContentReader& r) {
+        _entries.push_back({std::move(name),
+                            [member](const JsonValue& j, T& target, ContentReader& r) {
                                 detail::Read(j, target.*member, r);
+                            },
+                            [member](const T& from, T& to, const CloneMap& map) {
+                                detail::Copy(from.*member, to.*member, map);
                             }});
     }
 
     // Fills `target` from the members of `object`; `reserved` keys belong to the caller.
-    void Read(const nlohmann::json& object, T& target, ContentReader& r,
+    void Read(const JsonValue& object, T& target, ContentReader& r,
               std::initializer_list<std::string_view> reserved = {}) const {
-        if (!object.is_object()) r.Expected("an object", object);
-        for (auto& [key, value] : object.items()) {
-            if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-            auto step = r.Enter(key);
+        r.Members(object, reserved, [&](std::string_view key, const JsonValue& value) {
             auto entry = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.name == key; });
-            if (entry == _entries.end()) r.Fail("unknown field");
+            if (entry == _entries.end()) return false;
             entry->read(value, target, r);
-        }
+            return true;
+        });
+    }
+
+    // Every described field of `from` into `to`.
+    void Copy(const T& from, T& to, const CloneMap& map) const {
+        for (const Entry& e : _entries) e.copy(from, to, map);
     }
 
     // The description of T, made once on first use (after every static registrar has run).
@@ -87,23 +112,16 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::function<void(const nlohmann::json&, T&, ContentReader&)> read;
+        std::function<void(const JsonValue&, T&, ContentReader&)> read;
+        std::function<void(const T&, T&, const CloneMap&)> copy;
     };
     std::vector<Entry> _entries;
 };
 
 namespace detail {
 
-template <class M>
-M ReadInteger(const nlohmann::json& j, ContentReader& r) {
-    if (!j.is_number_integer()) r.Expected("an integer", j);
-    bool fits = j.is_number_unsigned() ? std::in_range<M>(j.get<std::uint64_t>()) : std::in_range<M>(j.get<std::int64_t>());
-    if (!fits) r.Fail("the integer " + j.dump() + " is out of range");
-    return j.is_number_unsigned() ? static_cast<M>(j.get<std::uint64_t>()) : static_cast<M>(j.get<std::int64_t>());
-}
-
 template <class U>
-void ReadRef(const nlohmann::json& j, Ref<U>& out, ContentReader& r) {
+void ReadRef(const JsonValue& j, Ref<U>& out, ContentReader& r) {
     out.Reset();
     r.DeferObject(j, [&out](GameObject& target) -> std::string {
         if constexpr (std::is_same_v<U, GameObject>) {
@@ -121,27 +139,23 @@ void ReadRef(const nlohmann::json& j, Ref<U>& out, ContentReader& r) {
 }
 
 template <class M>
-void Read(const nlohmann::json& j, M& out, ContentReader& r) {
+void Read(const JsonValue& j, M& out, ContentReader& r) {
     if constexpr (std::is_same_v<M, bool>) {
-        if (!j.is_boolean()) r.Expected("true or false", j);
-        out = j.get<bool>();
+        out = r.Bool(j);
     } else if constexpr (std::is_enum_v<M>) {
         out = static_cast<M>(r.EnumValue(typeid(M), j));
+    } else if constexpr (std::is_integral_v<M> && std::is_signed_v<M>) {
+        out = static_cast<M>(r.SignedInteger(j, std::numeric_limits<M>::min(), std::numeric_limits<M>::max()));
     } else if constexpr (std::is_integral_v<M>) {
-        out = ReadInteger<M>(j, r);
+        out = static_cast<M>(r.UnsignedInteger(j, std::numeric_limits<M>::max()));
     } else if constexpr (std::is_floating_point_v<M>) {
-        if (!j.is_number()) r.Expected("a number", j);
-        out = static_cast<M>(j.get<double>());
+        // A number beyond the member's range would become an infinity in play.
+        out = static_cast<M>(r.Number(j, static_cast<double>(std::numeric_limits<M>::max())));
     } else if constexpr (std::is_same_v<M, std::string>) {
-        if (!j.is_string()) r.Expected("a string", j);
-        out = j.get<std::string>();
+        out = r.String(j);
     } else if constexpr (IsGlmVec<M>::value) {
-        if (!j.is_array() || j.size() != static_cast<std::size_t>(M::length()))
-            r.Expected("an array of " + std::to_string(M::length()) + " numbers", j);
-        for (glm::length_t i = 0; i < M::length(); ++i) {
-            auto step = r.Enter(static_cast<std::size_t>(i));
-            Read(j[static_cast<std::size_t>(i)], out[i], r);
-        }
+        r.ArraySize(j, static_cast<std::size_t>(M::length()));
+        r.Elements(j, [&](std::size_t i, const JsonValue& v) { Read(v, out[static_cast<glm::length_t>(i)], r); });
     } else if constexpr (std::is_same_v<M, AnimationCurve>) {
         out = r.Curve(j);
     } else if constexpr (std::is_same_v<M, TemplateRef>) {
@@ -153,24 +167,43 @@ void Read(const nlohmann::json& j, M& out, ContentReader& r) {
         static_assert(std::is_class_v<A>, "pointer fields hold assets");
         out = static_cast<A*>(r.Asset(j, typeid(A)));
     } else if constexpr (IsVector<M>::value) {
-        if (!j.is_array()) r.Expected("an array", j);
         // Sized before the elements are read: deferred references keep the elements' addresses.
         out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            auto step = r.Enter(i);
+        out.resize(r.ArraySize(j));
+        r.Elements(j, [&](std::size_t i, const JsonValue& v) {
             if constexpr (std::is_same_v<M, std::vector<bool>>) {
                 bool b = false;
-                Read(j[i], b, r);
+                Read(v, b, r);
                 out[i] = b;
             } else {
-                Read(j[i], out[i], r);
+                Read(v, out[i], r);
             }
-        }
+        });
     } else if constexpr (Described<M>) {
         Fields<M>::Of().Read(j, out, r);
     } else {
         static_assert(kAlwaysFalse<M>, "this member type cannot be read from content (a record needs a Describe)");
+    }
+}
+
+template <class M>
+void Copy(const M& from, M& to, const CloneMap& map) {
+    if constexpr (IsRef<M>::value) {
+        using U = std::remove_pointer_t<decltype(from.Get())>;
+        if constexpr (std::is_same_v<U, GameObject>) {
+            to = map.Object(from.Get());
+        } else if constexpr (std::is_same_v<U, Transform>) {
+            to = map.TransformOf(from.Get());
+        } else {
+            to = static_cast<U*>(map.ComponentOf(from.Get()));
+        }
+    } else if constexpr (IsVector<M>::value && !std::is_same_v<M, std::vector<bool>>) {
+        to.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) Copy(from[i], to[i], map);
+    } else if constexpr (Described<M>) {
+        Fields<M>::Of().Copy(from, to, map);
+    } else {
+        to = from;
     }
 }
 

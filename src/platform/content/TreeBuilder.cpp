@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <simdjson.h>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
@@ -10,23 +11,29 @@
 
 namespace platform {
 
-using nlohmann::json;
+using json = simdjson::dom::element;
 
 namespace {
 std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
 
+// The member `key` of an object node, if it has one.
+bool Member(const json& node, std::string_view key, json& out) { return !node[key].get(out); }
+
 void CheckKeys(const json& node, std::initializer_list<std::string_view> allowed, ContentReader& r) {
-    for (auto& [key, value] : node.items())
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            auto step = r.Enter(key);
+    simdjson::dom::object members = node.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair member : members)
+        if (std::find(allowed.begin(), allowed.end(), member.key) == allowed.end()) {
+            auto step = r.Enter(member.key);
             r.Fail("unknown field");
         }
 }
 
 std::string ReadName(const json& node, ContentReader& r) {
     auto step = r.Enter("name");
+    json value;
+    Member(node, "name", value);
     std::string name;
-    detail::Read(node["name"], name, r);
+    detail::Read(value, name, r);
     if (name.empty()) r.Fail("a node needs a name");
     return name;
 }
@@ -36,10 +43,11 @@ TreeBuilder::TreeBuilder(ContentLibrary& library, std::string file) : _library(l
 
 std::unique_ptr<GameObject> TreeBuilder::Build(const json& node, const std::string& parentPath, std::size_t index) {
     ContentReader r(_library, _file, Join(parentPath, "[" + std::to_string(index) + "]"), this);
+    json value;
     if (!node.is_object()) r.Expected("a node object", node);
-    if (node.contains("template")) return BuildInstance(node, parentPath, r);
+    if (Member(node, "template", value)) return BuildInstance(node, parentPath, r);
 
-    if (!node.contains("name")) r.Fail("a node needs a \"name\"");
+    if (!Member(node, "name", value)) r.Fail("a node needs a \"name\"");
     std::string name = ReadName(node, r);
     std::string path = Join(parentPath, name);
     r.SetNode(path);
@@ -56,13 +64,15 @@ std::unique_ptr<GameObject> TreeBuilder::Build(const json& node, const std::stri
 // The template's own references were resolved inside its tree; the extra children belong to
 // this document and resolve here.
 std::unique_ptr<GameObject> TreeBuilder::BuildInstance(const json& node, const std::string& parentPath, ContentReader& r) {
-    std::string name = node.contains("name") ? ReadName(node, r) : std::string();
+    json value;
+    std::string name = Member(node, "name", value) ? ReadName(node, r) : std::string();
     if (!name.empty()) r.SetNode(Join(parentPath, name));
     CheckKeys(node, {"template", "name", "active", "transform", "children"}, r);
     std::string id;
     {
         auto step = r.Enter("template");
-        detail::Read(node["template"], id, r);
+        Member(node, "template", value);
+        detail::Read(value, id, r);
         if (!_library.HasFile("templates/" + id + ".json")) r.Fail("unknown template \"" + id + "\"");
     }
     std::unique_ptr<GameObject> go;
@@ -81,23 +91,21 @@ std::unique_ptr<GameObject> TreeBuilder::BuildInstance(const json& node, const s
 }
 
 void TreeBuilder::ReadActive(const json& node, GameObject& go, ContentReader& r) {
-    auto it = node.find("active");
-    if (it == node.end()) return;
+    json value;
+    if (!Member(node, "active", value)) return;
     auto step = r.Enter("active");
     bool active = true;
-    detail::Read(*it, active, r);
+    detail::Read(value, active, r);
     go.SetActive(active);
 }
 
 // Only the keys given change, so an instance can move a template without resetting its scale.
 void TreeBuilder::ReadTransform(const json& node, GameObject& go, ContentReader& r) {
-    auto it = node.find("transform");
-    if (it == node.end()) return;
+    json transform;
+    if (!Member(node, "transform", transform)) return;
     auto step = r.Enter("transform");
-    if (!it->is_object()) r.Expected("an object", *it);
-    for (auto& [key, value] : it->items()) {
-        auto at = r.Enter(key);
-        if (key != "position" && key != "rotation" && key != "scale") r.Fail("unknown field");
+    r.Members(transform, {}, [&](std::string_view key, const json& value) {
+        if (key != "position" && key != "rotation" && key != "scale") return false;
         glm::vec3 v(0.0f);
         detail::Read(value, v, r);
         if (key == "position") {
@@ -107,42 +115,43 @@ void TreeBuilder::ReadTransform(const json& node, GameObject& go, ContentReader&
         } else {
             go.transform().SetLocalScale(v);
         }
-    }
+        return true;
+    });
 }
 
 void TreeBuilder::ReadComponents(const json& node, GameObject& go, const std::string& path, ContentReader& r) {
-    auto it = node.find("components");
-    if (it == node.end()) return;
+    json components;
+    if (!Member(node, "components", components)) return;
     auto step = r.Enter("components");
-    if (!it->is_array()) r.Expected("an array", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const json& entry = (*it)[i];
-        auto at = r.Enter(i);
+    r.Elements(components, [&](std::size_t, const json& entry) {
         if (!entry.is_object()) r.Expected("a component object", entry);
-        auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) r.Fail("a component needs a \"type\" name");
+        json type;
+        std::string_view typeName;
+        if (!Member(entry, "type", type) || type.get_string().get(typeName)) r.Fail("a component needs a \"type\" name");
 
         ContentReader fields(_library, _file, path, this, &go);
-        fields.SetComponent(type->get<std::string>());
-        const ComponentType* registered = ContentRegistry::FindComponent(type->get<std::string>());
+        fields.SetComponent(std::string(typeName));
+        const ComponentType* registered = ContentRegistry::FindComponent(typeName);
         if (!registered) fields.Fail("unknown component type");
         Component* component = go.AddComponent(registered->create());
-        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+        if (json enabled; Member(entry, "enabled", enabled)) {
             auto field = fields.Enter("enabled");
             bool on = true;
-            detail::Read(*enabled, on, fields);
+            detail::Read(enabled, on, fields);
             component->SetEnabled(on);
         }
         registered->read(entry, *component, fields);
-    }
+    });
 }
 
 void TreeBuilder::ReadChildren(const json& node, GameObject& go, const std::string& path, ContentReader& r) {
-    auto it = node.find("children");
-    if (it == node.end()) return;
+    json children;
+    if (!Member(node, "children", children)) return;
     auto step = r.Enter("children");
-    if (!it->is_array()) r.Expected("an array", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) go.AddChild(Build((*it)[i], path, i));
+    if (!children.is_array()) r.Expected("an array", children);
+    simdjson::dom::array list = children.get_array().value_unsafe();
+    std::size_t i = 0;
+    for (json child : list) go.AddChild(Build(child, path, i++));
 }
 
 void TreeBuilder::Finish(std::vector<GameObject*> roots) {

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/content/JsonValue.h"
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +23,7 @@ public:
 
     // One node and its subtree. `parentPath` is the node path of its parent ("" for a root),
     // `index` its place among its siblings, for messages about nodes without a name.
-    std::unique_ptr<GameObject> Build(const nlohmann::json& node, const std::string& parentPath, std::size_t index);
+    std::unique_ptr<GameObject> Build(const JsonValue& node, const std::string& parentPath, std::size_t index);
     // The roots that object paths start from; then every reference of the document is resolved.
     void Finish(std::vector<GameObject*> roots);
 
@@ -33,11 +33,11 @@ public:
     GameObject* Find(GameObject& self, std::string_view path) const;
 
 private:
-    std::unique_ptr<GameObject> BuildInstance(const nlohmann::json& node, const std::string& parentPath, ContentReader& r);
-    void ReadActive(const nlohmann::json& node, GameObject& go, ContentReader& r);
-    void ReadTransform(const nlohmann::json& node, GameObject& go, ContentReader& r);
-    void ReadComponents(const nlohmann::json& node, GameObject& go, const std::string& path, ContentReader& r);
-    void ReadChildren(const nlohmann::json& node, GameObject& go, const std::string& path, ContentReader& r);
+    std::unique_ptr<GameObject> BuildInstance(const JsonValue& node, const std::string& parentPath, ContentReader& r);
+    void ReadActive(const JsonValue& node, GameObject& go, ContentReader& r);
+    void ReadTransform(const JsonValue& node, GameObject& go, ContentReader& r);
+    void ReadComponents(const JsonValue& node, GameObject& go, const std::string& path, ContentReader& r);
+    void ReadChildren(const JsonValue& node, GameObject& go, const std::string& path, ContentReader& r);
 
     ContentLibrary& _library;
     std::string _file;

@@ -61,14 +61,25 @@ NavMesh::MeshPtr NavMesh::NewMesh(const NavSettings& s) const {
     return mesh;
 }
 
+// The tile count is worked out from each floor's bounds before any tile is listed: a floor a
+// million metres wide would otherwise list billions of tiles before the mesh's limit applies.
 std::vector<NavMesh::TileCoord> NavMesh::TilesOfFloors(const NavGeometry& geometry, const NavSettings& s) const {
-    const float w = NavTileBuilder(s).TileWidth();
+    const double w = NavTileBuilder(s).TileWidth();
     std::set<TileCoord> tiles;
     for (const NavGeometry::Box& floor : geometry.Floors()) {
         const glm::vec3 lo = floor.bounds.Min(), hi = floor.bounds.Max();
-        for (int x = static_cast<int>(std::floor(lo.x / w)); x <= static_cast<int>(std::floor(hi.x / w)); ++x)
-            for (int y = static_cast<int>(std::floor(lo.z / w)); y <= static_cast<int>(std::floor(hi.z / w)); ++y)
-                tiles.insert({x, y});
+        const double x0 = std::floor(lo.x / w), x1 = std::floor(hi.x / w);
+        const double y0 = std::floor(lo.z / w), y1 = std::floor(hi.z / w);
+        const double count = (x1 - x0 + 1.0) * (y1 - y0 + 1.0);
+        const double limit = static_cast<double>(s.maxTiles);
+        if (!(count <= limit) || !(std::abs(x0) < limit * 4096.0 && std::abs(x1) < limit * 4096.0 &&
+                                   std::abs(y0) < limit * 4096.0 && std::abs(y1) < limit * 4096.0)) {
+            Log::Error("Navigation mesh: a floor spans more tiles than the mesh holds (at most " +
+                       std::to_string(s.maxTiles) + "); it is left out");
+            continue;
+        }
+        for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x)
+            for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y) tiles.insert({x, y});
     }
     return {tiles.begin(), tiles.end()};
 }

@@ -10,6 +10,7 @@ namespace purchases = platform::purchases;
 IAPManager* IAPManager::instance = nullptr;
 IAPManager::PurchaseSuccessEvent IAPManager::PurchaseSuccess;
 purchases::StoreController* IAPManager::_storeController = nullptr;
+bool IAPManager::_initialisationFailed = false;
 purchases::ExtensionProvider* IAPManager::_extensionProvider = nullptr;
 std::vector<IAPManager::Product> IAPManager::_heldBack;
 purchases::PurchaseService* IAPManager::_service = nullptr;
@@ -24,6 +25,7 @@ void IAPManager::ResetStatics() {
     PurchaseSuccess.Clear();
     _storeController = nullptr;
     _extensionProvider = nullptr;
+    _initialisationFailed = false;
     _heldBack.clear();
     _service = nullptr;
 }
@@ -96,16 +98,17 @@ void IAPManager::GetItem(const std::string& pID, std::function<void(const Produc
 }
 
 platform::Routine IAPManager::GetItemPrice(std::string pID, std::function<void(const Product&)> res) {
-    auto initialised = [] { return _storeController != nullptr; };
-    co_await platform::Wait::Until(initialised);
+    // The store repaints its prices on every balance change, so a look-up that can never be
+    // answered (the service failed to start, or does not sell the id) ends instead of waiting on
+    // for ever beside the ones asked after it.
+    auto settled = [] { return _storeController != nullptr || _initialisationFailed; };
+    co_await platform::Wait::Until(settled);
+    if (!_storeController) co_return;
     auto listed = [] { return _storeController && _storeController->Products() != nullptr; };
     co_await platform::Wait::Until(listed);
-    auto found = [pID] {
-        const purchases::ProductCollection* products = _storeController ? _storeController->Products() : nullptr;
-        return products && products->WithID(pID);
-    };
-    co_await platform::Wait::Until(found);
-    if (res) res(*_storeController->Products()->WithID(pID));
+    const purchases::Product* product = _storeController ? _storeController->Products()->WithID(pID) : nullptr;
+    if (!product) co_return;
+    if (res) res(*product);
 }
 
 void IAPManager::RestorePurchases() {
@@ -119,6 +122,7 @@ void IAPManager::RestorePurchases() {
 }
 
 void IAPManager::OnInitializeFailed(purchases::InitializationFailureReason reason, const std::string& message) {
+    _initialisationFailed = true;
     platform::Log::Info(std::string("IAP initialization failed: ") + purchases::NameOf(reason) + ", " + message);
 }
 
@@ -142,5 +146,6 @@ void IAPManager::OnInitialized(purchases::StoreController& controller, purchases
 }
 
 void IAPManager::OnInitializeFailed(purchases::InitializationFailureReason reason) {
+    _initialisationFailed = true;
     platform::Log::Info(std::string("IAP initialization failed: ") + purchases::NameOf(reason));
 }

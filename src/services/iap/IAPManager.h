@@ -38,6 +38,8 @@ public:
 
     static platform::purchases::StoreController* _storeController;
     static platform::purchases::ExtensionProvider* _extensionProvider;
+    // Set once the service has said it cannot start: a price asked for then can never arrive.
+    static bool _initialisationFailed;
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -204,6 +204,8 @@ TEST(ContentErrorTest, EachFaultNamesFileNodeAndField) {
           "(in the instance at scenes/template_error.json: node \"World/Here\")"}},
         {"malformed", {"scenes/malformed.json: malformed JSON: parse error at line 3, column 22"}},
         {"duplicate_key", {"scenes/duplicate_key.json: duplicate key \"name\""}},
+        {"number_overflow", {"scenes/number_overflow.json: malformed JSON: number overflow"}},
+        {"float_range", {"scenes/float_range.json: " + box + "field \"speed\": the number 1e+39 is out of range"}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.scene);

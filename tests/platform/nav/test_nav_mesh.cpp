@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NavTest.h"
+#include "platform/log/Log.h"
 
 using namespace platform;
 using pellmora::test::NavTest;
@@ -237,3 +238,15 @@ TEST_F(NavTest, TurnedFloorIsWalkedToItsCorners) {
 }
 
 }  // namespace
+
+// A floor a million metres wide would list some 10^10 tiles; it is refused from its bounds
+// alone, with an error, and the ground beside it is still walked.
+TEST_F(NavTest, FloorTooWideForTheMeshIsLeftOutBeforeItsTilesAreListed) {
+    Floor("ground", {0, 0, 0}, {8, 6});
+    Floor("endless", {0, -5, 0}, {1e6f, 1e6f});
+    platform::LogCapture log;
+    Nav().Scan();
+    EXPECT_EQ(log.CountContaining("a floor spans more tiles than the mesh holds", platform::LogLevel::Error), 1);
+    const PathResult walk = PathBetween({-3, 0, -2}, {3, 0, 2});
+    EXPECT_FALSE(walk.error) << walk.errorText;
+}

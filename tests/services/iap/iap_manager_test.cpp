@@ -7,6 +7,7 @@
 #include "EngineTest.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "platform/services/purchases/ScriptedPurchaseService.h"
 #include "services/iap/IAPManager.h"
 
@@ -108,6 +109,26 @@ TEST_F(IAPManagerTest, GetItemAnswersEveryCallOnceTheProductIsListedAndNeverForA
     Frames(60);
     EXPECT_EQ(prices, (std::vector<std::string>{"$2.99", "$2.99"}));
 }
+
+// The store asks again on every balance change: look-ups that can never be answered (the
+// service failed to start, or the id is not sold) must end, or they pile up and slow every frame.
+class IAPUnanswerableLookUpTest : public IAPManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IAPUnanswerableLookUpTest, Ends) {
+    const bool failedStart = GetParam();
+    if (failedStart) service.initializeFailure = InitializationFailureReason::PurchasingUnavailable;
+    CreateManager();
+    const std::size_t before = engine->Routines().RunningCount();
+    int answers = 0;
+    for (int i = 0; i < 50; ++i)
+        IAPManager::instance->GetItem(failedStart ? IAPManager::Janitor : IAPManager::DiamondPackSix,
+                                      [&](const IAPManager::Product&) { ++answers; });
+    Frames(5);
+    EXPECT_EQ(answers, 0);
+    EXPECT_LE(engine->Routines().RunningCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailedStartOrUnlistedId, IAPUnanswerableLookUpTest, ::testing::Bool());
 
 TEST_F(IAPManagerTest, AProcessedPurchaseIsAnnouncedThenConfirmed) {
     CreateManager();

@@ -1,0 +1,132 @@
+#include "app/ContentRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "core/config/CharacterSkinConfig.h"
+#include "core/config/GameConfig.h"
+#include "core/config/GeneratorModel.h"
+#include "core/config/LevelConfig.h"
+#include "gameplay/characters/Assistant.h"
+#include "gameplay/characters/Customer.h"
+#include "gameplay/level/PoolManager.h"
+#include "platform/content/ContentReader.h"
+#include "platform/nav/NavSettings.h"
+#include "platform/nav/NavTileBuilder.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/content/ContentRegistry.h"
+
+namespace {
+
+using platform::ContentReader;
+
+void CheckRoom(const GeneratorModel& room, ContentReader& r) {
+    auto step = r.Enter("checkpointLevels");
+    // The level maths walks the checkpoints and divides by their laps.
+    if (room.checkpointLevels.empty()) r.Fail("a room needs at least one checkpoint");
+    for (std::size_t i = 0; i < room.checkpointLevels.size(); ++i) {
+        auto at = r.Enter(i);
+        auto laps = r.Enter("laps");
+        if (room.checkpointLevels[i].laps < 1) r.Fail("a checkpoint needs at least one lap");
+    }
+}
+
+void CheckLocation(const LevelConfig& location, ContentReader& r) {
+    {
+        auto step = r.Enter("levelTemplate");
+        if (!location.levelTemplate.Valid()) r.Fail("a location needs a template");
+    }
+    {
+        auto step = r.Enter("generators");
+        if (location.generators.empty()) r.Fail("a location needs at least one room");
+        for (std::size_t i = 0; i < location.generators.size(); ++i) {
+            auto at = r.Enter(i);
+            if (!location.generators[i]) r.Fail("a room is missing");
+        }
+    }
+    auto step = r.Enter("initialAssistantsCount");
+    if (location.initialAssistantsCount < 1) r.Fail("a location needs at least one assistant");
+}
+
+void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
+    auto step = r.Enter("characterPool");
+    for (std::size_t i = 0; i < skins.characterPool.size(); ++i) {
+        auto at = r.Enter(i);
+        const CharacterTypePool& pool = skins.characterPool[i];
+        const std::pair<const char*, const std::vector<MeshProbability>*> lists[] = {
+            {"maleHeadMeshes", &pool.maleHeadMeshes},
+            {"femaleHeadMeshes", &pool.femaleHeadMeshes},
+            {"bodyMeshes", &pool.bodyMeshes}};
+        for (auto& [name, list] : lists) {
+            auto field = r.Enter(name);
+            if (list->empty()) r.Fail("a look pool needs at least one look");
+            if (CharacterSkinConfig::GetTotalProbability(*list) <= 0.0f) r.Fail("the looks' probabilities add up to nothing");
+            for (std::size_t k = 0; k < list->size(); ++k)
+                if (!(*list)[k].mesh) {
+                    auto entry = r.Enter(k);
+                    r.Fail("a look needs a mesh");
+                }
+        }
+    }
+}
+
+// The factory indexes its templates by type once sorted: every type up to the last one used
+// needs exactly one template, and each template is the character its type names.
+void CheckFactory(const PoolManager& factory, ContentReader& r) {
+    auto step = r.Enter("poolModels");
+    std::vector<int> types;
+    for (std::size_t i = 0; i < factory.poolModels.size(); ++i) {
+        auto at = r.Enter(i);
+        const PoolModel& model = factory.poolModels[i];
+        auto field = r.Enter("template");
+        std::unique_ptr<platform::GameObject> character = model.template_.Instantiate();
+        if (!character) r.Fail("a character needs a template");
+        bool fits = model.templateType == TemplateType::Customer    ? character->GetComponent<Customer>() != nullptr
+                    : model.templateType == TemplateType::Assistant ? character->GetComponent<Assistant>() != nullptr
+                                                                    : character->GetComponent<BaseCharacter>() != nullptr;
+        if (!fits) r.Fail("the template \"" + model.template_.Id() + "\" has no character of its type on its root");
+        types.push_back(static_cast<int>(model.templateType));
+    }
+    std::sort(types.begin(), types.end());
+    for (int need : {static_cast<int>(TemplateType::Customer), static_cast<int>(TemplateType::Assistant)})
+        if (!std::binary_search(types.begin(), types.end(), need)) r.Fail("the customer and assistant templates are both needed");
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i] != static_cast<int>(i)) r.Fail("each character type needs exactly one template, in order of type");
+}
+
+void CheckGame(const GameConfig& game, ContentReader& r) {
+    auto step = r.Enter("defaultCharacterSpeed");
+    if (!(game.defaultCharacterSpeed > 0.0f)) r.Fail("characters need a walking speed above 0");
+}
+
+// The navigation mesh leaves out a floor wider than it holds, and the characters could walk
+// nowhere on it; the default mesh settings are the ones the game plays with.
+void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
+    if (box.navRole != platform::BoxCollider::WalkableFloor) return;
+    const platform::NavSettings settings;
+    const double width = platform::NavTileBuilder(settings).TileWidth();
+    const glm::vec3 scale = glm::abs(box.transform().LossyScale());
+    const double tiles = (std::floor(box.size.x * scale.x / width) + 2.0) * (std::floor(box.size.z * scale.z / width) + 2.0);
+    auto step = r.Enter("size");
+    if (!(tiles <= settings.maxTiles))
+        r.Fail("a walkable floor this wide spans more tiles than the navigation mesh holds (" +
+               std::to_string(settings.maxTiles) + ")");
+}
+
+}  // namespace
+
+void ContentRules::Register() {
+    static const bool registered = [] {
+        using platform::ContentRegistry;
+        ContentRegistry::RegisterCheck<GeneratorModel>(CheckRoom);
+        ContentRegistry::RegisterCheck<LevelConfig>(CheckLocation);
+        ContentRegistry::RegisterCheck<CharacterSkinConfig>(CheckLooks);
+        ContentRegistry::RegisterCheck<PoolManager>(CheckFactory);
+        ContentRegistry::RegisterCheck<GameConfig>(CheckGame);
+        ContentRegistry::RegisterCheck<platform::BoxCollider>(CheckFloor);
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ContentCopy.h"
+#include "app/ContentRules.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLibrary.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The first walkable floor collider under a node.
+json* FirstFloor(json& node) {
+    if (node.contains("components"))
+        for (json& c : node["components"])
+            if (c.value("navRole", "") == "WalkableFloor") return &c;
+    if (node.contains("children"))
+        for (json& child : node["children"])
+            if (json* found = FirstFloor(child)) return found;
+    return nullptr;
+}
+
+struct Unplayable {
+    const char* what;
+    const char* file;
+    std::function<void(json&)> edit;
+    std::string error;
+};
+
+// Each edit leaves content that loads but cannot be played; the start-up check refuses it
+// and says where.
+TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
+    const std::string pool = "scenes/Main.json: node \"PoolManager\": component \"PoolManager\": field \"poolModels";
+    const Unplayable cases[] = {
+        {"a room without checkpoints", "rooms/location1/checkup.json", [](json& d) { d["checkpointLevels"] = json::array(); },
+         "rooms/location1/checkup.json: field \"checkpointLevels\": a room needs at least one checkpoint"},
+        {"a checkpoint of no laps", "rooms/location1/checkup.json", [](json& d) { d["checkpointLevels"][1]["laps"] = 0; },
+         "rooms/location1/checkup.json: field \"checkpointLevels[1].laps\": a checkpoint needs at least one lap"},
+        {"a location without template", "locations/location2.json", [](json& d) { d["levelTemplate"] = nullptr; },
+         "locations/location2.json: field \"levelTemplate\": a location needs a template"},
+        {"a location without rooms", "locations/location1.json", [](json& d) { d["generators"] = json::array(); },
+         "locations/location1.json: field \"generators\": a location needs at least one room"},
+        {"a location without assistant", "locations/location1.json", [](json& d) { d["initialAssistantsCount"] = 0; },
+         "locations/location1.json: field \"initialAssistantsCount\": a location needs at least one assistant"},
+        {"an empty look pool", "config/skins.json", [](json& d) { d["characterPool"][0]["bodyMeshes"] = json::array(); },
+         "config/skins.json: field \"characterPool[0].bodyMeshes\": a look pool needs at least one look"},
+        {"looks that are never drawn", "config/skins.json",
+         [](json& d) {
+             for (json& look : d["characterPool"][1]["maleHeadMeshes"]) look["probability"] = 0;
+         },
+         "config/skins.json: field \"characterPool[1].maleHeadMeshes\": the looks' probabilities add up to nothing"},
+        {"a look without mesh", "config/skins.json", [](json& d) { d["characterPool"][0]["femaleHeadMeshes"][2]["mesh"] = nullptr; },
+         "config/skins.json: field \"characterPool[0].femaleHeadMeshes[2]\": a look needs a mesh"},
+        {"characters that stand still", "config/game.json", [](json& d) { d["defaultCharacterSpeed"] = 0; },
+         "config/game.json: field \"defaultCharacterSpeed\": characters need a walking speed above 0"},
+        {"a backwards walking speed", "config/game.json", [](json& d) { d["defaultCharacterSpeed"] = -3.5; },
+         "config/game.json: field \"defaultCharacterSpeed\": characters need a walking speed above 0"},
+        {"a character template without components", "templates/characters/customer.json", [](json& d) { d.erase("components"); },
+         pool + "[0].template\": the template \"characters/customer\" has no character of its type on its root"},
+        {"a floor a million metres wide", "templates/locations/location1.json",
+         [](json& d) { (*FirstFloor(d))["size"] = {1e6, 1, 1e6}; },
+         "templates/locations/location1.json: node \"Location1/Building/Street\": component \"BoxCollider\": field \"size\": "
+         "a walkable floor this wide spans more tiles than the navigation mesh holds (1024)"},
+        {"no assistant template", "scenes/Main.json", [](json& d) { d["roots"][1]["components"][0]["poolModels"].erase(1); },
+         pool + "\": the customer and assistant templates are both needed"},
+    };
+    ContentRules::Register();
+    for (const Unplayable& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy content("rules");
+        content.Edit(c.file, c.edit);
+        platform::ContentLibrary library(content.Root());
+        try {
+            library.CheckAll();
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::ContentError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+    platform::ContentLibrary shipped(PELLMORA_SOURCE_CONTENT_DIR);
+    EXPECT_NO_THROW(shipped.CheckAll()) << "the game's own content keeps every rule";
+}
+
+}  // namespace
