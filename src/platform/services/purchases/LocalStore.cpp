@@ -1,5 +1,6 @@
 #include "platform/services/purchases/LocalStore.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/content/ContentRegistry.h"
