@@ -44,8 +44,7 @@ std::string ExecutablePath(const char* argv0) {
 }
 
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
-                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom,
-                                const std::string& executable) {
+                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom) {
     const platform::NotificationSettings settings = Settings(content);
     platform::DesktopNotificationService::Prompt prompt;
     if (headless)
@@ -54,7 +53,8 @@ void InstallNotificationService(platform::Engine& engine, platform::ContentLibra
         prompt = [name = settings.applicationName] { return AskInMessageBox(name); };
     auto service = std::make_unique<platform::DesktopNotificationService>(dataDir, settings.applicationName,
                                                                           std::move(prompt), openedFrom);
-    service->SetLauncher(Launcher(executable, dataDir));
+    // No launcher: an activation while this game runs starts nothing, the game is already
+    // there (and a second one could not take the data folder).
     platform::NotificationService::Install(engine, std::move(service));
 }
 

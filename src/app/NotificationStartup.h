@@ -14,8 +14,7 @@ std::string ExecutablePath(const char* argv0);
 
 // Installs the desktop notification service; the permission prompt is a message box in the window front-end, the settings' answer headless.
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
-                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom,
-                                const std::string& executable);
+                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom);
 
 // After the last frame: with a schedule left, the "Notifications" setting on and the
 // permission granted, a detached deliverer takes over.

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
         if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetRenderer()));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
-        InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification, executable);
+        InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
 
         if (cl.headless) {
