@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -217,6 +218,21 @@ TEST_F(DesktopNotificationTest, TheDelivererShowsWhatFallsDueAfterTheGameHasQuit
     platform::NotificationDeliverer::EndRunning(dataDir);
     ASSERT_EQ(waitpid(deliverer, &status, 0), deliverer);
     EXPECT_EQ(Shown("Shown By The Deliverer").size(), 1u);
+}
+
+TEST_F(DesktopNotificationTest, WithoutANotificationServerTheDelivererSaysSoOnceAndEnds) {
+    Service()->SendNotification(Notification(3, "Nobody Listens", DateTime::Now()), "idle_revenue");
+    const fs::path errors = dataDir / "stderr.txt";
+    const std::string command = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dataDir / "no-bus").string() + " '" +
+                                PELLMORA_EXECUTABLE + "' --deliver-notifications --data-dir '" + dataDir.string() +
+                                "' 2> '" + errors.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(errors);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Notifications:") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(Shown("Nobody Listens").empty());
 }
 
 TEST_F(DesktopNotificationTest, TwoRefusalsDenyForGoodUntilTheSwitchResetsTheAnswer) {
