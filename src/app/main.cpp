@@ -34,6 +34,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/window/Window.h"
+#include "platform/ui/Notice.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ int main(int argc, char** argv) {
         InstallAdService(engine, content, cl.headless, cl.noAds);
         InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
+        // A save put back from a backup is worth telling the player, who sees it over the game.
+        if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
 
         if (cl.headless) {
             // The status lines are the headless run's report; routine info stays out of it.

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/UIRect.h"
 
 namespace platform::purchases {
@@ -162,23 +163,8 @@ void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
 
 namespace {
 
-GameObject* Element(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
-    GameObject* o = engine.CreateObject(name, parent);
-    auto* rect = o->AddComponent<UIRect>();
-    rect->sizeDelta = size;
-    o->transform().SetLocalPosition({at.x, at.y, 0.0f});
-    return o;
-}
-
-Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, const std::string& text, float size) {
-    GameObject* o = Element(engine, name, parent, at, {720.0f, size * 1.5f});
-    auto* label = o->AddComponent<Label>();
-    label->fontSize = size;
-    label->colour = {0.1f, 0.1f, 0.1f, 1.0f};
-    label->raycastTarget = false;
-    label->SetText(text);
-    return label;
-}
+using ScreenParts::Element;
+using ScreenParts::Text;
 
 Button* SheetButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour) {
     GameObject* o = Element(engine, name, parent, at, {300.0f, 110.0f});
@@ -193,13 +179,9 @@ Button* SheetButton(Engine& engine, const char* name, GameObject* parent, glm::v
 void LocalStore::ShowSheet(const Product& product) {
     CloseSheet();
     Engine& engine = Engine::Current();
-    GameObject* root = Element(engine, "PurchaseSheet", nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
-    // A scene load must not take the sheet, and with it the purchase's only answer, away.
-    root->SurviveSceneLoads();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = 1000;
-    root->AddComponent<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};  // takes the taps meant for the game
+    // The cover survives scene loads: a load must not take the sheet, and with it the purchase's
+    // only answer, away.
+    GameObject* root = ScreenParts::Cover(engine, "PurchaseSheet", 1000);
     GameObject* panel = Element(engine, "Panel", root, {0.0f, -560.0f}, {900.0f, 640.0f});
     panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Text(engine, "Title", panel, {0.0f, 220.0f}, product.metadata.localizedTitle, 52.0f);

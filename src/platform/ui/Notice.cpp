@@ -1,0 +1,60 @@
+#include "platform/ui/Notice.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform {
+
+namespace ScreenParts {
+
+GameObject* Element(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
+    GameObject* o = engine.CreateObject(name, parent);
+    auto* rect = o->AddComponent<UIRect>();
+    rect->sizeDelta = size;
+    o->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    return o;
+}
+
+Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, const std::string& text, float size) {
+    GameObject* o = Element(engine, name, parent, at, {720.0f, size * 1.5f});
+    auto* label = o->AddComponent<Label>();
+    label->fontSize = size;
+    label->colour = {0.1f, 0.1f, 0.1f, 1.0f};
+    label->raycastTarget = false;
+    label->SetText(text);
+    return label;
+}
+
+GameObject* Cover(Engine& engine, const char* name, int sortingOrder) {
+    GameObject* root = Element(engine, name, nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    root->SurviveSceneLoads();
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = sortingOrder;
+    root->AddComponent<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};
+    return root;
+}
+
+}  // namespace ScreenParts
+
+GameObject* ShowNotice(Engine& engine, const std::string& text) {
+    using namespace ScreenParts;
+    GameObject* root = Cover(engine, "Notice", 2000);
+    GameObject* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 640.0f});
+    panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
+    Label* message = Text(engine, "Message", panel, {0.0f, 80.0f}, text, 34.0f);
+    message->gameObject().GetComponent<UIRect>()->sizeDelta = {820.0f, 400.0f};
+    GameObject* ok = Element(engine, "OK", panel, {0.0f, -220.0f}, {300.0f, 110.0f});
+    ok->AddComponent<Image>()->colour = {0.15f, 0.55f, 0.95f, 1.0f};
+    Text(engine, "Label", ok, {0.0f, 0.0f}, "OK", 44.0f)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    Engine* host = &engine;
+    ok->AddComponent<Button>()->onClick.Add([host, root] { host->Destroy(root); });
+    return root;
+}
+
+}  // namespace platform
