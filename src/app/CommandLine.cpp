@@ -68,6 +68,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.screenshot = value("a PNG file");
         } else if (a == "--input") {
             cl.inputScript = value("a file of mouse events");
+        } else if (a == "--deliver-notifications") {
+            cl.deliverNotifications = true;
+        } else if (a == "--reset-notification-permission") {
+            cl.resetNotificationPermission = true;
+        } else if (a == "--opened-from-notification") {
+            const std::string v = value("a notification number");
+            int n = 0;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (cl.error.empty() && (ec != std::errc() || ptr != v.data() + v.size()))
+                cl.error = "--opened-from-notification needs a notification number, not '" + v + "'";
+            cl.openedFromNotification = n;
         } else {
             cl.error = "unknown option '" + a + "'";
         }
@@ -99,5 +110,12 @@ std::string CommandLine::Usage() {
            "  --analytics-url URL also post analytics events to this collector, and read the\n"
            "                      remote configuration from URL/config\n"
            "  --no-ads            turn adverts off: every advert fails to show\n"
+           "  --deliver-notifications\n"
+           "                      show the scheduled notifications of the data folder until\n"
+           "                      none is left or the game starts (the game starts this itself)\n"
+           "  --opened-from-notification N\n"
+           "                      start as if notification N had been activated\n"
+           "  --reset-notification-permission\n"
+           "                      forget the answer to the notification permission prompt\n"
            "  --help              show this text\n";
 }

@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<long> frames;     // frames to draw, then exit
     std::string screenshot;         // PNG of the last frame drawn (needs frames)
     std::string inputScript;        // mouse events pushed into the window at given frames
+    bool deliverNotifications = false;         // run as the notification deliverer, not the game
+    std::optional<int> openedFromNotification;  // the number of the notification that started us
+    bool resetNotificationPermission = false;  // forget the notification permission answer
     std::string error;              // set when the arguments could not be understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentRules.h"
 #include "app/HeadlessStatus.h"
+#include "app/NotificationStartup.h"
 #include "gameplay/characters/Customer.h"
 #include "core/clock/TimeManager.h"
 #include "platform/content/ContentError.h"
@@ -27,6 +28,8 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/analytics/LocalAnalytics.h"
+#include "platform/services/notifications/DesktopNotificationService.h"
+#include "platform/services/notifications/NotificationDeliverer.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -138,6 +141,20 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dataDir =
             cl.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+        const std::string executable = ExecutablePath(argv[0]);
+        if (cl.deliverNotifications) {
+            // The deliverer holds a lock of its own, never the game's: a starting game ends it.
+            platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
+                                                                   : std::filesystem::path(cl.contentDir));
+            platform::ContentLibrary::SetCurrent(&content);
+            content.CheckAll();
+            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
+            platform::ContentLibrary::SetCurrent(nullptr);
+            return code;
+        }
+        // A deliverer left by the last run goes before this game takes the folder.
+        platform::NotificationDeliverer::EndRunning(dataDir);
+
         platform::Application::SetDataFolder(dataDir);
         // One game per data folder, held until the process ends.
         platform::DataFolderLock lock(dataDir);
@@ -154,6 +171,7 @@ int main(int argc, char** argv) {
         platform::ContentLibrary::SetCurrent(&content);
         ContentRules::Register();
         content.CheckAll();
+        if (cl.resetNotificationPermission) platform::DesktopNotificationService::ResetPermission(dataDir);
         if (!cl.timeService.empty()) TimeManager::SetServiceBaseUrl(cl.timeService);
 
         // Purchases go to the local store, whose ledger sits beside the preferences; a headless
@@ -205,6 +223,7 @@ int main(int argc, char** argv) {
         if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetRenderer()));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
+        InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
         // A save put back from a backup is worth telling the player, who sees it over the game.
         if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
@@ -217,6 +236,9 @@ int main(int argc, char** argv) {
             platform::Application::UseSystemUrlOpener();
             if (int code = RunWindowed(engine, *window, audio.get(), cl); code != 0) return code;
         }
+        // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
+        if (engine.HasFocus()) engine.SetFocus(false);
+        HandOverNotifications(dataDir, executable);
         platform::ContentLibrary::SetCurrent(nullptr);
     } catch (const platform::DataFolderInUse& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());

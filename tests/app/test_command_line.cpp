@@ -26,6 +26,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(*window.frames, 300);
     EXPECT_EQ(window.screenshot, "a.png");
     EXPECT_EQ(window.inputScript, "i.txt");
+
+    auto notifications = CommandLine::Parse(
+        {"--deliver-notifications", "--opened-from-notification", "4", "--reset-notification-permission"});
+    EXPECT_TRUE(notifications.error.empty());
+    EXPECT_TRUE(notifications.deliverNotifications);
+    EXPECT_EQ(notifications.openedFromNotification, 4);
+    EXPECT_TRUE(notifications.resetNotificationPermission);
+    EXPECT_FALSE(CommandLine::Parse({}).openedFromNotification);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -38,6 +46,8 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
                                            {{"--seconds", "-3"}, "-3"},
                                            {{"--data-dir"}, "needs a folder"},
                                            {{"--analytics-url"}, "needs an address"},
+                                           {{"--opened-from-notification"}, "needs a notification number"},
+                                           {{"--opened-from-notification", "5x"}, "'5x'"},
                                            {{"--fly"}, "unknown option '--fly'"},
                                            {{"--window-size", "540"}, "540"},
                                            {{"--window-size", "0x960"}, "0x960"},

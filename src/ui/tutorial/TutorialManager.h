@@ -1,16 +1,63 @@
 #pragma once
+#include <vector>
+
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/events/Event.h"
+#include "platform/routine/Routine.h"
 
-// Leads a new player through the first minutes of play.
+class LevelConfig;
+namespace platform {
+class Button;
+class Canvas;
+class View;
+}  // namespace platform
+
+// Leads a new player through the first minutes of play in five stored steps: first room and
+// bed, first upgrade, level 15 and the location button, the second location, the store and the
+// first box. It changes no game state itself: it shows hints, lifts the HUD button to press
+// above them and waits for what the player does. The stored step only grows, so a restarted
+// game resumes where it stopped.
 class TutorialManager : public platform::Component {
 public:
+    static constexpr const char* kTutorialStepKey = "TutorialStep";
+    static constexpr int kFinished = 5;
+
     // The tutorial is finished; false when the program starts.
     static bool isDone;
+    std::vector<platform::Ref<platform::GameObject>> tutorialObjects;
     // Raised with the step number whenever a step is stored.
     static platform::Event<int> OnStepChanged;
+    LevelConfig* firstAidModel = nullptr;
+    platform::Ref<platform::GameObject> upgradeButton;
+    platform::Ref<platform::View> upgradeView;
+    platform::Ref<platform::GameObject> upgradeFinger;
+    platform::Ref<platform::Button> locationButton;
+    LevelConfig* walkInClinic = nullptr;
+    platform::Ref<platform::Button> storeButton;
+    platform::Ref<platform::View> storeView;
+    platform::Ref<platform::View> smallBoxScreen;
+    platform::Ref<platform::View> shopView;
+    platform::Ref<platform::View> dailyReward;
+    platform::Ref<platform::Canvas> boxCanvas;
+
+    // 0 to 4: the step in progress; 5 or more: finished. A lower value than the stored one is
+    // ignored; any other is stored and announced, also when it does not change.
+    static int TutorialStep();
+    static void SetTutorialStep(int value);
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
     static void Describe(platform::Fields<TutorialManager>& f);
     static void ResetStatics();
+
+private:
+    platform::Routine Run();
+    void Hint(int index, bool on);
+    static void Raise(platform::GameObject* element);
+    static void Lower(platform::GameObject* element);
+    static bool FullyVisible(const platform::Ref<platform::View>& view);
 };

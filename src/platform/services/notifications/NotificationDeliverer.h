@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/content/Fields.h"
+#include "platform/services/notifications/DesktopNotificationService.h"
+
+namespace platform {
+
+// The desktop notification settings (an authored asset beside the other service settings).
+struct NotificationSettings {
+    std::string applicationName = "Pellmora";
+    // The answer to a permission request in a headless run, where nobody can be asked.
+    bool headlessPermissionAnswer = true;
+
+    static void Describe(Fields<NotificationSettings>& f);
+};
+
+// Shows the schedule's notifications after the game has quit: one process per data folder,
+// held by a lock file; the starting game ends it.
+class NotificationDeliverer {
+public:
+    static std::filesystem::path LockFile(const std::filesystem::path& dataDir) {
+        return dataDir / "notifications.lock";
+    }
+
+    // Sleeps until the next fire time, shows what is due, and ends when the schedule is empty
+    // and nothing it showed is still open (an open one can still be activated), when `stop`
+    // answers true, or at once when another deliverer holds the folder. Answers the exit code.
+    static int Run(const std::filesystem::path& dataDir, const std::string& applicationName,
+                   const NotificationLauncher& launcher, const std::function<bool()>& stop);
+
+    // Starts `program --deliver-notifications --data-dir DIR`, detached from this process.
+    static bool StartDetached(const std::string& program, const std::filesystem::path& dataDir);
+
+    // Ends the deliverer of the folder, if one runs, and waits (a little) until it has gone.
+    static void EndRunning(const std::filesystem::path& dataDir);
+};
+
+}  // namespace platform

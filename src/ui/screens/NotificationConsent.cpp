@@ -1,0 +1,76 @@
+#include "ui/screens/NotificationConsent.h"
+
+#include "core/currency/CurrencyManager.h"
+#include "core/prefs/PrefsUtility.h"
+#include "gameplay/flow/GameManager.h"
+#include "platform/content/ContentRegistry.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "services/notifications/NotificationManager.h"
+#include "ui/hud/GameHUD.h"
+#include "ui/hud/HeaderUI.h"
+
+static const bool kRegistered =
+    platform::ContentRegistry::RegisterComponent<NotificationConsent>("NotificationConsent");
+
+void NotificationConsent::Describe(platform::Fields<NotificationConsent>& f) {
+    f.Field("view", &NotificationConsent::view);
+    f.Field("yesButton", &NotificationConsent::yesButton);
+    f.Field("noButton", &NotificationConsent::noButton);
+    f.Field("rewardAmount", &NotificationConsent::rewardAmount);
+}
+
+bool NotificationConsent::IsRewarded() { return PrefsUtility::GetBool(kIsRewardedKey, false); }
+void NotificationConsent::SetIsRewarded(bool value) { PrefsUtility::SetBool(kIsRewardedKey, value); }
+
+void NotificationConsent::OnFirstFrame() {
+    if (view) {
+        view->onShowStarted.Add([this] { Show(); }, this);
+        view->onHideStarted.Add([this] { Hide(); }, this);
+    }
+    if (yesButton) yesButton->onClick.Add([this] { OnYesButtonClicked(); }, this);
+    if (noButton) noButton->onClick.Add([this] { OnNoButtonClicked(); }, this);
+}
+
+void NotificationConsent::KillCheck() {
+    if (_checkingTween.IsActive()) _checkingTween.Kill();
+}
+
+void NotificationConsent::Show() {
+    if (view) GameManager::ActiveViews.emplace_back(view.Get());
+    KillCheck();
+}
+
+void NotificationConsent::OnYesButtonClicked() {
+    if (NotificationManager::IsAuthorised()) return OnNoButtonClicked();
+    KillCheck();
+    auto value = std::make_shared<float>(0.0f);
+    const platform::Ref<NotificationConsent> self = this;
+    _checkingTween = platform::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 5.0f)
+                         .OnUpdate([self] {
+                             if (self && NotificationManager::IsAuthorised()) self->OnNoButtonClicked();
+                         });
+    NotificationManager::RequestPermission();
+}
+
+void NotificationConsent::OnNoButtonClicked() {
+    KillCheck();
+    if (view && view->IsVisible() && !view->IsShowing() && !view->IsHiding()) view->Hide(true);
+}
+
+void NotificationConsent::Hide() {
+    GameManager::RemoveActiveView(view.Get());
+    // The reward is one-time: a popup opened again after it has paid closes without paying twice.
+    if (!NotificationManager::IsAuthorised() || IsRewarded()) return;
+    SetIsRewarded(true);
+    const int amount = rewardAmount;
+    auto credit = [amount] { CurrencyManager::AddToBalance(CurrencyType::Diamond, amount); };
+    HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
+    if (header && yesButton)
+        platform::RoutineService::Start(
+            header->AddGemFromPosition(yesButton->gameObject().transform().Position(), amount, credit));
+    else
+        credit();
+}

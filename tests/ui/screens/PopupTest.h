@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/clock/TimeManager.h"
+#include "gameplay/flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/notifications/NotificationService.h"
+#include "platform/services/notifications/ScriptedNotificationService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "ui/hud/HudTest.h"
+#include "ui/hud/ViewId.h"
+
+namespace pellmora::test {
+
+// A world for one popup: the game clock at the device's time, a game manager that is never
+// started (its popup queue and open-view list are static), a hidden splash so that the popup
+// queue runs, and the scripted notification service.
+class PopupTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        engine->CreateObject("TimeManager")->AddComponent<TimeManager>();
+        platform::GameObject* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetActive(false);
+        GameManager::instance = managerObject->AddComponent<GameManager>();
+        AddView(platform::ViewCategory::Common, static_cast<int>(ViewId::Common::Splash));
+        notifications = static_cast<platform::ScriptedNotificationService*>(&platform::NotificationService::Install(
+            *engine, std::make_unique<platform::ScriptedNotificationService>()));
+    }
+
+    platform::View* AddView(platform::ViewCategory category, int id) {
+        auto o = Element("View" + std::to_string(id), {0, 0}, {1080, 1920});
+        auto* view = o->AddComponent<platform::View>();
+        view->category = category;
+        view->id = id;
+        view->startHidden = true;
+        platform::GameObject* placed = engine->Adopt(std::move(o), canvas);
+        (void)placed;
+        return view;
+    }
+    platform::View* AddView(ViewId::GamePlay id) { return AddView(platform::ViewCategory::GamePlay, static_cast<int>(id)); }
+
+    static platform::Button* AddButton(platform::GameObject& parent, const std::string& name) {
+        platform::GameObject* o = parent.AddChild(Element(name));
+        o->AddComponent<platform::Image>();
+        return o->AddComponent<platform::Button>();
+    }
+    static platform::Label* AddLabel(platform::GameObject& parent, const std::string& name) {
+        return parent.AddChild(Element(name))->AddComponent<platform::Label>();
+    }
+
+    static void Click(platform::Button* button) { button->onClick.Invoke(); }
+
+    // Plays until the view's show or hide animation is over.
+    void Settle() { Seconds(1.0); }
+
+    platform::ScriptedNotificationService* notifications = nullptr;
+};
+
+}  // namespace pellmora::test
