@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Statics.h"
@@ -52,9 +54,18 @@ std::string Trim(std::string_view text) {
 }
 
 std::string ReadOperatingSystem() {
+    std::string distribution;
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream file(path);
+        if (!file) continue;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        distribution = DeviceInfo::OsReleaseName(text);
+        break;
+    }
     utsname name{};
-    if (uname(&name) != 0) return "Unknown";
-    return std::string(name.sysname) + " " + name.release;
+    const std::string kernel = uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : "";
+    if (distribution.empty()) return kernel.empty() ? "Unknown" : kernel;
+    return kernel.empty() ? distribution : distribution + ", " + kernel;
 }
 
 const char* FirstSet(std::initializer_list<const char*> names) {
@@ -77,6 +88,24 @@ const SystemValues& System() {
 }  // namespace
 
 static const bool kStatics = Statics::Register(&DeviceInfo::ResetStatics);
+
+std::string DeviceInfo::OsReleaseName(std::string_view text) {
+    std::string name, prettyName;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq);
+        std::string_view value = line.substr(eq + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (key == "PRETTY_NAME") prettyName = value;
+        else if (key == "NAME") name = value;
+    }
+    return prettyName.empty() ? name : prettyName;
+}
 
 std::string DeviceInfo::AppVersion() { return gOverrides.appVersion.value_or(PELLMORA_VERSION); }
 

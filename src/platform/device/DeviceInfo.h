@@ -25,7 +25,8 @@ public:
     static std::string AppVersion();
     // The DMI product name, or "Desktop" where the machine does not tell.
     static std::string DeviceModel();
-    // Kernel name and release, such as "Linux 6.1.0-18-amd64".
+    // The distribution's name from os-release and the kernel, such as
+    // "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64".
     static std::string OperatingSystem();
     // The English name of the language of the process locale (LC_ALL, then LC_MESSAGES, then
     // LANG), or "Unknown".
@@ -42,6 +43,8 @@ public:
     // The first line of a DMI file without its surrounding blanks, or "Desktop" when the file
     // is missing or blank.
     static std::string ModelFromFile(const std::filesystem::path& path);
+    // The PRETTY_NAME (else NAME) of an os-release text, unquoted; empty when it has neither.
+    static std::string OsReleaseName(std::string_view osReleaseText);
 
     static void ResetStatics();
 };

@@ -106,6 +106,17 @@ TEST_F(DeviceInfoTest, LanguageNameOfLocale) {
     for (auto [locale, name] : cases) EXPECT_EQ(DeviceInfo::LanguageName(locale), name) << locale;
 }
 
+TEST_F(DeviceInfoTest, OsReleaseNamePrefersThePrettyNameAndUnquotesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME='Arch Linux'\n", "Arch Linux"},
+        {"NAME=Alpine\nID=alpine", "Alpine"},
+        {"# no names here\nID=x\n", ""},
+        {"", ""},
+    };
+    for (auto [text, name] : cases) EXPECT_EQ(DeviceInfo::OsReleaseName(text), name) << text;
+}
+
 TEST_F(DeviceInfoTest, SystemLanguageFollowsTheLocaleVariablesInOrder) {
     struct Case {
         const char* lcAll;
