@@ -74,6 +74,18 @@ def disc(size=128):
     return finish(img, size, size)
 
 
+def clock(size=128):
+    img = canvas(size, size)
+    d = ImageDraw.Draw(img)
+    s = size * SCALE
+    d.ellipse((2, 2, s - 3, s - 3), fill=(70, 110, 190, 255))
+    d.ellipse((s * 0.12, s * 0.12, s * 0.88, s * 0.88), fill=(245, 245, 250, 255))
+    c = s / 2
+    d.line((c, c, c, s * 0.22), fill=(40, 40, 60, 255), width=int(s * 0.07))
+    d.line((c, c, s * 0.72, c), fill=(40, 40, 60, 255), width=int(s * 0.07))
+    return finish(img, size, size)
+
+
 def save(name, img, colour=(1, 1, 1, 1)):
     img.save(os.path.join(OUT, name + ".png"))
     asset = {"type": "Sprite", "name": name, "file": "sprites/ui/" + name + ".png",
@@ -90,6 +102,7 @@ def main():
     save("money_grey", grey(c))
     save("diamond", g)
     save("diamond_grey", grey(g))
+    save("time", clock())
     save("button", rounded(256, 96, (255, 255, 255, 255), (200, 200, 205, 255), 24))
     save("button_green", rounded(256, 96, (110, 200, 90, 255), (60, 140, 60, 255), 24))
     save("button_grey", rounded(256, 96, (190, 190, 190, 255), (140, 140, 140, 255), 24))

@@ -34,7 +34,9 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/window/Window.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
+#include "platform/render/Sprite.h"
 
 namespace {
 
@@ -203,6 +205,8 @@ int main(int argc, char** argv) {
             }
         }
         if (window) {
+            // Price and reward labels name no icons of their own: they draw the currency icons.
+            platform::Label::SetDefaultSprites(content.Asset<platform::SpriteList>("config/label_sprites")->sprites);
             if (!cl.inputScript.empty()) window->Script(platform::Window::ParseScript(ReadFile(cl.inputScript)));
             audio = platform::MixerAudioBackend::Open();
             if (audio) platform::AudioBackend::SetCurrent(audio.get());

@@ -110,6 +110,14 @@ TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
     EXPECT_GT(renderer().Stats().textRenders, 0);
     // The icon, one line high, at the left end; the white digits after it.
     EXPECT_TRUE(Near(At(p, {140 + 40, 960}), {255, 204, 0}, 20));
+    // A label that names no icons draws the shared ones.
+    platform::Sprite gem{"gem", "", {0, 0.6f, 1, 1}, {64, 64}};
+    platform::Label::SetDefaultSprites({&gem});
+    label->sprites.clear();
+    EXPECT_TRUE(Near(At(Draw(), {140 + 40, 960}), {0, 153, 255}, 20));
+    platform::Label::SetDefaultSprites({});
+    label->sprites = {&coin};
+    p = Draw();
     int white = 0;
     for (float x = 240; x < 700; x += 2)
         for (float y = 920; y < 1000; y += 4)

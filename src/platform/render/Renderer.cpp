@@ -531,10 +531,11 @@ void Renderer::DrawLabel(Label& label) {
     for (const TextPiece& p : pieces) {
         const glm::vec2 min(topLeft.x + p.position.x, topLeft.y - p.position.y - p.size.y);
         if (p.isSprite) {
-            if (p.sprite < 0 || p.sprite >= static_cast<int>(label.sprites.size()) || !label.sprites[p.sprite]) continue;
+            const std::vector<Sprite*>& sprites = label.SpritesToDraw();
+            if (p.sprite < 0 || p.sprite >= static_cast<int>(sprites.size()) || !sprites[p.sprite]) continue;
             const float inset = p.size.y * 0.08f;
             const auto [a, b] = place(min + inset, min + p.size - inset);
-            DrawSpriteQuad(label.sprites[p.sprite], a, b, glm::vec4(1, 1, 1, base.a));
+            DrawSpriteQuad(sprites[p.sprite], a, b, glm::vec4(1, 1, 1, base.a));
             continue;
         }
         const Texture* texture = TextTexture(p.text, pixelSize);

@@ -5,6 +5,9 @@
 namespace platform {
 
 static const bool kRegistered = ContentRegistry::RegisterAsset<Sprite>("Sprite");
+static const bool kListRegistered = ContentRegistry::RegisterAsset<SpriteList>("SpriteList");
+
+void SpriteList::Describe(Fields<SpriteList>& f) { f.Field("sprites", &SpriteList::sprites); }
 
 void Sprite::Describe(Fields<Sprite>& f) {
     f.Field("name", &Sprite::name);

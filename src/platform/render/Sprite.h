@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/content/Fields.h"
 
@@ -16,6 +17,13 @@ struct Sprite {
     glm::vec2 size{100.0f};
 
     static void Describe(Fields<Sprite>& f);
+};
+
+// An authored list of sprites, in the order a label's <sprite=N> tags number them.
+struct SpriteList {
+    std::vector<Sprite*> sprites;
+
+    static void Describe(Fields<SpriteList>& f);
 };
 
 }  // namespace platform

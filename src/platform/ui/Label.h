@@ -41,7 +41,14 @@ public:
 
     static std::vector<TextRun> Parse(const std::string& text);
 
+    // The pictures its sprite tags draw: its own, or the game's shared ones when it names none
+    // (so every price label shows the currency icons without listing them).
+    const std::vector<Sprite*>& SpritesToDraw() const { return sprites.empty() ? _defaultSprites : sprites; }
+    static void SetDefaultSprites(std::vector<Sprite*> list) { _defaultSprites = std::move(list); }
+    static void ResetStatics() { _defaultSprites.clear(); }
+
 private:
+    static inline std::vector<Sprite*> _defaultSprites;
     std::string _text;
     mutable std::string _parsedText;
     mutable std::vector<TextRun> _runs;
