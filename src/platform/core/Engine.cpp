@@ -61,7 +61,9 @@ Engine::~Engine() {
     }
     _roots.clear();
     _components.clear();
-    _frameComponents.clear();
+    _updates.clear();
+    _lateUpdates.clear();
+    _physicsSteps.clear();
     if (_manualClock && &DeviceClock::Current() == _manualClock) DeviceClock::SetCurrent(nullptr);
     if (TweenRunner::Current() == _tweens.get()) TweenRunner::SetCurrent(nullptr);
     if (HttpClient::Current() == _http.get()) HttpClient::SetCurrent(nullptr);
@@ -77,13 +79,19 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
 template <class Fn>
-void Engine::ForEachActive(Fn fn) {
+void Engine::Walk(std::vector<Component*>& list, unsigned char hook, Fn fn) {
     // Components added during the walk wait for their first frame; destroyed ones stay in
     // memory until the end of the frame, so the pointers stay valid.
-    for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
-        Component* c = _frameComponents[i];
-        if (c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) fn(c);
+    bool found = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) {
+            fn(c);
+            found |= (c->_noHooks & hook) != 0;
+        }
     }
+    // Those that turned out to have only the base's empty hook leave this walk for good.
+    if (found) std::erase_if(list, [hook](Component* c) { return (c->_noHooks & hook) != 0; });
 }
 
 void Engine::Frame(float dt) {
@@ -106,11 +114,7 @@ void Engine::Frame(float dt) {
     while (step > 0 && _fixedAccumulator + 1e-6f >= step) {
         _fixedAccumulator -= step;
         _clock.fixedTime += step;
-        for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
-            Component* c = _frameComponents[i];
-            if (c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy && c->_started)
-                c->OnPhysicsStep();
-        }
+        Walk(_physicsSteps, Component::kPhysicsStepHook, [](Component* c) { c->OnPhysicsStep(); });
         for (auto* m : _moduleOrder) m->AfterPhysicsStep(*this);
     }
 
@@ -126,14 +130,14 @@ void Engine::Frame(float dt) {
     std::erase_if(_pendingStart, [](Component* c) { return c->_started || c->_destroyRequested; });
 
     // 5. updates
-    ForEachActive([](Component* c) { c->OnUpdate(); });
+    Walk(_updates, Component::kUpdateHook, [](Component* c) { c->OnUpdate(); });
     // 6. routines
     _routines->ResumeWaiting();
     // 7. tweens, delayed calls, timed actions
     _tweens->Update(_clock.deltaTime, _clock.unscaledDeltaTime);
     _routines->RunTimed();
     // 8. late updates
-    ForEachActive([](Component* c) { c->OnLateUpdate(); });
+    Walk(_lateUpdates, Component::kLateUpdateHook, [](Component* c) { c->OnLateUpdate(); });
     // 9. drawing, on the frames the display settings draw
     if (DisplaySettings::ShouldDrawFrame(_clock.frameCount))
         for (auto* m : _moduleOrder) m->Draw(*this);
@@ -198,7 +202,9 @@ GameObject* Engine::FindRoot(std::string_view name) const {
 
 void Engine::Register(Component* c) {
     _components.push_back(c);
-    if (c->_frameCalls) _frameComponents.push_back(c);
+    if (!(c->_noHooks & Component::kUpdateHook)) _updates.push_back(c);
+    if (!(c->_noHooks & Component::kLateUpdateHook)) _lateUpdates.push_back(c);
+    if (!(c->_noHooks & Component::kPhysicsStepHook)) _physicsSteps.push_back(c);
 }
 void Engine::QueueStart(Component* c) { _pendingStart.push_back(c); }
 
@@ -283,7 +289,9 @@ void Engine::RemoveDestroyed() {
         // Take every doomed component out of the engine's lists before freeing memory.
         auto doomed = [](Component* c) { return c->_destroyRequested; };
         std::erase_if(_components, doomed);
-        std::erase_if(_frameComponents, doomed);
+        std::erase_if(_updates, doomed);
+        std::erase_if(_lateUpdates, doomed);
+        std::erase_if(_physicsSteps, doomed);
         std::erase_if(_pendingStart, doomed);
 
         for (Component* c : lone) {

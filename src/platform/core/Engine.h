@@ -127,7 +127,7 @@ private:
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* root);
     void DestroyScene();
     template <class Fn>
-    void ForEachActive(Fn fn);
+    void Walk(std::vector<Component*>& list, unsigned char hook, Fn fn);
 
     FrameClock _clock;
     float _fixedAccumulator = 0.0f;
@@ -137,7 +137,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;  // every component in the world, in order of arrival
-    std::vector<Component*> _frameComponents;  // those of them with per-frame hooks
+    // Those of them that (as far as is known yet) have each per-frame hook, in the same order.
+    std::vector<Component*> _updates;
+    std::vector<Component*> _lateUpdates;
+    std::vector<Component*> _physicsSteps;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;

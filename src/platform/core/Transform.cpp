@@ -18,7 +18,12 @@ Transform* Transform::Parent() const {
 void Transform::MarkChanged() {
     _hasChanged = true;
     _worldStale = true;
+    _inverseStale = true;
     ++_version;
+    if (_moveListener && !_moveReported) {
+        _moveReported = true;
+        _moveListener->TransformMoved(*this);
+    }
     for (int i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i)->transform().MarkChanged();
 }
 
@@ -58,7 +63,14 @@ glm::mat4 Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    RefreshWorld();
+    if (_inverseStale) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseStale = false;
+    }
+    return _worldToLocal;
+}
 
 glm::vec3 Transform::Position() const {
     RefreshWorld();
@@ -134,7 +146,8 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    WorldToLocal();
+    return glm::vec3(_worldToLocal * glm::vec4(world, 1.0f));
 }
 
 }  // namespace platform

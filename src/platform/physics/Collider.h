@@ -34,6 +34,12 @@ public:
 private:
     friend class Physics;
     std::uint64_t _physicsId = 0;  // order of arrival in the physics world; 0 when outside it
+    // The physics world's book-keeping: queued as moved, and the grid cells it sits in.
+    bool _moved = false;
+    bool _indexed = false;
+    bool _oversize = false;
+    std::uint32_t _seen = 0;
+    int _cellX0 = 0, _cellZ0 = 0, _cellX1 = -1, _cellZ1 = -1;
 };
 
 }  // namespace platform
