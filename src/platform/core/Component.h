@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -84,6 +85,7 @@ private:
     bool _started = false;       // OnFirstFrame has run
     bool _destroyRequested = false;
     int _routineCount = 0;       // routines of this component that still run
+    std::uint64_t _order = 0;    // arrival in the engine's world
     unsigned char _noHooks = 0;  // per-frame hooks found to be the base's empty ones
 };
 

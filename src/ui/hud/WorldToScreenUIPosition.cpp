@@ -30,17 +30,17 @@ void WorldToScreenUIPosition::OnLateUpdate() {
     const glm::vec3 scale = target->LocalScale();
     targetPosition = target->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
     dummyVector = _camera->WorldToScreenPoint(targetPosition);
-    // The overlay's world units are screen pixels.
+    // The overlay's world units are screen pixels; the element is placed once, in its parent's
+    // space, and left alone when it is already there (most anchors stand still).
     platform::Transform& rect = _rectTransform->transform();
-    rect.SetPosition(dummyVector);
-
-    dummyVector = rect.LocalPosition();
+    const platform::Transform* parent = rect.Parent();
+    dummyVector = parent ? parent->InverseTransformPoint(dummyVector) : dummyVector;
     if (activeLocalClamp) {
         if (dummyVector.x < localClamp.x) dummyVector.x = localClamp.x;
         else if (dummyVector.x > localClamp.y) dummyVector.x = localClamp.y;
     }
     dummyVector.z = 0.0f;
-    rect.SetLocalPosition(dummyVector);
+    if (rect.LocalPosition() != dummyVector) rect.SetLocalPosition(dummyVector);
 
     if (!alwaysFollow) SetEnabled(false);
 }
