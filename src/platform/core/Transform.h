@@ -70,6 +70,7 @@ public:
         _moveReported = false;
     }
     void ClearMoveReport() { _moveReported = false; }
+    MoveListener* Listener() const { return _moveListener; }
 
 private:
     friend class GameObject;

@@ -34,8 +34,12 @@ Physics& Physics::Current() { return Of(Engine::Current()); }
 void Physics::Register(Collider& c) {
     if (c._physicsId != 0) return;
     c._physicsId = _nextId++;
+    c._world = this;
     _colliders.push_back(&c);
-    c.transform().SetMoveListener(this);
+    // Only colliders listen to transforms, so the one there heads this object's chain.
+    Transform& t = c.transform();
+    c._nextOnObject = static_cast<Collider*>(t.Listener());
+    t.SetMoveListener(&c);
     QueueMoved(c);
 }
 
@@ -49,14 +53,15 @@ void Physics::Unregister(Collider& c) {
         c._moved = false;
         std::erase(_moved, &c);
     }
-    bool othersHere = false;
-    for (const auto& other : c.gameObject().Components())
-        if (auto* o = dynamic_cast<Collider*>(other.get()); o && o != &c && o->_physicsId != 0) othersHere = true;
-    if (!othersHere) {
-        Transform& t = c.transform();
-        t.SetMoveListener(nullptr);
-        std::erase(_movedTransforms, &t);
+    Transform& t = c.transform();
+    Collider* head = static_cast<Collider*>(t.Listener());
+    if (head == &c) {
+        t.SetMoveListener(c._nextOnObject);
+    } else {
+        for (Collider* k = head; k; k = k->_nextOnObject)
+            if (k->_nextOnObject == &c) k->_nextOnObject = c._nextOnObject;
     }
+    c._nextOnObject = nullptr;
     // Take the pairs out before telling anyone, so that handlers which switch off more
     // colliders find a consistent list.
     std::vector<Pair> ended;
@@ -70,21 +75,10 @@ void Physics::Unregister(Collider& c) {
         if (p.announced) Notify(p, Contact::Exit);
 }
 
-void Physics::TransformMoved(Transform& transform) { _movedTransforms.push_back(&transform); }
-
 void Physics::QueueMoved(Collider& c) {
     if (c._moved) return;
     c._moved = true;
     _moved.push_back(&c);
-}
-
-void Physics::TakeMoved() {
-    for (Transform* t : _movedTransforms) {
-        t->ClearMoveReport();
-        for (const auto& component : t->gameObject().Components())
-            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_physicsId != 0) QueueMoved(*c);
-    }
-    _movedTransforms.clear();
 }
 
 namespace {
@@ -187,9 +181,9 @@ void Physics::FindContacts(Collider& c) {
 void Physics::AfterPhysicsStep(Engine&) { Step(); }
 
 void Physics::Step() {
-    TakeMoved();
     _stepping.clear();
     for (Collider* c : _moved) {
+        c->transform().ClearMoveReport();
         if (Live(*c)) {
             Index(*c);
             _stepping.push_back(c);

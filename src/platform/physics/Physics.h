@@ -30,7 +30,7 @@ namespace platform {
 // and every collider sits in a grid of floor cells that is updated only for queued ones. Pairs
 // where neither side moved keep their state. A box or trigger flag edited in place on a
 // collider already in the world counts from its next move.
-class Physics final : public EngineModule, private MoveListener {
+class Physics final : public EngineModule {
 public:
     enum class Triggers { Hit, Ignore };
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -69,9 +69,7 @@ private:
 
     void Register(Collider& c);
     void Unregister(Collider& c);
-    void TransformMoved(Transform& transform) override;
     void QueueMoved(Collider& c);
-    void TakeMoved();
     void Index(Collider& c);
     void Unindex(Collider& c);
     void FindContacts(Collider& c);
@@ -83,8 +81,7 @@ private:
     std::vector<Collider*> _colliders;  // in order of arrival (ascending ids)
     std::vector<Pair> _pairs;           // sorted by (idA, idB), idA < idB
     std::uint64_t _nextId = 1;
-    std::vector<Transform*> _movedTransforms;  // reported since the last step
-    std::vector<Collider*> _moved;             // queued for the next step
+    std::vector<Collider*> _moved;  // queued for the next step
     // Floor cells (x, z) of kCell metres, each with the colliders whose bounds reach it; boxes
     // too large for the grid are tested against every query instead.
     static constexpr float kCell = 2.0f;
