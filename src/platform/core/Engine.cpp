@@ -160,7 +160,14 @@ void Engine::Frame(float dt) {
             c->OnFirstFrame();
         }
     }
-    std::erase_if(_pendingStart, [](Component* c) { return c->_started || c->_destroyRequested; });
+    // Those switched off before their first frame wait outside the list: switching them on
+    // queues them again.
+    std::erase_if(_pendingStart, [](Component* c) {
+        if (c->_started || c->_destroyRequested) return true;
+        if (c->IsActiveAndEnabled()) return false;
+        c->_startQueued = false;
+        return true;
+    });
 
     // 5. updates
     Walk(_updates, [](Component* c) { c->OnUpdate(); });
