@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -48,6 +49,7 @@ private:
     bool _oversize = false;
     std::uint32_t _seen = 0;
     int _cellX0 = 0, _cellZ0 = 0, _cellX1 = -1, _cellZ1 = -1;
+    std::vector<std::vector<Collider*>*> _cells;  // the grid's lists it is in (they never move)
 };
 
 }  // namespace platform

@@ -111,13 +111,8 @@ void Physics::Unindex(Collider& c) {
         std::erase(_oversize, &c);
         return;
     }
-    for (int x = c._cellX0; x <= c._cellX1; ++x)
-        for (int z = c._cellZ0; z <= c._cellZ1; ++z) {
-            auto it = _grid.find(CellKey(x, z));
-            if (it == _grid.end()) continue;
-            std::erase(it->second, &c);
-            if (it->second.empty()) _grid.erase(it);
-        }
+    for (std::vector<Collider*>* cell : c._cells) std::erase(*cell, &c);
+    c._cells.clear();
 }
 
 void Physics::Index(Collider& c) {
@@ -139,8 +134,14 @@ void Physics::Index(Collider& c) {
     c._cellZ0 = r.z0;
     c._cellX1 = r.x1;
     c._cellZ1 = r.z1;
+    // Cells stay in the map once made (a location has a few hundred), so the lists a collider
+    // points at stay put.
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) _grid[CellKey(x, z)].push_back(&c);
+        for (int z = r.z0; z <= r.z1; ++z) {
+            std::vector<Collider*>& cell = _grid[CellKey(x, z)];
+            cell.push_back(&c);
+            c._cells.push_back(&cell);
+        }
 }
 
 // Every pair of a moved collider with whatever its bounds reach, at least one of them a trigger.
@@ -170,12 +171,8 @@ void Physics::FindContacts(Collider& c) {
         for (Collider* other : _colliders) test(other);
         return;
     }
-    for (int x = c._cellX0; x <= c._cellX1; ++x)
-        for (int z = c._cellZ0; z <= c._cellZ1; ++z) {
-            auto it = _grid.find(CellKey(x, z));
-            if (it == _grid.end()) continue;
-            for (Collider* other : it->second) test(other);
-        }
+    for (const std::vector<Collider*>* cell : c._cells)
+        for (Collider* other : *cell) test(other);
 }
 
 void Physics::AfterPhysicsStep(Engine&) { Step(); }
