@@ -24,7 +24,18 @@ void Transform::MarkChanged() {
         _moveReported = true;
         _moveListener->TransformMoved(*this);
     }
-    for (int i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i)->transform().MarkChanged();
+    // A stale child was marked after its last refresh, and so was everything under it (a
+    // refresh always refreshes the whole chain above): the walk stops there.
+    for (int i = 0; i < _owner.ChildCount(); ++i) {
+        Transform& child = _owner.Child(i)->transform();
+        if (!child._worldStale) child.MarkChanged();
+    }
+}
+
+void Transform::SetHasChanged(bool v) {
+    // Cleared with the world placement fresh, so that the next change above marks it again.
+    if (!v) RefreshWorld();
+    _hasChanged = v;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {

@@ -60,9 +60,10 @@ public:
 
     Transform* Parent() const;
     bool HasChanged() const { return _hasChanged; }
-    // Goes up with every change to this transform or an ancestor, for caches of world values.
+    // Goes up when this transform or an ancestor changes after the world placement was last
+    // read, so a cache of world values made at one version is stale at any other.
     std::uint64_t Version() const { return _version; }
-    void SetHasChanged(bool v) { _hasChanged = v; }
+    void SetHasChanged(bool v);
 
     // One listener at a time; `ClearMoveReport` arms it again for the next change.
     void SetMoveListener(MoveListener* listener) {
