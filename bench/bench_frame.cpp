@@ -52,6 +52,28 @@ void BM_FrameWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Components on switched-off objects, and components without per-frame hooks: both should
+// leave the frame as cheap as an empty one.
+void BM_FrameIdleComponents(benchmark::State& state) {
+    ManualClock clock;
+    EngineOptions options;
+    options.manualClock = &clock;
+    Engine engine(options);
+    long total = 0;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        GameObject* off = engine.CreateObject("off");
+        off->AddComponent<Counter>()->total = &total;
+        off->SetActive(false);
+        engine.CreateObject("data")->AddComponent<Component>();
+    }
+    engine.Frame(1.0f / 40.0f);
+    for (auto _ : state) engine.Frame(1.0f / 40.0f);
+    benchmark::DoNotOptimize(total);
+    state.counters["components"] = 2.0 * count;
+}
+BENCHMARK(BM_FrameIdleComponents)->Arg(10000)->Unit(benchmark::kNanosecond);
+
 void BM_EmptyFrame(benchmark::State& state) {
     ManualClock clock;
     EngineOptions options;

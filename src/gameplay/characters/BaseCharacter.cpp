@@ -129,7 +129,10 @@ void BaseCharacter::FollowPath() {
     if (glm::dot(direction, direction) >= 1e-10f && glm::dot(flat, flat) >= 1e-10f) {
         const glm::quat look = glm::quatLookAtLH(direction, kUp);
         const float t = std::clamp(rotationSpeed * speedMultiple * dt, 0.0f, 1.0f);
-        characterRotation = HeadingAngles(Nlerp(self.Rotation(), look, t));
+        // Only the heading is kept (the late step drops the rest): the turn of the forward
+        // axis about the vertical, without taking the whole rotation apart into angles.
+        const glm::vec3 forward = Nlerp(self.Rotation(), look, t) * glm::vec3(0.0f, 0.0f, 1.0f);
+        characterRotation = {0.0f, Wrap360(glm::degrees(std::atan2(forward.x, forward.z))), 0.0f};
     }
 }
 
@@ -137,8 +140,12 @@ void BaseCharacter::UpdateFacing() {
     characterRotation.x = 0.0f;
     characterRotation.z = 0.0f;
     platform::Transform& self = transform();
-    const glm::quat facing = glm::angleAxis(glm::radians(characterRotation.y), kUp);
-    if (!SameRotation(self.Rotation(), facing)) self.SetRotation(facing);
+    // A figure walking straight keeps its heading for many frames.
+    if (characterRotation.y != _facingDegrees) {
+        _facingDegrees = characterRotation.y;
+        _facing = glm::angleAxis(glm::radians(characterRotation.y), kUp);
+    }
+    if (!SameRotation(self.Rotation(), _facing)) self.SetRotation(_facing);
 
     // The walk animation follows real motion, not the move order.
     if (animator && animator->gameObject().ActiveInHierarchy()) {

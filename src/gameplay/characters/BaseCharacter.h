@@ -71,4 +71,6 @@ private:
     void StartRequest(glm::vec3 destination);
 
     bool _isMoving = false;
+    float _facingDegrees = 0.0f;  // the heading `_facing` was made from
+    glm::quat _facing{1.0f, 0.0f, 0.0f, 0.0f};
 };

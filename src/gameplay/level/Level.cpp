@@ -200,6 +200,15 @@ void Level::SetRefs() {
 
 void Level::OnFirstFrame() { StartRoutine(SpawnLoop()); }
 
+// The characters live in the pool, outside the location's tree, but walk its rooms and beds:
+// they go with it rather than run on over freed rooms.
+void Level::OnDestroy() {
+    for (const platform::Ref<Customer>& customer : customers)
+        if (customer) engine().Destroy(&customer->gameObject());
+    for (const platform::Ref<Assistant>& assistant : assistants)
+        if (assistant) engine().Destroy(&assistant->gameObject());
+}
+
 void Level::OnLateUpdate() { DispatchAssistants(); }
 
 // At most one move a frame, and only while someone is free to make it.

@@ -57,6 +57,7 @@ public:
 
     void OnFirstFrame() override;
     void OnLateUpdate() override;
+    void OnDestroy() override;
 
     static void Describe(platform::Fields<Level>& f);
 

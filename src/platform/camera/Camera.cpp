@@ -38,13 +38,25 @@ Camera* Camera::Main() {
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
+const Camera::View& Camera::CachedView() const {
+    const Transform& t = transform();
+    if (_view.version == t.Version() && _view.fieldOfView == fieldOfView) return _view;
+    _view.version = t.Version();
+    _view.fieldOfView = fieldOfView;
+    _view.position = t.Position();
+    _view.toLocal = glm::inverse(t.Rotation());
+    _view.tanHalfFov = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return _view;
+}
+
 glm::vec2 Camera::HalfView(float depth) const {
-    const float halfHeight = orthographic ? orthographicSize : depth * std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfHeight = orthographic ? orthographicSize : depth * CachedView().tanHalfFov;
     return {halfHeight * Aspect(), halfHeight};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
-    const glm::vec3 local = glm::inverse(transform().Rotation()) * (world - transform().Position());
+    const View& view = CachedView();
+    const glm::vec3 local = view.toLocal * (world - view.position);
     const glm::vec2 ndc = glm::vec2(local) / HalfView(local.z);
     const glm::vec2 size(Screen::Width(), Screen::Height());
     return {(ndc * 0.5f + 0.5f) * size, local.z};

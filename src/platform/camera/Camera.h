@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/content/Fields.h"
@@ -41,6 +43,18 @@ public:
 private:
     // Half the width and height of the view at distance `depth` (any depth when orthographic).
     glm::vec2 HalfView(float depth) const;
+
+    // Screen elements over the world project a point each every frame: the camera's placement
+    // and lens are kept until its transform or field of view changes.
+    struct View {
+        std::uint64_t version = ~0ULL;
+        float fieldOfView = 0.0f;
+        glm::vec3 position{0.0f};
+        glm::quat toLocal{1.0f, 0.0f, 0.0f, 0.0f};
+        float tanHalfFov = 0.0f;
+    };
+    const View& CachedView() const;
+    mutable View _view;
 
     static inline std::vector<Camera*> _enabled;
 };

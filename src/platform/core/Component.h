@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,9 +37,11 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnPhysicsStep() {}
+    // The engine's per-frame walks drop a component the first time one of these reaches the
+    // base version: only components that have the hook are visited from then on.
+    virtual void OnUpdate() { _noHooks |= kUpdateHook; }
+    virtual void OnLateUpdate() { _noHooks |= kLateUpdateHook; }
+    virtual void OnPhysicsStep() { _noHooks |= kPhysicsStepHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnFocusChanged(bool /*hasFocus*/) {}
@@ -65,13 +68,14 @@ public:
 
 protected:
     // For components with no per-frame hooks (update, late update, physics step): the engine
-    // then leaves them out of its per-frame walks. Call it from the constructor.
-    void SkipFrameCalls() { _frameCalls = false; }
+    // then leaves them out of its per-frame walks from the start. Call it from the constructor.
+    void SkipFrameCalls() { _noHooks = kUpdateHook | kLateUpdateHook | kPhysicsStepHook; }
 
 private:
     friend class GameObject;
     friend class Engine;
     friend class RoutineScheduler;
+    static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsStepHook = 4;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -81,7 +85,8 @@ private:
     bool _started = false;       // OnFirstFrame has run
     bool _destroyRequested = false;
     int _routineCount = 0;       // routines of this component that still run
-    bool _frameCalls = true;     // takes part in the per-frame walks
+    std::uint64_t _order = 0;    // arrival in the engine's world
+    unsigned char _noHooks = 0;  // per-frame hooks found to be the base's empty ones
 };
 
 }  // namespace platform

@@ -61,7 +61,9 @@ Engine::~Engine() {
     }
     _roots.clear();
     _components.clear();
-    _frameComponents.clear();
+    _updates.items.clear();
+    _lateUpdates.items.clear();
+    _physicsSteps.items.clear();
     if (_manualClock && &DeviceClock::Current() == _manualClock) DeviceClock::SetCurrent(nullptr);
     if (TweenRunner::Current() == _tweens.get()) TweenRunner::SetCurrent(nullptr);
     if (HttpClient::Current() == _http.get()) HttpClient::SetCurrent(nullptr);
@@ -76,14 +78,53 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
+void Engine::FrameList::Join(Component* c) {
+    if (c->_noHooks & hook) return;
+    auto at = std::upper_bound(items.begin(), items.end(), c, [](const Component* a, const Component* b) {
+        return a->_order < b->_order;
+    });
+    if (at != items.begin() && *(at - 1) == c) return;
+    const auto index = static_cast<std::size_t>(at - items.begin());
+    items.insert(at, c);
+    if (walking && index < next) ++next;
+}
+
+void Engine::FrameList::Leave(Component* c) {
+    auto at = std::lower_bound(items.begin(), items.end(), c, [](const Component* a, const Component* b) {
+        return a->_order < b->_order;
+    });
+    if (at == items.end() || *at != c) return;
+    const auto index = static_cast<std::size_t>(at - items.begin());
+    items.erase(at);
+    if (walking && index < next) --next;
+}
+
+void Engine::JoinFrameLists(Component* c) {
+    _updates.Join(c);
+    _lateUpdates.Join(c);
+    _physicsSteps.Join(c);
+}
+
+void Engine::LeaveFrameLists(Component* c) {
+    _updates.Leave(c);
+    _lateUpdates.Leave(c);
+    _physicsSteps.Leave(c);
+}
+
 template <class Fn>
-void Engine::ForEachActive(Fn fn) {
+void Engine::Walk(FrameList& list, Fn fn) {
     // Components added during the walk wait for their first frame; destroyed ones stay in
     // memory until the end of the frame, so the pointers stay valid.
-    for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
-        Component* c = _frameComponents[i];
-        if (c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) fn(c);
+    list.walking = true;
+    list.next = 0;
+    while (list.next < list.items.size()) {
+        Component* c = list.items[list.next++];
+        if (!c->_started || c->_destroyRequested) continue;
+        fn(c);
+        // One that has only the base's empty hook leaves this walk for good.
+        if (c->_noHooks & list.hook) list.Leave(c);
     }
+    list.walking = false;
 }
 
 void Engine::Frame(float dt) {
@@ -106,11 +147,7 @@ void Engine::Frame(float dt) {
     while (step > 0 && _fixedAccumulator + 1e-6f >= step) {
         _fixedAccumulator -= step;
         _clock.fixedTime += step;
-        for (std::size_t i = 0; i < _frameComponents.size(); ++i) {
-            Component* c = _frameComponents[i];
-            if (c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy && c->_started)
-                c->OnPhysicsStep();
-        }
+        Walk(_physicsSteps, [](Component* c) { c->OnPhysicsStep(); });
         for (auto* m : _moduleOrder) m->AfterPhysicsStep(*this);
     }
 
@@ -123,17 +160,24 @@ void Engine::Frame(float dt) {
             c->OnFirstFrame();
         }
     }
-    std::erase_if(_pendingStart, [](Component* c) { return c->_started || c->_destroyRequested; });
+    // Those switched off before their first frame wait outside the list: switching them on
+    // queues them again.
+    std::erase_if(_pendingStart, [](Component* c) {
+        if (c->_started || c->_destroyRequested) return true;
+        if (c->IsActiveAndEnabled()) return false;
+        c->_startQueued = false;
+        return true;
+    });
 
     // 5. updates
-    ForEachActive([](Component* c) { c->OnUpdate(); });
+    Walk(_updates, [](Component* c) { c->OnUpdate(); });
     // 6. routines
     _routines->ResumeWaiting();
     // 7. tweens, delayed calls, timed actions
     _tweens->Update(_clock.deltaTime, _clock.unscaledDeltaTime);
     _routines->RunTimed();
     // 8. late updates
-    ForEachActive([](Component* c) { c->OnLateUpdate(); });
+    Walk(_lateUpdates, [](Component* c) { c->OnLateUpdate(); });
     // 9. drawing, on the frames the display settings draw
     if (DisplaySettings::ShouldDrawFrame(_clock.frameCount))
         for (auto* m : _moduleOrder) m->Draw(*this);
@@ -198,7 +242,7 @@ GameObject* Engine::FindRoot(std::string_view name) const {
 
 void Engine::Register(Component* c) {
     _components.push_back(c);
-    if (c->_frameCalls) _frameComponents.push_back(c);
+    c->_order = _nextOrder++;
 }
 void Engine::QueueStart(Component* c) { _pendingStart.push_back(c); }
 
@@ -242,6 +286,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (Component* c : components) {
         if (c->_enabledHooked) {
             c->_enabledHooked = false;
+            LeaveFrameLists(c);
             c->OnDisable();
         }
         _routines->StopOwnedBy(c);
@@ -274,6 +319,7 @@ void Engine::RemoveDestroyed() {
         for (Component* c : lone) {
             if (c->_enabledHooked) {
                 c->_enabledHooked = false;
+                LeaveFrameLists(c);
                 c->OnDisable();
             }
             _routines->StopOwnedBy(c);
@@ -283,7 +329,9 @@ void Engine::RemoveDestroyed() {
         // Take every doomed component out of the engine's lists before freeing memory.
         auto doomed = [](Component* c) { return c->_destroyRequested; };
         std::erase_if(_components, doomed);
-        std::erase_if(_frameComponents, doomed);
+        std::erase_if(_updates.items, doomed);
+        std::erase_if(_lateUpdates.items, doomed);
+        std::erase_if(_physicsSteps.items, doomed);
         std::erase_if(_pendingStart, doomed);
 
         for (Component* c : lone) {

@@ -126,8 +126,20 @@ private:
     GameObject* AdoptRoot(std::unique_ptr<GameObject> object, int scene);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* root);
     void DestroyScene();
+    // The components of one per-frame hook that are active and enabled, in order of arrival.
+    // A walk in progress keeps its place when members join or leave under it.
+    struct FrameList {
+        unsigned char hook;
+        std::vector<Component*> items;
+        std::size_t next = 0;  // of the walk in progress
+        bool walking = false;
+        void Join(Component* c);
+        void Leave(Component* c);
+    };
+    void JoinFrameLists(Component* c);
+    void LeaveFrameLists(Component* c);
     template <class Fn>
-    void ForEachActive(Fn fn);
+    void Walk(FrameList& list, Fn fn);
 
     FrameClock _clock;
     float _fixedAccumulator = 0.0f;
@@ -137,7 +149,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;  // every component in the world, in order of arrival
-    std::vector<Component*> _frameComponents;  // those of them with per-frame hooks
+    std::uint64_t _nextOrder = 1;
+    // Active, enabled components that (as far as is known yet) have each per-frame hook.
+    FrameList _updates{Component::kUpdateHook, {}};
+    FrameList _lateUpdates{Component::kLateUpdateHook, {}};
+    FrameList _physicsSteps{Component::kPhysicsStepHook, {}};
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;

@@ -200,6 +200,8 @@ void GameObject::ActivateComponent(Component* c) {
     if (c->_enabled && !c->_enabledHooked && _activeInHierarchy) {
         c->_enabledHooked = true;
         c->OnEnable();
+        // Unless the hook switched it off again.
+        if (c->_enabledHooked) _engine->JoinFrameLists(c);
     }
     if (!c->_startQueued && c->_enabled) {
         c->_startQueued = true;
@@ -210,6 +212,7 @@ void GameObject::ActivateComponent(Component* c) {
 void GameObject::DeactivateComponent(Component* c) {
     if (c->_enabledHooked) {
         c->_enabledHooked = false;
+        _engine->LeaveFrameLists(c);
         c->OnDisable();
     }
 }

@@ -18,8 +18,24 @@ Transform* Transform::Parent() const {
 void Transform::MarkChanged() {
     _hasChanged = true;
     _worldStale = true;
+    _inverseStale = true;
     ++_version;
-    for (int i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i)->transform().MarkChanged();
+    if (_moveListener && !_moveReported) {
+        _moveReported = true;
+        _moveListener->TransformMoved(*this);
+    }
+    // A stale child was marked after its last refresh, and so was everything under it (a
+    // refresh always refreshes the whole chain above): the walk stops there.
+    for (int i = 0; i < _owner.ChildCount(); ++i) {
+        Transform& child = _owner.Child(i)->transform();
+        if (!child._worldStale) child.MarkChanged();
+    }
+}
+
+void Transform::SetHasChanged(bool v) {
+    // Cleared with the world placement fresh, so that the next change above marks it again.
+    if (!v) RefreshWorld();
+    _hasChanged = v;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -58,7 +74,14 @@ glm::mat4 Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    RefreshWorld();
+    if (_inverseStale) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseStale = false;
+    }
+    return _worldToLocal;
+}
 
 glm::vec3 Transform::Position() const {
     RefreshWorld();
@@ -134,7 +157,8 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    WorldToLocal();
+    return glm::vec3(_worldToLocal * glm::vec4(world, 1.0f));
 }
 
 }  // namespace platform

@@ -8,6 +8,17 @@
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// Told the first time a transform (or an ancestor) changes after the listener last cleared the
+// transform's report, so that a world of shapes hears of what moved without looking at the rest.
+class MoveListener {
+public:
+    virtual void TransformMoved(Transform& transform) = 0;
+
+protected:
+    ~MoveListener() = default;
+};
 
 // Placement of a game object: local position, rotation and scale relative to its parent, and
 // the world placement that follows from the parent chain. `HasChanged` is set by every change
@@ -49,9 +60,18 @@ public:
 
     Transform* Parent() const;
     bool HasChanged() const { return _hasChanged; }
-    // Goes up with every change to this transform or an ancestor, for caches of world values.
+    // Goes up when this transform or an ancestor changes after the world placement was last
+    // read, so a cache of world values made at one version is stale at any other.
     std::uint64_t Version() const { return _version; }
-    void SetHasChanged(bool v) { _hasChanged = v; }
+    void SetHasChanged(bool v);
+
+    // One listener at a time; `ClearMoveReport` arms it again for the next change.
+    void SetMoveListener(MoveListener* listener) {
+        _moveListener = listener;
+        _moveReported = false;
+    }
+    void ClearMoveReport() { _moveReported = false; }
+    MoveListener* Listener() const { return _moveListener; }
 
 private:
     friend class GameObject;
@@ -63,13 +83,17 @@ private:
     GameObject& _owner;
     // World placement, recomputed on demand after this transform or an ancestor changed.
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};  // kept with it for screen elements placed each frame
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldStale = true;
+    mutable bool _inverseStale = true;
     std::uint64_t _version = 0;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     bool _hasChanged = true;
+    bool _moveReported = false;
+    MoveListener* _moveListener = nullptr;
 };
 
 }  // namespace platform

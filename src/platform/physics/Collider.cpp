@@ -6,6 +6,12 @@ namespace platform {
 
 void Collider::OnEnable() { Physics::Of(engine()).Register(*this); }
 
-void Collider::OnDisable() { Physics::Of(engine()).Unregister(*this); }
+void Collider::TransformMoved(Transform&) {
+    for (Collider* c = this; c; c = c->_nextOnObject) c->_world->QueueMoved(*c);
+}
+
+void Collider::OnDisable() {
+    if (_world) _world->Unregister(*this);
+}
 
 }  // namespace platform

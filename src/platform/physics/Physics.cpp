@@ -34,7 +34,13 @@ Physics& Physics::Current() { return Of(Engine::Current()); }
 void Physics::Register(Collider& c) {
     if (c._physicsId != 0) return;
     c._physicsId = _nextId++;
+    c._world = this;
     _colliders.push_back(&c);
+    // Only colliders listen to transforms, so the one there heads this object's chain.
+    Transform& t = c.transform();
+    c._nextOnObject = static_cast<Collider*>(t.Listener());
+    t.SetMoveListener(&c);
+    QueueMoved(c);
 }
 
 void Physics::Unregister(Collider& c) {
@@ -42,6 +48,20 @@ void Physics::Unregister(Collider& c) {
     const std::uint64_t id = c._physicsId;
     c._physicsId = 0;
     std::erase(_colliders, &c);
+    Unindex(c);
+    if (c._moved) {
+        c._moved = false;
+        std::erase(_moved, &c);
+    }
+    Transform& t = c.transform();
+    Collider* head = static_cast<Collider*>(t.Listener());
+    if (head == &c) {
+        t.SetMoveListener(c._nextOnObject);
+    } else {
+        for (Collider* k = head; k; k = k->_nextOnObject)
+            if (k->_nextOnObject == &c) k->_nextOnObject = c._nextOnObject;
+    }
+    c._nextOnObject = nullptr;
     // Take the pairs out before telling anyone, so that handlers which switch off more
     // colliders find a consistent list.
     std::vector<Pair> ended;
@@ -55,36 +75,133 @@ void Physics::Unregister(Collider& c) {
         if (p.announced) Notify(p, Contact::Exit);
 }
 
+void Physics::QueueMoved(Collider& c) {
+    if (c._moved) return;
+    c._moved = true;
+    _moved.push_back(&c);
+}
+
+namespace {
+std::uint64_t CellKey(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+struct CellRange {
+    int x0, z0, x1, z1;
+    long long Count() const { return (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1); }
+};
+
+CellRange CellsOf(const Bounds& b, float cell) {
+    const glm::vec3 lo = b.Min() / cell;
+    const glm::vec3 hi = b.Max() / cell;
+    // Far-off or broken boxes end up oversize rather than overflowing the cell numbers.
+    constexpr float kLimit = 1e8f;
+    if (!(std::abs(lo.x) < kLimit && std::abs(lo.z) < kLimit && std::abs(hi.x) < kLimit && std::abs(hi.z) < kLimit))
+        return {0, 0, 1 << 30, 1 << 30};
+    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.z)), static_cast<int>(std::floor(hi.x)),
+            static_cast<int>(std::floor(hi.z))};
+}
+}  // namespace
+
+void Physics::Unindex(Collider& c) {
+    if (!c._indexed) return;
+    c._indexed = false;
+    if (c._oversize) {
+        c._oversize = false;
+        std::erase(_oversize, &c);
+        return;
+    }
+    for (std::vector<Collider*>* cell : c._cells) std::erase(*cell, &c);
+    c._cells.clear();
+}
+
+void Physics::Index(Collider& c) {
+    const CellRange r = CellsOf(c.WorldBounds(), kCell);
+    const bool oversize = r.Count() > kMaxCells;
+    // A box that moved within its cells keeps its place.
+    if (c._indexed && !oversize && !c._oversize && r.x0 == c._cellX0 && r.z0 == c._cellZ0 && r.x1 == c._cellX1 &&
+        r.z1 == c._cellZ1)
+        return;
+    if (c._indexed && oversize && c._oversize) return;
+    Unindex(c);
+    c._indexed = true;
+    if (oversize) {
+        c._oversize = true;
+        _oversize.push_back(&c);
+        return;
+    }
+    c._cellX0 = r.x0;
+    c._cellZ0 = r.z0;
+    c._cellX1 = r.x1;
+    c._cellZ1 = r.z1;
+    // Cells stay in the map once made (a location has a few hundred), so the lists a collider
+    // points at stay put.
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            std::vector<Collider*>& cell = _grid[CellKey(x, z)];
+            cell.push_back(&c);
+            c._cells.push_back(&cell);
+        }
+}
+
+// Every pair of a moved collider with whatever its bounds reach, at least one of them a trigger.
+void Physics::FindContacts(Collider& c) {
+    const Bounds bounds = c.WorldBounds();
+    if (++_query == 0) {
+        for (Collider* k : _colliders) k->_seen = 0;
+        _query = 1;
+    }
+    c._seen = _query;
+    auto test = [&](Collider* other) {
+        if (other->_seen == _query) return;
+        other->_seen = _query;
+        if (!c.isTrigger && !other->isTrigger) return;
+        if (&c.gameObject() == &other->gameObject() || !Live(*other)) return;
+        if (!bounds.Intersects(other->WorldBounds())) return;
+        // The shape test is asked of the trigger, as it always has been.
+        Collider* t = c.isTrigger ? &c : other;
+        Collider* o = t == &c ? other : &c;
+        if (!t->Overlaps(*o)) return;
+        Collider* a = c._physicsId < other->_physicsId ? &c : other;
+        Collider* b = a == &c ? other : &c;
+        _found.push_back({a, b, a->_physicsId, b->_physicsId, false});
+    };
+    for (Collider* other : _oversize) test(other);
+    if (c._oversize) {
+        for (Collider* other : _colliders) test(other);
+        return;
+    }
+    for (const std::vector<Collider*>* cell : c._cells)
+        for (Collider* other : *cell) test(other);
+}
+
 void Physics::AfterPhysicsStep(Engine&) { Step(); }
 
 void Physics::Step() {
-    _live.clear();
-    _liveBounds.clear();
-    for (Collider* c : _colliders)
+    _stepping.clear();
+    for (Collider* c : _moved) {
+        c->transform().ClearMoveReport();
         if (Live(*c)) {
-            _live.push_back(c);
-            _liveBounds.push_back(c->WorldBounds());
-        }
-
-    // Only pairs with a trigger count, and locations hold few triggers among many solid
-    // boxes: walk each trigger against every other collider. Colliders are in ascending id
-    // order; a pair of two triggers is taken once, from the earlier one.
-    _found.clear();
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        Collider* t = _live[i];
-        if (!t->isTrigger) continue;
-        for (std::size_t j = 0; j < _live.size(); ++j) {
-            Collider* other = _live[j];
-            if (j == i || (other->isTrigger && j < i)) continue;
-            if (&t->gameObject() == &other->gameObject()) continue;
-            if (!_liveBounds[i].Intersects(_liveBounds[j]) || !t->Overlaps(*other)) continue;
-            Collider* a = i < j ? t : other;
-            Collider* b = i < j ? other : t;
-            _found.push_back({a, b, a->_physicsId, b->_physicsId, false});
+            Index(*c);
+            _stepping.push_back(c);
+        } else {
+            c->_moved = false;
         }
     }
+    _moved.clear();
+
+    // Pairs of two resting colliders stand as they were, while both are still in the world.
+    _found.clear();
+    for (const Pair& p : _pairs)
+        if (!p.a->_moved && !p.b->_moved && Live(*p.a) && Live(*p.b)) _found.push_back(p);
+    for (Collider* c : _stepping) FindContacts(*c);
+    for (Collider* c : _stepping) c->_moved = false;
     std::sort(_found.begin(), _found.end(),
               [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
+    // Two moved colliders find each other twice.
+    _found.erase(std::unique(_found.begin(), _found.end(),
+                             [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
+                 _found.end());
 
     std::vector<Pair> exits;
     std::vector<Pair> next;
@@ -103,6 +220,8 @@ void Physics::Step() {
         }
     }
     _pairs = std::move(next);
+    if (exits.empty() && std::none_of(_pairs.begin(), _pairs.end(), [](const Pair& p) { return !p.announced; }))
+        return;
 
     for (const Pair& p : exits) Notify(p, Contact::Exit);
     // A handler may end pairs (or the whole list may change under it), so each entry is looked

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,6 +24,12 @@ namespace platform {
 // exit is sent at once instead. Objects whose destruction
 // is pending are out of the world from the request on, and components of such objects get no
 // calls. Exits of a step are sent before its entries, each in the order the colliders arrived.
+//
+// Most colliders of a location are walls that never move, so the pass looks only at what
+// moved: a collider is queued when its transform (or an ancestor) changes or when it arrives,
+// and every collider sits in a grid of floor cells that is updated only for queued ones. Pairs
+// where neither side moved keep their state. A box or trigger flag edited in place on a
+// collider already in the world counts from its next move.
 class Physics final : public EngineModule {
 public:
     enum class Triggers { Hit, Ignore };
@@ -62,6 +69,10 @@ private:
 
     void Register(Collider& c);
     void Unregister(Collider& c);
+    void QueueMoved(Collider& c);
+    void Index(Collider& c);
+    void Unindex(Collider& c);
+    void FindContacts(Collider& c);
     int CastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance, Triggers triggers);
     void Step();
     Pair* FindPair(std::uint64_t idA, std::uint64_t idB);
@@ -70,9 +81,16 @@ private:
     std::vector<Collider*> _colliders;  // in order of arrival (ascending ids)
     std::vector<Pair> _pairs;           // sorted by (idA, idB), idA < idB
     std::uint64_t _nextId = 1;
+    std::vector<Collider*> _moved;  // queued for the next step
+    // Floor cells (x, z) of kCell metres, each with the colliders whose bounds reach it; boxes
+    // too large for the grid are tested against every query instead.
+    static constexpr float kCell = 2.0f;
+    static constexpr int kMaxCells = 4096;
+    std::unordered_map<std::uint64_t, std::vector<Collider*>> _grid;
+    std::vector<Collider*> _oversize;
+    std::uint32_t _query = 0;
     // Scratch kept between calls so steps and casts do not allocate.
-    std::vector<Collider*> _live;
-    std::vector<Bounds> _liveBounds;
+    std::vector<Collider*> _stepping;
     std::vector<Pair> _found;
     std::vector<RaycastHit> _hits;
 };

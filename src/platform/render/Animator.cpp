@@ -19,13 +19,15 @@ int Animator::ParameterId(std::string_view name) {
 }
 
 bool Animator::GetBool(int id) const {
-    auto it = _bools.find(id);
-    return it != _bools.end() && it->second;
+    for (const auto& [key, value] : _bools)
+        if (key == id) return value;
+    return false;
 }
 
 float Animator::GetFloat(int id) const {
-    auto it = _floats.find(id);
-    return it == _floats.end() ? 0.0f : it->second;
+    for (const auto& [key, value] : _floats)
+        if (key == id) return value;
+    return 0.0f;
 }
 
 void Animator::Play(std::string_view state) {

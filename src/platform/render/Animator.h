@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
@@ -26,12 +27,12 @@ public:
     // The id of a parameter or state name; the same name always gives the same id.
     static int ParameterId(std::string_view name);
 
-    void SetBool(int id, bool value) { _bools[id] = value; }
+    void SetBool(int id, bool value) { Slot(_bools, id) = value; }
     void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
     bool GetBool(int id) const;
     bool GetBool(std::string_view name) const { return GetBool(ParameterId(name)); }
 
-    void SetFloat(int id, float value) { _floats[id] = value; }
+    void SetFloat(int id, float value) { Slot(_floats, id) = value; }
     void SetFloat(std::string_view name, float value) { SetFloat(ParameterId(name), value); }
     float GetFloat(int id) const;
     float GetFloat(std::string_view name) const { return GetFloat(ParameterId(name)); }
@@ -45,8 +46,15 @@ public:
     static void Describe(Fields<Animator>& f);
 
 private:
-    std::unordered_map<int, bool> _bools;
-    std::unordered_map<int, float> _floats;
+    // A figure has a handful of parameters, written every frame: a short list beats a map.
+    template <class T>
+    static T& Slot(std::vector<std::pair<int, T>>& list, int id) {
+        for (auto& [key, value] : list)
+            if (key == id) return value;
+        return list.emplace_back(id, T{}).second;
+    }
+    std::vector<std::pair<int, bool>> _bools;
+    std::vector<std::pair<int, float>> _floats;
     std::string _state;
     int _plays = 0;
 };

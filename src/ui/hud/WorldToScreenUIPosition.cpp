@@ -1,6 +1,7 @@
 #include "ui/hud/WorldToScreenUIPosition.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIRect.h"
@@ -27,20 +28,41 @@ void WorldToScreenUIPosition::OnLateUpdate() {
     if (!_camera) _camera = platform::Camera::Main();
     if (!_camera || !_rectTransform) return;
 
+    platform::Transform& rect = _rectTransform->transform();
+    const platform::Transform* parent = rect.Parent();
+    Inputs now{target.Get(),
+               _camera.Get(),
+               target->Version(),
+               _camera->transform().Version(),
+               parent ? parent->Version() : 0,
+               rect.Version(),
+               offset,
+               localClamp,
+               activeLocalClamp,
+               _camera->orthographic,
+               _camera->fieldOfView,
+               _camera->orthographicSize,
+               platform::Screen::Width(),
+               platform::Screen::Height()};
+    if (now == _placed) {
+        if (!alwaysFollow) SetEnabled(false);
+        return;
+    }
+
     const glm::vec3 scale = target->LocalScale();
     targetPosition = target->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
     dummyVector = _camera->WorldToScreenPoint(targetPosition);
-    // The overlay's world units are screen pixels.
-    platform::Transform& rect = _rectTransform->transform();
-    rect.SetPosition(dummyVector);
-
-    dummyVector = rect.LocalPosition();
+    // The overlay's world units are screen pixels; the element is placed once, in its parent's
+    // space, and left alone when it is already there.
+    dummyVector = parent ? parent->InverseTransformPoint(dummyVector) : dummyVector;
     if (activeLocalClamp) {
         if (dummyVector.x < localClamp.x) dummyVector.x = localClamp.x;
         else if (dummyVector.x > localClamp.y) dummyVector.x = localClamp.y;
     }
     dummyVector.z = 0.0f;
-    rect.SetLocalPosition(dummyVector);
+    if (rect.LocalPosition() != dummyVector) rect.SetLocalPosition(dummyVector);
+    now.rectVersion = rect.Version();
+    _placed = now;
 
     if (!alwaysFollow) SetEnabled(false);
 }

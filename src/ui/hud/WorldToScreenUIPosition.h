@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/content/Fields.h"
@@ -31,4 +32,18 @@ private:
     platform::Ref<platform::Camera> _camera;
     glm::vec3 targetPosition{0.0f};
     glm::vec3 dummyVector{0.0f};
+
+    // Everything the placement depends on, as of the last frame that placed the element: most
+    // anchors and the camera stand still for many frames.
+    struct Inputs {
+        const void* target = nullptr;
+        const void* camera = nullptr;
+        std::uint64_t targetVersion = 0, cameraVersion = 0, parentVersion = 0, rectVersion = 0;
+        glm::vec2 offset{0.0f}, localClamp{0.0f};
+        bool activeLocalClamp = false, orthographic = false;
+        float fieldOfView = 0.0f, orthographicSize = 0.0f;
+        int screenWidth = 0, screenHeight = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs _placed;
 };

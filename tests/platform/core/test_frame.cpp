@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -261,6 +262,55 @@ TEST_F(FrameTest, InvokeUsesGameTimeAndRepeatsOnSchedule) {
     host->CancelInvoke();
     Seconds(1.0);
     EXPECT_EQ(repeated, 4);
+}
+
+// Switches others off and on from its own update, and names itself in the journal.
+struct Switcher : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    std::function<void()> onUpdate;
+    void OnUpdate() override {
+        journal->push_back(name);
+        if (onUpdate) onUpdate();
+    }
+};
+
+// The update walk keeps only active, enabled components with the hook; members that leave or
+// come back during the walk are called as their place in the order of arrival says.
+TEST_F(FrameTest, TheUpdateWalkFollowsComponentsSwitchedDuringIt) {
+    std::vector<Switcher*> s;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        auto* c = engine->CreateObject(name)->AddComponent<Switcher>();
+        c->journal = &journal;
+        c->name = name;
+        s.push_back(c);
+    }
+    // Only placed data: it must not stop the walk from reaching the others.
+    engine->CreateObject("data")->AddComponent<Component>();
+    Frames(1);
+    journal.clear();
+
+    // c turns a (already called) off and d (still to come) off; b comes back after a frame away.
+    s[1]->SetEnabled(false);
+    s[2]->onUpdate = [&] {
+        s[0]->SetEnabled(false);
+        s[3]->gameObject().SetActive(false);
+    };
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "c"}));
+
+    journal.clear();
+    s[2]->onUpdate = [&] {
+        s[0]->SetEnabled(true);
+        s[1]->SetEnabled(true);
+        s[3]->gameObject().SetActive(true);
+    };
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c", "d"})) << "those behind the walk wait for the next frame";
+    journal.clear();
+    s[2]->onUpdate = nullptr;
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 }  // namespace

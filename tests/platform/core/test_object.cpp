@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -140,6 +142,45 @@ TEST_F(ObjectTest, ChildPathsAndTypedLookups) {
     EXPECT_EQ(room->GetComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(anchor->GetComponentInParent<Marker>(), anchor->GetComponent<Marker>());
     EXPECT_EQ(engine->FindObjectOfType<Marker>(), anchor->GetComponent<Marker>());
+}
+
+// Changes stop at descendants already marked and not read since: every later change of any
+// ancestor must still reach each of them, whatever was read or cleared in between.
+TEST_F(ObjectTest, RepeatedChangesAboveReachEveryDescendant) {
+    GameObject* root = engine->CreateObject("root");
+    GameObject* mid = engine->CreateObject("mid", root);
+    GameObject* leaf = engine->CreateObject("leaf", mid);
+    Transform& r = root->transform();
+    Transform& m = mid->transform();
+    Transform& l = leaf->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> before;  // reads or clears between two moves of the root
+    };
+    const Step steps[] = {
+        {"nothing read", [] {}},
+        {"leaf cleared", [&] { l.SetHasChanged(false); }},
+        {"middle read, leaf cleared", [&] {
+             (void)m.Position();
+             l.SetHasChanged(false);
+         }},
+        {"leaf read", [&] { (void)l.Position(); }},
+    };
+    float x = 0.0f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // As a cache of the leaf's placement would: its value and the version it was made at.
+        (void)l.Position();
+        const std::uint64_t version = l.Version();
+        r.SetPosition({x += 1.0f, 0, 0});
+        step.before();
+        r.SetPosition({x += 1.0f, 0, 0});
+        EXPECT_TRUE(l.HasChanged());
+        EXPECT_NE(l.Version(), version);
+        EXPECT_FLOAT_EQ(l.Position().x, x);
+        l.SetHasChanged(false);
+        m.SetHasChanged(false);
+    }
 }
 
 TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {

@@ -193,6 +193,96 @@ TEST_F(TriggerTest, ByDefaultTheOtherSideIsNotToldOfARemoval) {
     EXPECT_EQ(Take().size(), 2u);
 }
 
+// Only colliders that moved (or arrived) are looked at after a step; every other pair keeps its
+// state. Each case starts a door and a walker, lets a step pass, acts, and reads what the next
+// steps report.
+TEST_F(TriggerTest, MovingRestingRemovedAndReenabledCollidersReportAsTheyOverlap) {
+    enum class Act { Nothing, MoveWalker, MoveDoor, MoveCarrier, OffAndOn, OffMoveOutOn };
+    struct Case {
+        const char* name;
+        glm::vec3 walkerAt;
+        bool onCarriedChild;  // the walker's box sits on a child of a "carrier" object
+        float doorSize;
+        Act act;
+        glm::vec3 to;
+        bool startsInside;
+        Journal after;
+        int overlapsAfter;
+    };
+    const Journal enter{"door enter walker", "walker enter door"};
+    const Journal exit{"door exit walker", "walker exit door"};
+    const Case cases[] = {
+        {"resting inside", {0.5f, 0, 0}, false, 1.0f, Act::Nothing, {}, true, {}, 1},
+        {"resting apart", {5, 0, 0}, false, 1.0f, Act::Nothing, {}, false, {}, 0},
+        {"walker moves in", {5, 0, 0}, false, 1.0f, Act::MoveWalker, {0.5f, 0, 0}, false, enter, 1},
+        {"walker moves out", {0.5f, 0, 0}, false, 1.0f, Act::MoveWalker, {5, 0, 0}, true, exit, 0},
+        {"walker jumps across the world", {0.5f, 0, 0}, false, 1.0f, Act::MoveWalker, {900, 0, -700}, true, exit, 0},
+        {"door moves onto a resting walker", {5, 0, 0}, false, 1.0f, Act::MoveDoor, {5.5f, 0, 0}, false, enter, 1},
+        {"parent carries the walker in", {5, 0, 0}, true, 1.0f, Act::MoveCarrier, {0.5f, 0, 0}, false, enter, 1},
+        {"walker moves within the door", {0.2f, 0, 0}, false, 1.0f, Act::MoveWalker, {-0.3f, 0, 0}, true, {}, 1},
+        {"switched off and on inside", {0.5f, 0, 0}, false, 1.0f, Act::OffAndOn, {}, true, enter, 1},
+        {"switched off, moved out, on", {0.5f, 0, 0}, false, 1.0f, Act::OffMoveOutOn, {5, 0, 0}, true, {}, 0},
+        {"walker enters a door wider than the grid", {300, 0, 0}, false, 400.0f, Act::MoveWalker, {150, 0, 150}, false,
+         enter, 1},
+    };
+    // Names and kinds only: the steps' times are covered above.
+    auto plain = [](const Journal& j) {
+        Journal out;
+        for (const std::string& line : j) out.push_back(line.substr(0, line.find(" @")));
+        return out;
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on its own strip of the world.
+        z += 2000.0f;
+        const glm::vec3 base{0, 0, z};
+        BoxCollider* door = Box("door", base, true);
+        door->size = glm::vec3(c.doorSize, 1.0f, c.doorSize);
+        GameObject* carrier = nullptr;
+        BoxCollider* walker = nullptr;
+        if (c.onCarriedChild) {
+            carrier = engine->CreateObject("carrier");
+            carrier->transform().SetPosition(base);
+            GameObject* child = carrier->CreateChild("walker");
+            child->transform().SetLocalPosition(c.walkerAt);
+            walker = child->AddComponent<BoxCollider>();
+            child->AddComponent<ContactRecorder>()->journal = &journal;
+        } else {
+            walker = Box("walker", base + c.walkerAt, false);
+        }
+        Frames(1);
+        EXPECT_EQ(plain(Take()), c.startsInside ? enter : Journal{});
+
+        switch (c.act) {
+            case Act::Nothing: break;
+            case Act::MoveWalker: walker->transform().SetPosition(base + c.to); break;
+            case Act::MoveDoor: door->transform().SetPosition(base + c.to); break;
+            case Act::MoveCarrier: carrier->transform().SetPosition(base + c.to - c.walkerAt); break;
+            case Act::OffAndOn:
+                walker->SetEnabled(false);
+                Frames(1);
+                walker->SetEnabled(true);
+                break;
+            case Act::OffMoveOutOn:
+                walker->SetEnabled(false);
+                Frames(1);
+                walker->transform().SetPosition(base + c.to);
+                Frames(1);
+                walker->SetEnabled(true);
+                break;
+        }
+        Frames(3);
+        EXPECT_EQ(plain(Take()), c.after);
+        EXPECT_EQ(Physics::Current().OverlapCount(), c.overlapsAfter);
+
+        engine->Destroy(&door->gameObject());
+        engine->Destroy(carrier ? carrier : &walker->gameObject());
+        Frames(1);
+        Take();
+    }
+}
+
 TEST_F(TriggerTest, AColliderSwitchedOffByAnEarlierEntryHearsNothing) {
     BoxCollider* door = Box("door", {0, 0, 0}, true);
     Box("first", {0.5f, 0, 0}, false);
