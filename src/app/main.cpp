@@ -48,7 +48,7 @@ constexpr float kHeadlessFrame = 1.0f / 40.0f;
 
 void PrintStatus(const platform::Engine& engine) {
     std::puts(HeadlessStatus::Format(
-                  HeadlessStatus::Capture(engine.Time().realtimeSinceStartup, Customer::customersServed))
+                  HeadlessStatus::Capture(engine.Time().realTimeSinceStart, Customer::customersServed))
                   .c_str());
     std::fflush(stdout);
 }
@@ -57,10 +57,10 @@ void PrintStatus(const platform::Engine& engine) {
 void RunHeadless(platform::Engine& engine, std::optional<double> seconds, std::optional<long> frames) {
     double nextReport = 60.0;
     while (!gInterrupted && !platform::Application::QuitRequested() &&
-           (!seconds || engine.Time().realtimeSinceStartup + 1e-9 < *seconds) &&
+           (!seconds || engine.Time().realTimeSinceStart + 1e-9 < *seconds) &&
            (!frames || engine.Time().frameCount < *frames)) {
         engine.Frame(kHeadlessFrame);
-        if (engine.Time().realtimeSinceStartup + 1e-9 >= nextReport) {
+        if (engine.Time().realTimeSinceStart + 1e-9 >= nextReport) {
             PrintStatus(engine);
             nextReport += 60.0;
         }
@@ -76,7 +76,7 @@ int RunWindowed(platform::Engine& engine, platform::Window& window, platform::Mi
     platform::Renderer& renderer = window.GetRenderer();
     auto last = Clock::now();
     while (!gInterrupted && !platform::Application::QuitRequested() &&
-           (!cl.seconds || engine.Time().realtimeSinceStartup < *cl.seconds)) {
+           (!cl.seconds || engine.Time().realTimeSinceStart < *cl.seconds)) {
         auto start = Clock::now();
         float dt = cl.frames ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
         last = start;

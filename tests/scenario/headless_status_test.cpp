@@ -20,7 +20,7 @@ TEST_F(HeadlessStatusScenario, TheMinuteLineShowsClockLocationBalancesServedAndM
     Seconds(60.0);
     CurrencyManager::AddToBalance(CurrencyType::Money, 1500.0 - CurrencyManager::GetBalance(CurrencyType::Money));
     CurrencyManager::AddToBalance(CurrencyType::Diamond, 12.0);
-    const HeadlessStatus::Snapshot s = HeadlessStatus::Capture(engine->Time().realtimeSinceStartup, 7);
+    const HeadlessStatus::Snapshot s = HeadlessStatus::Capture(engine->Time().realTimeSinceStart, 7);
     EXPECT_EQ(s.clock, TimeManager::CurrentTime());
     EXPECT_EQ(HeadlessStatus::Format(s),
               "minute 1  clock " + s.clock.ToIsoString() + "  location 0 " + CurrentLevel()->levelConfig->title +

@@ -120,7 +120,7 @@ void BaseCharacter::FollowPath() {
         aim();
     }
 
-    const float dt = engine().Time().fixedDeltaTime;
+    const float dt = engine().Time().fixedStep;
     const float step = std::min(CurrentSpeed() * dt, distance);
     if (step > 0.0f && direction != glm::vec3(0.0f)) self.SetPosition(position + direction * step);
 

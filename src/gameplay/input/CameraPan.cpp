@@ -55,7 +55,7 @@ void CameraPan::ApplyDrag() {
     const platform::FrameClock& time = engine().Time();
     _velocity *= 1.0f - Drag() * time.deltaTime;
     if (glm::length(_velocity) < 0.01f) _velocity = glm::vec3(0.0f);
-    MoveAlongZ(_velocity.y * PanSpeed() * time.fixedDeltaTime);
+    MoveAlongZ(_velocity.y * PanSpeed() * time.fixedStep);
 }
 
 void CameraPan::MoveAlongZ(float s) {

@@ -130,11 +130,11 @@ void Engine::Walk(FrameList& list, Fn fn) {
 void Engine::Frame(float dt) {
     // 1. clocks
     _clock.frameCount++;
-    _clock.unscaledDeltaTime = dt;
+    _clock.unscaledDelta = dt;
     _clock.deltaTime = dt * _clock.timeScale;
     _clock.time += _clock.deltaTime;
     _clock.unscaledTime += dt;
-    _clock.realtimeSinceStartup += dt;
+    _clock.realTimeSinceStart += dt;
     if (_manualClock) _manualClock->AdvanceSeconds(dt);
 
     // 2. input sampling and request polling
@@ -143,7 +143,7 @@ void Engine::Frame(float dt) {
 
     // 3. fixed steps
     _fixedAccumulator += _clock.deltaTime;
-    const float step = _clock.fixedDeltaTime;
+    const float step = _clock.fixedStep;
     while (step > 0 && _fixedAccumulator + 1e-6f >= step) {
         _fixedAccumulator -= step;
         _clock.fixedTime += step;
@@ -174,7 +174,7 @@ void Engine::Frame(float dt) {
     // 6. routines
     _routines->ResumeWaiting();
     // 7. tweens, delayed calls, timed actions
-    _tweens->Update(_clock.deltaTime, _clock.unscaledDeltaTime);
+    _tweens->Update(_clock.deltaTime, _clock.unscaledDelta);
     _routines->RunTimed();
     // 8. late updates
     Walk(_lateUpdates, [](Component* c) { c->OnLateUpdate(); });
@@ -195,8 +195,8 @@ void Engine::RunFrames(int frames, float dt) {
 }
 
 void Engine::RunSeconds(double seconds, float dt) {
-    double end = _clock.realtimeSinceStartup + seconds - 1e-9;
-    while (_clock.realtimeSinceStartup < end) Frame(dt);
+    double end = _clock.realTimeSinceStart + seconds - 1e-9;
+    while (_clock.realTimeSinceStart < end) Frame(dt);
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {

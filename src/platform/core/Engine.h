@@ -20,17 +20,17 @@ class SceneManager;
 class HttpClient;
 
 // The clocks of the frame. `time`/`deltaTime` are game time (scaled by timeScale); the unscaled
-// pair ignores the scale; realtimeSinceStartup follows the measured (or fixed) frame length.
+// pair ignores the scale; realTimeSinceStart follows the measured (or fixed) frame length.
 // Running times are doubles so that an hour of play keeps frame-exact timings.
 struct FrameClock {
     double time = 0.0;
     float deltaTime = 0.0f;
     double unscaledTime = 0.0;
-    float unscaledDeltaTime = 0.0f;
-    double realtimeSinceStartup = 0.0;
+    float unscaledDelta = 0.0f;
+    double realTimeSinceStart = 0.0;
     std::int64_t frameCount = 0;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
+    float fixedStep = 0.02f;
     double fixedTime = 0.0;
 };
 
@@ -70,7 +70,7 @@ public:
 
     const FrameClock& Time() const { return _clock; }
     void SetTimeScale(float scale) { _clock.timeScale = scale; }
-    void SetFixedDeltaTime(float step) { _clock.fixedDeltaTime = step; }
+    void SetFixedStep(float step) { _clock.fixedStep = step; }
 
     // World objects. New objects go to the root of the active scene unless given a parent.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);

@@ -84,7 +84,7 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
         state->waitFrame = _clock.frameCount + (_inEndOfFrame && state->wait == RoutineState::WaitKind::EndOfFrame ? 1 : 0);
         if (state->wait == RoutineState::WaitKind::Seconds) state->waitUntil = _clock.time + state->waitAmount;
         if (state->wait == RoutineState::WaitKind::RealSeconds)
-            state->waitUntil = _clock.realtimeSinceStartup + state->waitAmount;
+            state->waitUntil = _clock.realTimeSinceStart + state->waitAmount;
     }
 }
 
@@ -137,7 +137,7 @@ bool RoutineScheduler::WaitIsOver(RoutineState& s) const {
     switch (s.wait) {
         case RoutineState::WaitKind::None: return true;
         case RoutineState::WaitKind::Seconds: return _clock.time + kTimeEpsilon >= s.waitUntil;
-        case RoutineState::WaitKind::RealSeconds: return _clock.realtimeSinceStartup + kTimeEpsilon >= s.waitUntil;
+        case RoutineState::WaitKind::RealSeconds: return _clock.realTimeSinceStart + kTimeEpsilon >= s.waitUntil;
         case RoutineState::WaitKind::Frames: return _clock.frameCount - s.waitFrame >= static_cast<std::int64_t>(s.waitAmount);
         case RoutineState::WaitKind::Until: return !s.condition || s.condition();
         case RoutineState::WaitKind::EndOfFrame: return false;

@@ -25,7 +25,7 @@ void ParticleBurst::Play() {
 void ParticleBurst::OnUpdate() {
     if (_particles.empty()) return;
     const FrameClock& clock = engine().Time();
-    const float dt = unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime;
+    const float dt = unscaledTime ? clock.unscaledDelta : clock.deltaTime;
     for (Particle& p : _particles) {
         p.age += dt;
         p.position += p.velocity * dt;

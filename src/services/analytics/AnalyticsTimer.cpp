@@ -63,7 +63,7 @@ void AnalyticsTimer::Begin() {
 
 void AnalyticsTimer::SessionStart() {
     if (isSessionActive) return;
-    prevTime = engine().Time().realtimeSinceStartup;
+    prevTime = engine().Time().realTimeSinceStart;
     totalTime = TotalTime();
     lastSessionTime = LastSessionTime();
     // A first start has no stored end (0), so it always counts.
@@ -84,7 +84,7 @@ void AnalyticsTimer::SessionEnd() {
 // Real time, not game time: the frame rate, the game speed and time spent paused do not count.
 void AnalyticsTimer::OnUpdate() {
     if (!isSessionActive || !isInitialized) return;
-    const double now = engine().Time().realtimeSinceStartup;
+    const double now = engine().Time().realTimeSinceStart;
     totalTime += now - prevTime;
     prevTime = now;
     ReportStatistics();

@@ -99,7 +99,7 @@ TEST_F(CameraPanTest, AfterReleaseTheCameraCoastsAndSlowsDownUntilItStops) {
     // Each coasting frame keeps 1 − drag × dt of the velocity and moves by the fixed step.
     glm::vec3 expected = recorded * (1.0f - 2.0f * kDt);
     EXPECT_NEAR(pan->_velocity.y, expected.y, 1e-6f);
-    EXPECT_NEAR(CameraPosition().z, z - expected.y * 0.5f * engine->Time().fixedDeltaTime, 1e-5f);
+    EXPECT_NEAR(CameraPosition().z, z - expected.y * 0.5f * engine->Time().fixedStep, 1e-5f);
 
     int frames = 1;
     while (glm::length(pan->_velocity) > 0.0f && frames < 1000) {

@@ -83,9 +83,9 @@ TEST_F(FrameTest, ClocksAdvance) {
     EXPECT_EQ(t.frameCount, 40);
     EXPECT_NEAR(t.time, 0.5f, 1e-4f);
     EXPECT_NEAR(t.unscaledTime, 1.0f, 1e-4f);
-    EXPECT_NEAR(t.realtimeSinceStartup, 1.0, 1e-4);
+    EXPECT_NEAR(t.realTimeSinceStart, 1.0, 1e-4);
     EXPECT_NEAR(t.deltaTime, kFrame * 0.5f, 1e-6f);
-    EXPECT_NEAR(t.unscaledDeltaTime, kFrame, 1e-6f);
+    EXPECT_NEAR(t.unscaledDelta, kFrame, 1e-6f);
     // The headless device clock follows real frame time.
     EXPECT_NEAR(static_cast<double>(clock->UtcNowTicks() - before) / kTicksPerSecond, 1.0, 1e-3);
 }

@@ -58,7 +58,7 @@ Label* AddLabel(Engine& engine, GameObject& parent, const char* name, const std:
 
 LocalAdService::LocalAdService(LocalAdSettings settings) : _settings(settings), _fill(settings.seed) {}
 
-double LocalAdService::Now() const { return Host().Time().realtimeSinceStartup; }
+double LocalAdService::Now() const { return Host().Time().realTimeSinceStart; }
 
 void LocalAdService::Initialise(const std::string& /*gameId*/, bool /*testMode*/, AdInitListener* listener) {
     if (!_settings.enabled) {

@@ -201,7 +201,7 @@ void DesktopNotificationService::Pump() {
 void DesktopNotificationService::BeforeFrame(Engine& engine) {
     Pump();
     // The schedule is a file: looked at once a second of real time, not every frame.
-    const double now = engine.Time().realtimeSinceStartup;
+    const double now = engine.Time().realTimeSinceStart;
     if (now < _nextCheck) return;
     _nextCheck = now + 1.0;
     DeliverDue(DateTime::Now());
