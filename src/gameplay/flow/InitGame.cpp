@@ -96,7 +96,7 @@ platform::Routine InitGame::BootSequence() {
 
     const std::shared_ptr<platform::SceneLoad> load = engine().Scenes().LoadSceneAsync("Main");
     if (!load) throw std::logic_error("The game scene \"Main\" cannot be loaded.");
-    load->allowSceneActivation = false;
+    load->allowActivation = false;
     // A held load stops at 0.9, which is as far as the bar should go before the scene is in.
     while (!load->isDone) {
         _progress = load->progress;
@@ -104,7 +104,7 @@ platform::Routine InitGame::BootSequence() {
         co_await Wait::NextFrame();
     }
 
-    load->allowSceneActivation = true;
+    load->allowActivation = true;
     co_await Wait::Until([] { return GameManager::instance != nullptr; });
 
     // The splash is visible already, so in a normal start only the removal ever runs.

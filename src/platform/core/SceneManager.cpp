@@ -63,7 +63,7 @@ void SceneManager::Process() {
         load->progress = 0.9f;
         if (!_sync) return;  // an asynchronous load activates at the end of a later frame at the earliest
     }
-    if (!load->allowSceneActivation) return;
+    if (!load->allowActivation) return;
     auto roots = std::move(_prepared);
     _pending.reset();
     _preparedReady = false;

@@ -9,13 +9,13 @@ namespace platform {
 class Engine;
 class GameObject;
 
-// One asynchronous scene load. A held load (allowSceneActivation false) reports at most 0.9
+// One asynchronous scene load. A held load (allowActivation false) reports at most 0.9
 // until activation is allowed; the new scene then replaces the old at the end of a frame.
 struct SceneLoad {
     int index = -1;
     float progress = 0.0f;
     bool isDone = false;
-    bool allowSceneActivation = true;
+    bool allowActivation = true;
 };
 
 // The scenes of the game in build order, and their loading. Scene trees come from a builder

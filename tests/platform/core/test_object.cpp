@@ -286,7 +286,7 @@ TEST_F(ObjectTest, HeldSceneLoadStopsAtNinetyPercentUntilAllowed) {
     engine->Scenes().LoadImmediately(0);
     auto load = engine->Scenes().LoadSceneAsync("Main");
     ASSERT_TRUE(load);
-    load->allowSceneActivation = false;
+    load->allowActivation = false;
     for (int i = 0; i < 20; ++i) {
         Frames(1);
         EXPECT_LE(load->progress, 0.9f);
@@ -296,7 +296,7 @@ TEST_F(ObjectTest, HeldSceneLoadStopsAtNinetyPercentUntilAllowed) {
     EXPECT_NE(engine->FindRoot("Boot"), nullptr);
     EXPECT_EQ(engine->FindRoot("MainRoot"), nullptr);  // built, but not yet in the world
 
-    load->allowSceneActivation = true;
+    load->allowActivation = true;
     Frames(1);
     EXPECT_TRUE(load->isDone);
     EXPECT_FLOAT_EQ(load->progress, 1.0f);
