@@ -27,7 +27,7 @@ protected:
         Boot();
         ASSERT_TRUE(PlayUntilLocation());
         Seconds(2.0);  // the location's set-up, which sends the investor away at first, is over
-        screen = engine->FindObjectOfType<InvestorScreen>(true);
+        screen = engine->FindFirst<InvestorScreen>(true);
         ASSERT_NE(screen, nullptr);
         popup = FirstView(ViewId::GamePlay::Investor);
         ASSERT_NE(popup, nullptr);

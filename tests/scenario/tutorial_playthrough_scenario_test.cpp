@@ -28,7 +28,7 @@ protected:
     template <class Screen>
     Screen* ScreenAt(ViewId::GamePlay id) const {
         platform::View* view = FirstView(id);
-        return view ? engine->FindObjectOfType<Screen>(true) : nullptr;
+        return view ? engine->FindFirst<Screen>(true) : nullptr;
     }
     // Plays the driver's cheapest steps until `done` holds.
     bool PlayStepsUntil(PlayDriver& player, const std::function<bool()>& done, double limit) {
@@ -104,7 +104,7 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
     platform::View* daily = FirstView(ViewId::GamePlay::DailyReward);
     ASSERT_TRUE(PlayUntil([daily] { return daily->IsVisible() && !daily->IsShowing(); }, 10.0));
     EXPECT_TRUE(TutorialManager::isDone);
-    auto* reward = engine->FindObjectOfType<DailyRewardManager>(true);
+    auto* reward = engine->FindFirst<DailyRewardManager>(true);
     player.Wait(1.5);
     ASSERT_TRUE(reward->CanClaim());
     ASSERT_TRUE(player.TapButton(reward->claimButton.Get()));

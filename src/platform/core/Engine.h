@@ -81,7 +81,7 @@ public:
     std::vector<GameObject*> RootObjects() const;
     GameObject* FindRoot(std::string_view name) const;
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindFirst(bool includeInactive = false) const {
         for (auto& root : _roots)
             if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;

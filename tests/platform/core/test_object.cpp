@@ -141,7 +141,7 @@ TEST_F(ObjectTest, ChildPathsAndTypedLookups) {
     EXPECT_EQ(room->GetComponentsInChildren<Marker>().size(), 1u);
     EXPECT_EQ(room->GetComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(anchor->GetComponentInParent<Marker>(), anchor->GetComponent<Marker>());
-    EXPECT_EQ(engine->FindObjectOfType<Marker>(), anchor->GetComponent<Marker>());
+    EXPECT_EQ(engine->FindFirst<Marker>(), anchor->GetComponent<Marker>());
 }
 
 // Changes stop at descendants already marked and not read since: every later change of any
