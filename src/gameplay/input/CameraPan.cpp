@@ -32,12 +32,12 @@ glm::vec2 CameraPan::GetPanRange() const {
 
 void CameraPan::PanStep() {
     const float dt = engine().Time().deltaTime;
-    if (platform::Input::GetMouseButtonDown(0)) {
+    if (platform::Input::PointerPressed(0)) {
         if (GameHUD::IsMouseOverUI()) return;
         _previousMousePosition = platform::Input::MousePosition();
         // A press catches the coasting camera.
         _velocity = glm::vec3(0.0f);
-    } else if (platform::Input::GetMouseButton(0)) {
+    } else if (platform::Input::PointerHeld(0)) {
         if (GameHUD::IsMouseOverUI()) return;
         const glm::vec3 position = platform::Input::MousePosition();
         _dummyVector3 = position - _previousMousePosition;

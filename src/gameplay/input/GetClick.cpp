@@ -11,13 +11,13 @@ static const bool kRegistered = platform::ContentRegistry::RegisterComponent<Get
 void GetClick::OnCreate() { _camera = gameObject().GetComponent<platform::Camera>(); }
 
 void GetClick::TapStep() {
-    if (platform::Input::GetMouseButtonDown(0)) {
+    if (platform::Input::PointerPressed(0)) {
         _hitCount = 0;
         if (!_camera) return;
         _ray = _camera->ScreenPointToRay(platform::Input::MousePosition());
         _hitCount = platform::Physics::RaycastAll(_ray, _hits.data(), kMaxHits, RayLength);
         for (int i = 0; i < _hitCount; ++i) _hitColliders[static_cast<std::size_t>(i)] = _hits[static_cast<std::size_t>(i)].collider;
-    } else if (platform::Input::GetMouseButtonUp(0)) {
+    } else if (platform::Input::PointerReleased(0)) {
         ExecuteMouseClick();
     }
 }

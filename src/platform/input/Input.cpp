@@ -11,9 +11,9 @@ Input& Input::Of(Engine& engine) {
 
 Input& Input::Current() { return Of(Engine::Current()); }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Current()._pointer.pressedThisFrame; }
-bool Input::GetMouseButton(int button) { return button == 0 && Current()._pointer.held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Current()._pointer.releasedThisFrame; }
+bool Input::PointerPressed(int button) { return button == 0 && Current()._pointer.pressedThisFrame; }
+bool Input::PointerHeld(int button) { return button == 0 && Current()._pointer.held; }
+bool Input::PointerReleased(int button) { return button == 0 && Current()._pointer.releasedThisFrame; }
 
 glm::vec3 Input::MousePosition() { return glm::vec3(Current()._pointer.position, 0.0f); }
 

@@ -28,9 +28,9 @@ public:
     static Input& Of(Engine& engine);
     static Input& Current();
 
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool PointerPressed(int button);
+    static bool PointerHeld(int button);
+    static bool PointerReleased(int button);
     // The last known position, kept after release; z is 0.
     static glm::vec3 MousePosition();
     // 1 while the pointer is held and in the frame it is released (as a lifted finger is

@@ -90,7 +90,7 @@ void GeneratorUI::OnFirstFrame() {
 
 // Late, so the release has been seen by every screen element and room first.
 void GeneratorUI::OnLateUpdate() {
-    if (!platform::Input::GetMouseButtonUp(0) || !IsOpen()) return;
+    if (!platform::Input::PointerReleased(0) || !IsOpen()) return;
     if (GameTime() - _upgradeUiShowTime <= kCloseGuardSeconds) return;
     if (GameHUD::IsMouseOverUI()) return;
     ClosePopup();

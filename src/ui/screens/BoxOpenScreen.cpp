@@ -102,7 +102,7 @@ platform::Routine BoxOpenScreen::ShowItems() {
 
     co_await platform::Wait::Seconds(0.15);
     // A fresh press only: the finger that tapped the store's button may still be down.
-    auto pressed = [] { return platform::Input::GetMouseButtonDown(0); };
+    auto pressed = [] { return platform::Input::PointerPressed(0); };
     co_await platform::Wait::Until(pressed);
 
     ShowGamePlayView(ViewId::GamePlay::Store, false);

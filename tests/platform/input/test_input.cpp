@@ -25,7 +25,7 @@ void PrintTo(const Seen& s, std::ostream* os) {
 struct PointerWatcher : Component {
     std::vector<Seen>* seen = nullptr;
     Seen Now() const {
-        return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::MousePosition().y};
+        return {Input::PointerPressed(0), Input::PointerHeld(0), Input::PointerReleased(0), Input::MousePosition().y};
     }
     void OnUpdate() override { seen->push_back(Now()); }
     void OnLateUpdate() override { EXPECT_EQ(seen->back(), Now()); }
@@ -84,7 +84,7 @@ TEST_F(InputTest, AHoldKeepsThePointerDownForItsFrames) {
     InputScript::Hold(*engine, {0, 9}, 3);
     EXPECT_EQ(seen, (std::vector<Seen>{{true, true, false, 9}, {false, true, false, 9}, {false, true, false, 9},
                                         {false, false, true, 9}}));
-    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::PointerHeld(1));
 }
 
 }  // namespace
