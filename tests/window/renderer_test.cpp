@@ -40,8 +40,8 @@ TEST_F(RendererTest, FillsDrawWhatTheHitTestCovers) {
     };
     const Case cases[] = {
         {FillMethod::Horizontal, 0, true, 0.3f, {-360, 500}}, {FillMethod::Horizontal, 1, true, 0.6f, {0, 500}},
-        {FillMethod::Radial360, 2, true, 0.25f, {360, 500}},  {FillMethod::Radial360, 0, false, 0.6f, {-360, 0}},
-        {FillMethod::Radial360, 3, true, 0.9f, {0, 0}},       {FillMethod::None, 0, true, 0.1f, {360, 0}},
+        {FillMethod::Radial, 2, true, 0.25f, {360, 500}},  {FillMethod::Radial, 0, false, 0.6f, {-360, 0}},
+        {FillMethod::Radial, 3, true, 0.9f, {0, 0}},       {FillMethod::None, 0, true, 0.1f, {360, 0}},
     };
     const glm::vec2 size(300, 300);
     platform::GameObject* layer = Layer(0);

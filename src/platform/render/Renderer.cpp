@@ -477,7 +477,7 @@ void Renderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, unsigned tex
     glBindTexture(GL_TEXTURE_2D, texture ? texture : _white);
     glUniform4fv(_uiUniforms.colour, 1, glm::value_ptr(colour));
     int method = 0;
-    if (fill) method = fill->fillMethod == FillMethod::Horizontal ? 1 : fill->fillMethod == FillMethod::Radial360 ? 2 : 0;
+    if (fill) method = fill->fillMethod == FillMethod::Horizontal ? 1 : fill->fillMethod == FillMethod::Radial ? 2 : 0;
     glUniform1i(_uiUniforms.fill, method);
     if (method) {
         glUniform1f(_uiUniforms.amount, fill->FillAmount());

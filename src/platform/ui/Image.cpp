@@ -10,7 +10,7 @@ namespace platform {
 
 static const bool kRegistered = ContentRegistry::RegisterComponent<Image>("Image");
 static const bool kFillMethods = ContentRegistry::RegisterEnum<FillMethod>(
-    {{"None", 0}, {"Horizontal", 1}, {"Radial360", 2}});
+    {{"None", 0}, {"Horizontal", 1}, {"Radial", 2}});
 
 void Image::Describe(Fields<Image>& f) {
     DescribeGraphic(f);
@@ -32,7 +32,7 @@ bool Image::FillCovers(glm::vec2 uv) const {
             return true;
         case FillMethod::Horizontal:
             return fillOrigin == 1 ? uv.x >= 1.0f - fill : uv.x <= fill;
-        case FillMethod::Radial360: {
+        case FillMethod::Radial: {
             if (fill >= 1.0f) return true;
             constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
             // Angles counter-clockwise from the +x axis of the bottom, right, top and left sides.

@@ -9,11 +9,11 @@ namespace platform {
 
 // How much of an image is drawn: all of it, a strip growing from one side, or a pie growing
 // round the centre.
-enum class FillMethod { None, Horizontal, Radial360 };
+enum class FillMethod { None, Horizontal, Radial };
 
 // A sprite (or a plain rectangle of its colour) filling the element's rectangle, optionally
 // only in part. `fillOrigin` is the side the fill starts from: for Horizontal 0 left, 1 right;
-// for Radial360 0 bottom, 1 right, 2 top, 3 left, sweeping clockwise or counter-clockwise.
+// for Radial 0 bottom, 1 right, 2 top, 3 left, sweeping clockwise or counter-clockwise.
 class Image : public Graphic {
 public:
     Sprite* sprite = nullptr;

@@ -83,13 +83,13 @@ TEST(ImageFill, TheAmountIsClampedAndDecidesWhatIsDrawn) {
         {"from the left, beyond", FillMethod::Horizontal, 0, true, 0.3f, {0.35f, 0.5f}, false},
         {"from the right", FillMethod::Horizontal, 1, true, 0.3f, {0.8f, 0.5f}, true},
         {"from the right, beyond", FillMethod::Horizontal, 1, true, 0.3f, {0.6f, 0.5f}, false},
-        {"a quarter clockwise from the top takes the top right", FillMethod::Radial360, 2, true, 0.26f, {0.9f, 0.9f}, true},
-        {"but not the top left", FillMethod::Radial360, 2, true, 0.26f, {0.1f, 0.9f}, false},
-        {"counter-clockwise it takes the top left", FillMethod::Radial360, 2, false, 0.26f, {0.1f, 0.9f}, true},
-        {"from the bottom, half clockwise takes the left", FillMethod::Radial360, 0, true, 0.5f, {0.1f, 0.5f}, true},
-        {"and not the right", FillMethod::Radial360, 0, true, 0.49f, {0.9f, 0.5f}, false},
-        {"an empty dial draws nothing", FillMethod::Radial360, 2, true, 0.0f, {0.5f, 0.9f}, false},
-        {"a full dial draws everything", FillMethod::Radial360, 2, true, 1.0f, {0.49f, 0.9f}, true},
+        {"a quarter clockwise from the top takes the top right", FillMethod::Radial, 2, true, 0.26f, {0.9f, 0.9f}, true},
+        {"but not the top left", FillMethod::Radial, 2, true, 0.26f, {0.1f, 0.9f}, false},
+        {"counter-clockwise it takes the top left", FillMethod::Radial, 2, false, 0.26f, {0.1f, 0.9f}, true},
+        {"from the bottom, half clockwise takes the left", FillMethod::Radial, 0, true, 0.5f, {0.1f, 0.5f}, true},
+        {"and not the right", FillMethod::Radial, 0, true, 0.49f, {0.9f, 0.5f}, false},
+        {"an empty dial draws nothing", FillMethod::Radial, 2, true, 0.0f, {0.5f, 0.9f}, false},
+        {"a full dial draws everything", FillMethod::Radial, 2, true, 1.0f, {0.49f, 0.9f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

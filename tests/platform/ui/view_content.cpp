@@ -51,7 +51,7 @@ TEST_F(AuthoredViewTest, AnAuthoredPopupShowsTakesClicksAndHides) {
     EXPECT_EQ(price->alignment, TextAlignment::Right);
     auto* progress = popup->Find("Progress")->GetComponent<Image>();
     EXPECT_EQ(progress->FillAmount(), 1.0f);
-    EXPECT_EQ(progress->fillMethod, FillMethod::Radial360);
+    EXPECT_EQ(progress->fillMethod, FillMethod::Radial);
     auto* name = popup->Find("Name")->GetComponent<TextInput>();
     EXPECT_EQ(popup->Find("Name/Text")->GetComponent<Label>()->Text(), "Ada");
     EXPECT_EQ(name->characterLimit, 12);
