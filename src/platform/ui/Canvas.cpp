@@ -8,7 +8,7 @@ namespace platform {
 static const bool kRegistered = ContentRegistry::RegisterComponent<Canvas>("Canvas");
 
 void Canvas::Describe(Fields<Canvas>& f) {
-    f.Field("overrideSorting", &Canvas::overrideSorting);
+    f.Field("sortingOverride", &Canvas::sortingOverride);
     f.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -17,7 +17,7 @@ int Canvas::SortingOrderOf(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         const Canvas* canvas = o->GetComponent<Canvas>();
         if (!canvas || !canvas->enabled()) continue;
-        if (canvas->overrideSorting) return canvas->sortingOrder;
+        if (canvas->sortingOverride) return canvas->sortingOrder;
         outermost = canvas;
     }
     return outermost ? outermost->sortingOrder : 0;

@@ -16,7 +16,7 @@ public:
     Canvas() { SkipFrameCalls(); }
 
 public:
-    bool overrideSorting = false;
+    bool sortingOverride = false;
     int sortingOrder = 0;
 
     static void Describe(Fields<Canvas>& f);

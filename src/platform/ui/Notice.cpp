@@ -34,7 +34,7 @@ GameObject* Cover(Engine& engine, const char* name, int sortingOrder) {
     GameObject* root = Element(engine, name, nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
     root->SurviveSceneLoads();
     auto* canvas = root->AddComponent<Canvas>();
-    canvas->overrideSorting = true;
+    canvas->sortingOverride = true;
     canvas->sortingOrder = sortingOrder;
     root->AddComponent<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};
     return root;

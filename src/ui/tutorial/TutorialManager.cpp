@@ -67,14 +67,14 @@ void TutorialManager::Hint(int index, bool on) {
 void TutorialManager::Raise(platform::GameObject* element) {
     if (!element) return;
     if (auto* canvas = element->GetComponent<platform::Canvas>()) {
-        canvas->overrideSorting = true;
+        canvas->sortingOverride = true;
         canvas->sortingOrder = 3;
     }
 }
 
 void TutorialManager::Lower(platform::GameObject* element) {
     if (!element) return;
-    if (auto* canvas = element->GetComponent<platform::Canvas>()) canvas->overrideSorting = false;
+    if (auto* canvas = element->GetComponent<platform::Canvas>()) canvas->sortingOverride = false;
 }
 
 bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
@@ -202,14 +202,14 @@ platform::Routine TutorialManager::Run() {
         const platform::Ref<platform::View> store = storeView;
         const std::function<bool()> storeShown = [store] { return FullyVisible(store); };
         co_await Wait::Until(storeShown);
-        if (boxCanvas) boxCanvas->overrideSorting = true;
+        if (boxCanvas) boxCanvas->sortingOverride = true;
         platform::Log::Info("store is active");
         Hint(5, false);
         Lower(button);
         const platform::Ref<platform::View> box = smallBoxScreen;
         const std::function<bool()> boxShown = [box] { return FullyVisible(box); };
         co_await Wait::Until(boxShown);
-        if (boxCanvas) boxCanvas->overrideSorting = false;
+        if (boxCanvas) boxCanvas->sortingOverride = false;
         Hint(6, true);
         co_await Wait::NextFrame();
         const std::function<bool()> boxClosed = [box] { return !FullyVisible(box); };

@@ -51,14 +51,14 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
         {"a sorting override lifts an earlier element",
          [](Scene& s, HitTest&) {
              auto* c = s.a->AddComponent<Canvas>();
-             c->overrideSorting = true;
+             c->sortingOverride = true;
              c->sortingOrder = 1;
          },
          "A"},
         {"a lower sorting order sinks a later element",
          [](Scene& s, HitTest&) {
              auto* c = s.b->AddComponent<Canvas>();
-             c->overrideSorting = true;
+             c->sortingOverride = true;
              c->sortingOrder = -1;
          },
          "A"},

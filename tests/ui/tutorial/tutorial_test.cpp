@@ -68,7 +68,7 @@ protected:
     }
     static bool IsRaised(const platform::GameObject& o) {
         const auto* c = o.GetComponent<platform::Canvas>();
-        return c->overrideSorting && c->sortingOrder == 3;
+        return c->sortingOverride && c->sortingOrder == 3;
     }
 
     std::vector<bool> Hints() const {
@@ -204,10 +204,10 @@ TEST_F(TutorialTest, TheLastStepRunsFromTheStoreThroughTheFirstBoxToTheDailyRewa
 
     ShowFully(store);
     EXPECT_FALSE(Hint(5));
-    EXPECT_TRUE(tutorial->boxCanvas->overrideSorting);
+    EXPECT_TRUE(tutorial->boxCanvas->sortingOverride);
     ShowFully(box);
     EXPECT_TRUE(Hint(6));
-    EXPECT_FALSE(tutorial->boxCanvas->overrideSorting);
+    EXPECT_FALSE(tutorial->boxCanvas->sortingOverride);
     ShowFully(wardrobe);  // the box ends on the wardrobe
     box->Hide();
     Seconds(2.0);

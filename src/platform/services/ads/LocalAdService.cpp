@@ -102,7 +102,7 @@ void LocalAdService::BuildView() {
     GameObject* root = Host().CreateObject("Advert");
     root->SurviveSceneLoads();
     auto* canvas = root->AddComponent<Canvas>();
-    canvas->overrideSorting = true;
+    canvas->sortingOverride = true;
     canvas->sortingOrder = kAdvertSortingOrder;
     Place(*root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     root->AddComponent<Image>()->colour = {0.05f, 0.05f, 0.1f, 0.92f};
