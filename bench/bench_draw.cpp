@@ -59,7 +59,7 @@ struct World {
         options.manualClock = &clock;
         engine = std::make_unique<platform::Engine>(options);
         platform::Preferences::Use(&store);
-        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         // Nothing listens there: the time service fails at once and nothing leaves the machine.
         TimeManager::SetServiceBaseUrl("http://127.0.0.1:9");
         library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);

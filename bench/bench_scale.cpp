@@ -48,7 +48,7 @@ struct World {
         options.manualClock = &clock;
         engine = std::make_unique<platform::Engine>(options);
         platform::Preferences::Use(&store);
-        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         TimeManager::SetServiceBaseUrl("http://127.0.0.1:9");
         library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
         platform::ContentLibrary::SetCurrent(library.get());

@@ -44,7 +44,7 @@ TEST_F(BootScenario, AFirstRunWithNetworkOpensTheFirstLocationAndLiftsTheSplash)
 
 TEST_F(BootScenario, WithoutNetworkTheGameWaitsThenLoadsOnceTheNetworkIsThere) {
     platform::LogCapture log;
-    platform::Network::SetOverride(platform::NetworkReachability::NotReachable);
+    platform::Network::SetOverride(platform::NetworkReachability::Unreachable);
     Boot();
     platform::View* offline = FirstView(ViewId::Common::NoNetwork);
     ASSERT_NE(offline, nullptr);
@@ -53,7 +53,7 @@ TEST_F(BootScenario, WithoutNetworkTheGameWaitsThenLoadsOnceTheNetworkIsThere) {
     EXPECT_TRUE(offline->IsVisible());
     EXPECT_EQ(engine->Scenes().ActiveSceneName(), "boot");
 
-    platform::Network::SetOverride(platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+    platform::Network::SetOverride(platform::NetworkReachability::ViaMobileData);
     Seconds(1.0);
     EXPECT_EQ(engine->Scenes().ActiveSceneName(), "boot") << "the next check is at 6.1 s";
     Seconds(0.2);

@@ -47,7 +47,7 @@ protected:
     // What a fresh process does before its first frame; the store is the one thing that stays.
     void Prepare() {
         platform::Preferences::Use(&store);
-        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         TimeManager::SetServiceBaseUrl(server.BaseUrl());
         library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
         platform::ContentLibrary::SetCurrent(library.get());

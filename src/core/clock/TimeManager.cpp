@@ -83,7 +83,7 @@ platform::Routine TimeManager::FetchTime() {
     _lastCallTime = GameTime();
 
     co_await platform::Wait::Until(
-        [] { return platform::Network::Reachability() != platform::NetworkReachability::NotReachable; });
+        [] { return platform::Network::Reachability() != platform::NetworkReachability::Unreachable; });
 
     platform::HttpRequestOptions options;
     options.timeoutSeconds = 0.0;  // a slow answer is still an answer; a silent one is not

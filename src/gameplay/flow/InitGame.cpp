@@ -86,7 +86,7 @@ platform::Routine InitGame::BootSequence() {
     co_await Wait::Seconds(0.1);
 
     // The game never starts offline.
-    while (platform::Network::Reachability() == platform::NetworkReachability::NotReachable) {
+    while (platform::Network::Reachability() == platform::NetworkReachability::Unreachable) {
         platform::Log::Info("Waiting for network");
         if (noNetworkPopup && !noNetworkPopup->IsVisible()) noNetworkPopup->Show();
         co_await Wait::Seconds(2.0);

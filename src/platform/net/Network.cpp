@@ -31,7 +31,7 @@ bool IsRoutableAddress(const sockaddr* address) {
 NetworkReachability Network::Reachability() {
     if (gOverride) return *gOverride;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    if (getifaddrs(&list) != 0) return NetworkReachability::Unreachable;
     NetworkReachability reachability = FromInterfaces(list);
     freeifaddrs(list);
     return reachability;
@@ -41,9 +41,9 @@ NetworkReachability Network::FromInterfaces(const ifaddrs* list) {
     constexpr unsigned kLive = IFF_UP | IFF_RUNNING;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if ((entry->ifa_flags & kLive) != kLive || (entry->ifa_flags & IFF_LOOPBACK)) continue;
-        if (IsRoutableAddress(entry->ifa_addr)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+        if (IsRoutableAddress(entry->ifa_addr)) return NetworkReachability::ViaLocalNetwork;
     }
-    return NetworkReachability::NotReachable;
+    return NetworkReachability::Unreachable;
 }
 
 void Network::SetOverride(std::optional<NetworkReachability> reachability) { gOverride = reachability; }

@@ -6,9 +6,9 @@ struct ifaddrs;
 namespace platform {
 
 enum class NetworkReachability {
-    NotReachable,
-    ReachableViaCarrierDataNetwork,
-    ReachableViaLocalAreaNetwork,
+    Unreachable,
+    ViaMobileData,
+    ViaLocalNetwork,
 };
 
 // Whether the device can reach the internet, as far as the device itself can tell. A desktop

@@ -42,7 +42,7 @@ protected:
         // Loopback traffic must not go through a proxy from the environment.
         setenv("no_proxy", "127.0.0.1", 1);
         clock->SetFixedOffsetSeconds(kUtcOffsetSeconds);
-        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         server.Route(kPath, [this](const ServedRequest&) {
             std::lock_guard lock(_bodyMutex);
             return HttpReply{200, _body, {}, {}};
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailingServiceTest,
                          });
 
 TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
-    platform::Network::SetOverride(platform::NetworkReachability::NotReachable);
+    platform::Network::SetOverride(platform::NetworkReachability::Unreachable);
     StartClock();
     const DateTime deviceTime = TimeManager::CurrentTime();
     Play(10);
@@ -222,7 +222,7 @@ TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     EXPECT_EQ(server.RequestCount(kPath), 0);
     EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
 
-    platform::Network::SetOverride(platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+    platform::Network::SetOverride(platform::NetworkReachability::ViaMobileData);
     Play(0.2);
     EXPECT_EQ(server.RequestCount(kPath), 1);
     EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));

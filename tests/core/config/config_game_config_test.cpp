@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The clock never reaches the web here: it stays at the device's UTC time.
-        platform::Network::SetOverride(platform::NetworkReachability::NotReachable);
+        platform::Network::SetOverride(platform::NetworkReachability::Unreachable);
     }
 
     // Sets TimeManager::CurrentTime to the device clock as it is now.

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         InitGame::Instance = nullptr;
-        platform::Network::SetOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         engine->Scenes().SetScenes({"boot", "Main"}, [this](int index) {
             std::vector<std::unique_ptr<GameObject>> roots;
             if (index == 0) {

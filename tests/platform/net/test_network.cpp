@@ -69,15 +69,15 @@ TEST(Network, InterfacesDecideReachability) {
         NetworkReachability expected;
     };
     const Case cases[] = {
-        {"lan v4", kLive, "192.168.1.20", NetworkReachability::ReachableViaLocalAreaNetwork},
-        {"lan v6", kLive, "2001:db8::5", NetworkReachability::ReachableViaLocalAreaNetwork},
-        {"down", IFF_RUNNING, "192.168.1.20", NetworkReachability::NotReachable},
-        {"no carrier", IFF_UP, "192.168.1.20", NetworkReachability::NotReachable},
-        {"loopback flag", kLive | IFF_LOOPBACK, "10.0.0.1", NetworkReachability::NotReachable},
-        {"no address", kLive, nullptr, NetworkReachability::NotReachable},
-        {"link layer only", kLive, "link", NetworkReachability::NotReachable},
-        {"v4 link-local", kLive, "169.254.3.4", NetworkReachability::NotReachable},
-        {"v6 link-local", kLive, "fe80::1", NetworkReachability::NotReachable},
+        {"lan v4", kLive, "192.168.1.20", NetworkReachability::ViaLocalNetwork},
+        {"lan v6", kLive, "2001:db8::5", NetworkReachability::ViaLocalNetwork},
+        {"down", IFF_RUNNING, "192.168.1.20", NetworkReachability::Unreachable},
+        {"no carrier", IFF_UP, "192.168.1.20", NetworkReachability::Unreachable},
+        {"loopback flag", kLive | IFF_LOOPBACK, "10.0.0.1", NetworkReachability::Unreachable},
+        {"no address", kLive, nullptr, NetworkReachability::Unreachable},
+        {"link layer only", kLive, "link", NetworkReachability::Unreachable},
+        {"v4 link-local", kLive, "169.254.3.4", NetworkReachability::Unreachable},
+        {"v6 link-local", kLive, "fe80::1", NetworkReachability::Unreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,31 +87,31 @@ TEST(Network, InterfacesDecideReachability) {
         interfaces.Add("eth0", c.flags, c.address);
         EXPECT_EQ(Network::FromInterfaces(interfaces.List()), c.expected);
     }
-    EXPECT_EQ(Network::FromInterfaces(nullptr), NetworkReachability::NotReachable);
+    EXPECT_EQ(Network::FromInterfaces(nullptr), NetworkReachability::Unreachable);
 
     // One live interface among dead ones is enough.
     Interfaces mixed;
     mixed.Add("wlan0", IFF_UP, "10.1.1.1");
     mixed.Add("eth0", kLive, "link");
     mixed.Add("eth0", kLive, "10.2.2.2");
-    EXPECT_EQ(Network::FromInterfaces(mixed.List()), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(Network::FromInterfaces(mixed.List()), NetworkReachability::ViaLocalNetwork);
 }
 
 TEST(Network, OverrideWinsUntilClearedOrReset) {
     Statics::ResetAll();
     // The machine itself never reports a carrier network.
     NetworkReachability machine = Network::Reachability();
-    EXPECT_NE(machine, NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_NE(machine, NetworkReachability::ViaMobileData);
 
-    for (auto forced : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
-                        NetworkReachability::ReachableViaLocalAreaNetwork}) {
+    for (auto forced : {NetworkReachability::Unreachable, NetworkReachability::ViaMobileData,
+                        NetworkReachability::ViaLocalNetwork}) {
         Network::SetOverride(forced);
         EXPECT_EQ(Network::Reachability(), forced);
     }
     Network::SetOverride(std::nullopt);
     EXPECT_EQ(Network::Reachability(), machine);
 
-    Network::SetOverride(NetworkReachability::ReachableViaCarrierDataNetwork);
+    Network::SetOverride(NetworkReachability::ViaMobileData);
     Statics::ResetAll();
     EXPECT_EQ(Network::Reachability(), machine);
 }

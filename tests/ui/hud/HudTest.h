@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The game clock never reaches the web here.
-        platform::Network::SetOverride(platform::NetworkReachability::NotReachable);
+        platform::Network::SetOverride(platform::NetworkReachability::Unreachable);
         GameConfig::SetInstance(&config);
         platform::InstallUi(*engine);
         canvas = engine->CreateObject("Canvas");
