@@ -111,11 +111,11 @@ void GameManager::EnergySaverStateUpdate() {
     if (GameConfig::EnergySaver()) {
         DisplaySettings::SetTargetFrameRate(60);
         DisplaySettings::SetRenderFrameInterval(2);
-        DisplaySettings::SetSleepTimeout(platform::ScreenSleep::SystemSetting);
+        DisplaySettings::SetSleepTimeout(platform::ScreenSleep::SystemDefault);
     } else {
         DisplaySettings::SetTargetFrameRate(40);
         DisplaySettings::SetRenderFrameInterval(1);
-        DisplaySettings::SetSleepTimeout(platform::ScreenSleep::NeverSleep);
+        DisplaySettings::SetSleepTimeout(platform::ScreenSleep::KeepAwake);
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 int gTargetFrameRate = DisplaySettings::kPlatformDefault;
 int gVSyncCount = 0;
 int gRenderFrameInterval = 1;
-ScreenSleep gSleepTimeout = ScreenSleep::SystemSetting;
+ScreenSleep gSleepTimeout = ScreenSleep::SystemDefault;
 }  // namespace
 
 static const bool kStatics = Statics::Register(&DisplaySettings::ResetStatics);
@@ -33,7 +33,7 @@ void DisplaySettings::ResetStatics() {
     gTargetFrameRate = kPlatformDefault;
     gVSyncCount = 0;
     gRenderFrameInterval = 1;
-    gSleepTimeout = ScreenSleep::SystemSetting;
+    gSleepTimeout = ScreenSleep::SystemDefault;
 }
 
 }  // namespace platform

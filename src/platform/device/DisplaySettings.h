@@ -4,7 +4,7 @@
 namespace platform {
 
 // Whether the screen may dim and sleep while the game runs.
-enum class ScreenSleep { NeverSleep, SystemSetting };
+enum class ScreenSleep { KeepAwake, SystemDefault };
 
 // The display settings the game chooses at run time. The real-time loop paces itself on the
 // target frame rate (see RealTimePacer) and the front-end draws only the frames

@@ -112,13 +112,13 @@ TEST_F(GameManagerTest, EnergySaverSetsTheDisplayAndFollowsEveryChange) {
     EXPECT_EQ(DisplaySettings::VSyncCount(), 0);
     EXPECT_EQ(DisplaySettings::TargetFrameRate(), 60);
     EXPECT_EQ(DisplaySettings::RenderFrameInterval(), 2);
-    EXPECT_EQ(DisplaySettings::SleepTimeout(), platform::ScreenSleep::SystemSetting);
+    EXPECT_EQ(DisplaySettings::SleepTimeout(), platform::ScreenSleep::SystemDefault);
 
     GameConfig::SetEnergySaver(false);
     EXPECT_EQ(DisplaySettings::VSyncCount(), 0);
     EXPECT_EQ(DisplaySettings::TargetFrameRate(), 40);
     EXPECT_EQ(DisplaySettings::RenderFrameInterval(), 1);
-    EXPECT_EQ(DisplaySettings::SleepTimeout(), platform::ScreenSleep::NeverSleep);
+    EXPECT_EQ(DisplaySettings::SleepTimeout(), platform::ScreenSleep::KeepAwake);
 }
 
 TEST_F(GameManagerTest, LoadPicksTheLastUnlockedLocationInListOrder) {

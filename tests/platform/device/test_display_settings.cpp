@@ -49,12 +49,12 @@ TEST_F(DisplaySettingsTest, ResetGivesBackThePlatformDefaults) {
     DisplaySettings::SetTargetFrameRate(40);
     DisplaySettings::SetVSyncCount(1);
     DisplaySettings::SetRenderFrameInterval(2);
-    DisplaySettings::SetSleepTimeout(ScreenSleep::NeverSleep);
+    DisplaySettings::SetSleepTimeout(ScreenSleep::KeepAwake);
     platform::Statics::ResetAll();
     EXPECT_EQ(DisplaySettings::TargetFrameRate(), DisplaySettings::kPlatformDefault);
     EXPECT_EQ(DisplaySettings::VSyncCount(), 0);
     EXPECT_EQ(DisplaySettings::RenderFrameInterval(), 1);
-    EXPECT_EQ(DisplaySettings::SleepTimeout(), ScreenSleep::SystemSetting);
+    EXPECT_EQ(DisplaySettings::SleepTimeout(), ScreenSleep::SystemDefault);
 }
 
 TEST(RealTimePacerTest, SleepFillsTheRestOfTheFramePeriod) {
