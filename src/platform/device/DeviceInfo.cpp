@@ -128,7 +128,7 @@ void DeviceInfo::SetOverrides(DeviceInfoOverrides overrides) { gOverrides = std:
 
 std::string_view DeviceInfo::DeviceTypeName(DeviceType type) {
     switch (type) {
-        case DeviceType::Handheld: return "Handheld";
+        case DeviceType::Mobile: return "Mobile";
         case DeviceType::Console: return "Console";
         case DeviceType::Desktop: return "Desktop";
         case DeviceType::Unknown: break;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-enum class DeviceType { Unknown, Handheld, Console, Desktop };
+enum class DeviceType { Unknown, Mobile, Console, Desktop };
 
 // Values that win over what the device reports; a field left empty keeps the device's value.
 struct DeviceInfoOverrides {
@@ -35,7 +35,7 @@ public:
 
     static void SetOverrides(DeviceInfoOverrides overrides);
 
-    // "Desktop", "Handheld", ...
+    // "Desktop", "Mobile", ...
     static std::string_view DeviceTypeName(DeviceType type);
     // The English name of a locale's language: "pt_BR.UTF-8" is "Portuguese"; a language not
     // in the table, "C" and "POSIX" are "Unknown".

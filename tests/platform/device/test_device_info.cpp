@@ -63,11 +63,11 @@ TEST_F(DeviceInfoTest, OverridesWinFieldByField) {
     DeviceInfoOverrides overrides;
     overrides.appVersion = "2.4.1";
     overrides.systemLanguage = "Japanese";
-    overrides.deviceType = DeviceType::Handheld;
+    overrides.deviceType = DeviceType::Mobile;
     DeviceInfo::SetOverrides(overrides);
     EXPECT_EQ(DeviceInfo::AppVersion(), "2.4.1");
     EXPECT_EQ(DeviceInfo::SystemLanguage(), "Japanese");
-    EXPECT_EQ(DeviceInfo::Type(), DeviceType::Handheld);
+    EXPECT_EQ(DeviceInfo::Type(), DeviceType::Mobile);
     EXPECT_EQ(DeviceInfo::DeviceModel(), systemModel);
     EXPECT_EQ(DeviceInfo::OperatingSystem(), systemOs);
 
