@@ -8,10 +8,10 @@
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<Mover>("Mover");
 // Scaler authors its loop kind by the same names.
-static const bool kLoopNames = platform::ContentRegistry::RegisterEnum<platform::LoopType>({
-    {"Restart", static_cast<int>(platform::LoopType::Restart)},
-    {"Yoyo", static_cast<int>(platform::LoopType::Yoyo)},
-    {"Incremental", static_cast<int>(platform::LoopType::Incremental)},
+static const bool kLoopNames = platform::ContentRegistry::RegisterEnum<platform::RepeatKind>({
+    {"Restart", static_cast<int>(platform::RepeatKind::Restart)},
+    {"PingPong", static_cast<int>(platform::RepeatKind::PingPong)},
+    {"Incremental", static_cast<int>(platform::RepeatKind::Incremental)},
 });
 
 void Mover::Describe(platform::Fields<Mover>& f) {
@@ -68,6 +68,6 @@ void Mover::PlayAnimation() {
     };
     platform::Tweens::To<float>([] { return 0.0f; }, show, 1.0f, static_cast<float>(total))
         .SetEase(platform::Ease::Linear)
-        .SetLoops(loops, loopType)
+        .Repeat(loops, loopType)
         .SetTarget(&transform());
 }

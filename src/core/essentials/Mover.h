@@ -18,7 +18,7 @@ public:
     RandomValue duration;
     platform::Ref<platform::Transform> target;
     platform::Ease ease = platform::Ease::Default;
-    platform::LoopType loopType = platform::LoopType::Restart;
+    platform::RepeatKind loopType = platform::RepeatKind::Restart;
     int loops = 0;  // -1 forever; 0 and 1 play once
     glm::vec3 _startPosition{0.0f};
 

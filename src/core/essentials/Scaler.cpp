@@ -36,7 +36,7 @@ void Scaler::PlayAnimation() {
                                              },
                                              endScale, duration)
                  .SetEase(ease)
-                 .SetLoops(loopCount, loopType)
+                 .Repeat(loopCount, loopType)
                  .SetDelay(startDelay)
                  .SetTarget(&transform());
 }

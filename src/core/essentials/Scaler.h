@@ -18,7 +18,7 @@ public:
     float startDelay = 0.0f;  // once, before the first pass
     bool loops = false;
     int loopCount = 0;  // -1 forever; only used with loops
-    platform::LoopType loopType = platform::LoopType::Restart;
+    platform::RepeatKind loopType = platform::RepeatKind::Restart;
     platform::Tween _tween;
 
     static void Describe(platform::Fields<Scaler>& f);

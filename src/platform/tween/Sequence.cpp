@@ -120,12 +120,12 @@ Sequence& Sequence::SetDelay(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::SetLoops(int count) {
+Sequence& Sequence::Repeat(int count) {
     if (_core) _core->loops = count < 0 ? -1 : std::max(count, 1);
     return *this;
 }
 
-Sequence& Sequence::SetUpdate(bool unscaled) {
+Sequence& Sequence::UseUnscaledTime(bool unscaled) {
     if (_core) _core->unscaled = unscaled;
     return *this;
 }
@@ -145,7 +145,7 @@ Sequence& Sequence::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-Sequence& Sequence::OnKill(std::function<void()> fn) {
+Sequence& Sequence::OnEnd(std::function<void()> fn) {
     if (_core) _core->onKill = std::move(fn);
     return *this;
 }

@@ -60,12 +60,12 @@ public:
 
     Sequence& SetDelay(float seconds);
     // Passes of the whole timeline, each from the start; -1 forever.
-    Sequence& SetLoops(int count);
-    Sequence& SetUpdate(bool unscaled);
+    Sequence& Repeat(int count);
+    Sequence& UseUnscaledTime(bool unscaled);
     Sequence& SetTarget(const void* target);
     Sequence& OnUpdate(std::function<void()> fn);
     Sequence& OnComplete(std::function<void()> fn);
-    Sequence& OnKill(std::function<void()> fn);
+    Sequence& OnEnd(std::function<void()> fn);
 
     bool IsActive() const { return _core && _core->IsAlive(); }
     bool IsPlaying() const { return _core && _core->status == TweenCore::Status::Playing; }

@@ -12,7 +12,7 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
-Tween& Tween::SetLoops(int count, LoopType type) {
+Tween& Tween::Repeat(int count, RepeatKind type) {
     if (_core) {
         _core->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         _core->loopType = type;
@@ -20,7 +20,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
     return *this;
 }
 
-Tween& Tween::SetUpdate(bool unscaled) {
+Tween& Tween::UseUnscaledTime(bool unscaled) {
     if (_core) _core->unscaled = unscaled;
     return *this;
 }
@@ -30,7 +30,7 @@ Tween& Tween::SetTarget(const void* target) {
     return *this;
 }
 
-Tween& Tween::SetRelative(bool relative) {
+Tween& Tween::AsOffset(bool relative) {
     if (_core) _core->relative = relative;
     return *this;
 }
@@ -45,7 +45,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnEnd(std::function<void()> fn) {
     if (_core) _core->onKill = std::move(fn);
     return *this;
 }

@@ -17,17 +17,17 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
     // count -1 loops forever; 0 and 1 both mean a single pass.
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    Tween& Repeat(int count, RepeatKind type = RepeatKind::Restart);
     // true: counts unscaled time (goes on while the game's time scale is 0).
-    Tween& SetUpdate(bool unscaled);
+    Tween& UseUnscaledTime(bool unscaled);
     // The object the tween belongs to, for Tweens::Kill(target) and Tweens::IsTweening.
     Tween& SetTarget(const void* target);
     // The end value is an offset from the start value.
-    Tween& SetRelative(bool relative = true);
+    Tween& AsOffset(bool relative = true);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnComplete(std::function<void()> fn);
     // Runs once when the tween ends, completed or killed.
-    Tween& OnKill(std::function<void()> fn);
+    Tween& OnEnd(std::function<void()> fn);
 
     // Waiting for its delay or playing.
     bool IsActive() const { return _core && _core->IsAlive(); }

@@ -8,7 +8,7 @@ namespace platform {
 
 // How a tween with more than one loop plays the passes after the first: from the start again,
 // back and forth, or each pass continuing from where the last one ended.
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class RepeatKind { Restart, PingPong, Incremental };
 
 // The state of one tween, shared by the runner and every handle to it. The timing lives here;
 // a subclass only says what a point of its timeline looks like.
@@ -48,7 +48,7 @@ public:
     float duration = 0.0f;  // one loop
     float delay = 0.0f;
     int loops = 1;          // -1: forever
-    LoopType loopType = LoopType::Restart;
+    RepeatKind loopType = RepeatKind::Restart;
     Ease ease = Ease::Default;
     bool relative = false;  // the end value is an offset from the start value
     const void* target = nullptr;

@@ -24,10 +24,10 @@ protected:
 
     void Render(int loop, double time) override {
         float f = duration > 0.0f ? static_cast<float>(time / duration) : 1.0f;
-        if (loopType == LoopType::Yoyo && (loop & 1)) f = 1.0f - f;
+        if (loopType == RepeatKind::PingPong && (loop & 1)) f = 1.0f - f;
         const float e = EaseValue(ease, f);
         // Written as a blend of the two ends so that 0 and 1 give them exactly.
-        if (loopType == LoopType::Incremental && loop > 0) {
+        if (loopType == RepeatKind::Incremental && loop > 0) {
             const T shift = _change * static_cast<float>(loop);
             Set((_start + shift) * (1.0f - e) + (_to + shift) * e);
         } else {

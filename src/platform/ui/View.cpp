@@ -115,16 +115,16 @@ void View::Animate(float alpha, float scale, void (View::*finish)()) {
                               if (self) self->transform().SetLocalScale(s);
                           },
                           _baseScale * scale, kAnimationSeconds)
-        .SetUpdate(true)
+        .UseUnscaledTime(true)
         .SetTarget(this);
     Tweens::To<float>([group] { return group ? group->alpha : 0.0f; },
                       [group](float a) {
                           if (group) group->alpha = a;
                       },
                       alpha, kAnimationSeconds)
-        .SetUpdate(true)
+        .UseUnscaledTime(true)
         .SetTarget(this)
-        .OnKill([self, animation, finish] {
+        .OnEnd([self, animation, finish] {
             if (self && self->_animation == animation) (self.Get()->*finish)();
         });
 }

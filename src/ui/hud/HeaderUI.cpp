@@ -137,7 +137,7 @@ platform::Routine HeaderUI::FlyIn(platform::Ref<platform::GameObject> icon, glm:
         // Removed on the kill as well: a location load stops every tween, and the reward of a
         // fly-in under way is still paid instead of being lost.
         platform::Tweens::DelayedCall((settings.gemRandomMoveTime + settings.gemMoveTime) * 1.05f, nullptr)
-            .OnKill([live, copy] {
+            .OnEnd([live, copy] {
                 auto it = std::find(live->begin(), live->end(), copy);
                 if (it != live->end()) live->erase(it);
                 if (copy) copy->GetEngine()->Destroy(copy.Get());

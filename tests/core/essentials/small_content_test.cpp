@@ -33,7 +33,7 @@ protected:
             {"name": "Goal", "transform": {"position": [4, 0, 0]}},
             {"name": "Lift", "components": [
               {"type": "Mover", "playOnEnable": true, "startDelay": {"useRandomValue": true, "valueRange": [0.5, 1.5]},
-               "duration": {"value": 2}, "target": {"ref": "Goal"}, "ease": "Linear", "loopType": "Yoyo",
+               "duration": {"value": 2}, "target": {"ref": "Goal"}, "ease": "Linear", "loopType": "PingPong",
                "loops": -1, "_startPosition": [1, 2, 3]},
               {"type": "Scaler", "playOnEnable": false, "startScale": [1, 1, 1], "endScale": [2, 2, 2],
                "duration": 0.5, "ease": "OutBack", "startDelay": 0.1, "loops": true, "loopCount": 3,
@@ -70,7 +70,7 @@ TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     EXPECT_EQ(mover->duration.value, 2.0f);
     EXPECT_EQ(mover->target.Get(), &widgets->Find("Goal")->transform());
     EXPECT_EQ(mover->ease, platform::Ease::Linear);
-    EXPECT_EQ(mover->loopType, platform::LoopType::Yoyo);
+    EXPECT_EQ(mover->loopType, platform::RepeatKind::PingPong);
     EXPECT_EQ(mover->loops, -1);
     EXPECT_EQ(mover->_startPosition, glm::vec3(1, 2, 3));
 
@@ -82,7 +82,7 @@ TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     EXPECT_FLOAT_EQ(scaler->startDelay, 0.1f);
     EXPECT_TRUE(scaler->loops);
     EXPECT_EQ(scaler->loopCount, 3);
-    EXPECT_EQ(scaler->loopType, platform::LoopType::Incremental);
+    EXPECT_EQ(scaler->loopType, platform::RepeatKind::Incremental);
 
     EXPECT_EQ(lift->GetComponent<SelfDestroy>()->lifeTime, 4.0f);
     auto* events = lift->GetComponent<LifecycleEvents>();

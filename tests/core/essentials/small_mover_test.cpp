@@ -11,7 +11,7 @@ namespace {
 class MoverTest : public pellmora::test::EngineTest {
 protected:
     // A mover at (2, 0, 0) towards a target at (10, 0, 0): 0.5 s pause, 1 s linear move, 0.5 s pause.
-    Mover* MakeMover(int loops = 0, platform::LoopType loopType = platform::LoopType::Restart, bool withTarget = true) {
+    Mover* MakeMover(int loops = 0, platform::RepeatKind loopType = platform::RepeatKind::Restart, bool withTarget = true) {
         platform::GameObject* goal = engine->CreateObject("Goal");
         goal->transform().SetPosition({10.0f, 0.0f, 0.0f});
         object = engine->CreateObject("Cart");
@@ -48,7 +48,7 @@ TEST_F(MoverTest, PausesMovesToTheTargetAndPausesAgain) {
 }
 
 TEST_F(MoverTest, BackAndForthRunsEverySecondPassBackwards) {
-    MakeMover(-1, platform::LoopType::Yoyo);
+    MakeMover(-1, platform::RepeatKind::PingPong);
     Frames(80 + 20);  // the second pass opens with the pause at the target
     EXPECT_NEAR(X(), 10.0f, 1e-3);
     Frames(20);
@@ -60,7 +60,7 @@ TEST_F(MoverTest, BackAndForthRunsEverySecondPassBackwards) {
 }
 
 TEST_F(MoverTest, IncrementalPassesCarryOnFromWhereTheLastEnded) {
-    MakeMover(2, platform::LoopType::Incremental);
+    MakeMover(2, platform::RepeatKind::Incremental);
     Frames(80 + 40);
     EXPECT_NEAR(X(), 14.0f, 1e-3);
     Frames(200);
@@ -68,7 +68,7 @@ TEST_F(MoverTest, IncrementalPassesCarryOnFromWhereTheLastEnded) {
 }
 
 TEST_F(MoverTest, WithoutATargetItDisablesItselfAndNeverMoves) {
-    Mover* mover = MakeMover(0, platform::LoopType::Restart, false);
+    Mover* mover = MakeMover(0, platform::RepeatKind::Restart, false);
     EXPECT_FALSE(mover->enabled());
     Frames(80);
     EXPECT_EQ(X(), 2.0f);

@@ -10,7 +10,7 @@ namespace {
 class ScalerTest : public pellmora::test::EngineTest {
 protected:
     // From 1 to 2 over 0.5 s, linear, after 0.25 s.
-    Scaler* MakeScaler(bool loops, int loopCount, platform::LoopType loopType = platform::LoopType::Restart) {
+    Scaler* MakeScaler(bool loops, int loopCount, platform::RepeatKind loopType = platform::RepeatKind::Restart) {
         object = engine->CreateObject("Badge");
         object->SetActive(false);
         auto* scaler = object->AddComponent<Scaler>();
@@ -46,7 +46,7 @@ TEST_F(ScalerTest, WithoutLoopsItPlaysOnceWhateverTheAuthoredCount) {
 }
 
 TEST_F(ScalerTest, LoopsWaitForTheDelayOnlyOnce) {
-    Scaler* scaler = MakeScaler(true, -1, platform::LoopType::Yoyo);
+    Scaler* scaler = MakeScaler(true, -1, platform::RepeatKind::PingPong);
     Frames(30);
     EXPECT_NEAR(Scale(), 2.0f, 1e-4);
     Frames(10);  // a quarter second into the way back

@@ -80,7 +80,7 @@ TEST_F(SequenceTest, LoopsReplayFromTheStartValuesWithEveryCallback) {
                      .Append(FloatTo(x, 1.0f, 0.1f))
                      .AppendCallback([&] { ++calls; })
                      .Append(FloatTo(y, 1.0f, 0.1f))
-                     .SetLoops(3)
+                     .Repeat(3)
                      .OnComplete([&] { ++completions; });
     Frames(8);
     EXPECT_EQ(calls, 1);
@@ -102,7 +102,7 @@ TEST_F(SequenceTest, LoopsReplayFromTheStartValuesWithEveryCallback) {
 TEST_F(SequenceTest, DelayAndUnscaledTimeApplyToTheWholeSequence) {
     float x = 0.0f;
     int calls = 0;
-    Tweens::Sequence().SetDelay(0.05f).SetUpdate(true).AppendCallback([&] { ++calls; }).Append(FloatTo(x, 1.0f, 0.1f));
+    Tweens::Sequence().SetDelay(0.05f).UseUnscaledTime(true).AppendCallback([&] { ++calls; }).Append(FloatTo(x, 1.0f, 0.1f));
     Frames(1, 0.0f, kFrame);
     EXPECT_EQ(calls, 0);
     Frames(1, 0.0f, kFrame);

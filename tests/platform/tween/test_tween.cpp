@@ -100,7 +100,7 @@ TEST_F(TweenTest, ZeroDurationEndsInItsFirstFrame) {
 
 struct LoopCase {
     const char* name;
-    LoopType type;
+    RepeatKind type;
     int loops;
     std::vector<std::pair<int, float>> samples;  // frame, value
     int completeFrame;
@@ -115,7 +115,7 @@ TEST_P(TweenLoops, EachPassPicksUpWhereTheClockIs) {
     const LoopCase& c = GetParam();
     float x = 0.0f;
     int completions = 0;
-    Tween t = FloatTo(x, 1.0f, 0.1f).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+    Tween t = FloatTo(x, 1.0f, 0.1f).Repeat(c.loops, c.type).OnComplete([&] { ++completions; });
     int frame = 0;
     for (auto [at, value] : c.samples) {
         while (frame < at) {
@@ -131,17 +131,17 @@ TEST_P(TweenLoops, EachPassPicksUpWhereTheClockIs) {
 INSTANTIATE_TEST_SUITE_P(
     Types, TweenLoops,
     ::testing::Values(
-        LoopCase{"Restart", LoopType::Restart, 2, {{2, 0.5f}, {4, 0.0f}, {6, 0.5f}, {8, 1.0f}, {10, 1.0f}}, 8},
-        LoopCase{"YoyoEven", LoopType::Yoyo, 2, {{2, 0.5f}, {4, 1.0f}, {6, 0.5f}, {8, 0.0f}, {10, 0.0f}}, 8},
-        LoopCase{"YoyoOdd", LoopType::Yoyo, 3, {{8, 0.0f}, {10, 0.5f}, {12, 1.0f}, {14, 1.0f}}, 12},
-        LoopCase{"Incremental", LoopType::Incremental, 3,
+        LoopCase{"Restart", RepeatKind::Restart, 2, {{2, 0.5f}, {4, 0.0f}, {6, 0.5f}, {8, 1.0f}, {10, 1.0f}}, 8},
+        LoopCase{"PingPongEven", RepeatKind::PingPong, 2, {{2, 0.5f}, {4, 1.0f}, {6, 0.5f}, {8, 0.0f}, {10, 0.0f}}, 8},
+        LoopCase{"PingPongOdd", RepeatKind::PingPong, 3, {{8, 0.0f}, {10, 0.5f}, {12, 1.0f}, {14, 1.0f}}, 12},
+        LoopCase{"Incremental", RepeatKind::Incremental, 3,
                  {{4, 1.0f}, {6, 1.5f}, {9, 2.25f}, {12, 3.0f}, {14, 3.0f}}, 12},
-        LoopCase{"Forever", LoopType::Yoyo, -1, {{4, 1.0f}, {8, 0.0f}, {402, 0.5f}}, 1 << 30}),
+        LoopCase{"Forever", RepeatKind::PingPong, -1, {{4, 1.0f}, {8, 0.0f}, {402, 0.5f}}, 1 << 30}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, LeftoverTimeCarriesIntoTheNextLoop) {
     float x = 0.0f;
-    FloatTo(x, 1.0f, 0.1f).SetLoops(-1);
+    FloatTo(x, 1.0f, 0.1f).Repeat(-1);
     Frames(4, 0.03f, 0.03f);
     EXPECT_NEAR(x, 0.2f, 1e-4f);  // 0.12 s: 0.02 s into the second pass
     Frames(997, 0.03f, 0.03f);
@@ -152,7 +152,7 @@ TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroWhileUnscaledGoesOn) {
     float game = 0.0f, unscaled = 0.0f;
     int realCalls = 0, gameCalls = 0;
     FloatTo(game, 1.0f, 0.1f);
-    Tween u = FloatTo(unscaled, 1.0f, 0.1f).SetUpdate(true);
+    Tween u = FloatTo(unscaled, 1.0f, 0.1f).UseUnscaledTime(true);
     Tweens::DelayedCall(0.1f, [&] { ++realCalls; });
     Tweens::DelayedCall(0.1f, [&] { ++gameCalls; }, false);
     Frames(3, 0.0f, kFrame);
@@ -174,7 +174,7 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     int a = 0, b = 0;
     float a1 = 0.0f, a2 = 0.0f, b1 = 0.0f;
     int completions = 0, kills = 0;
-    FloatTo(a1, 1.0f, 0.1f).SetTarget(&a).OnComplete([&] { ++completions; }).OnKill([&] { ++kills; });
+    FloatTo(a1, 1.0f, 0.1f).SetTarget(&a).OnComplete([&] { ++completions; }).OnEnd([&] { ++kills; });
     FloatTo(a2, 1.0f, 0.1f).SetTarget(&a).SetDelay(1.0f);
     Tween tb = FloatTo(b1, 4.0f, 0.1f).SetTarget(&b).OnComplete([&] { ++completions; });
     Frames(2);
@@ -219,8 +219,8 @@ TEST_F(TweenTest, KillAllLeavesValuesOrPutsThemAtTheirEnds) {
 
     float yoyo = 0.0f, inc = 0.0f, late = 0.0f;
     int completions = 0;
-    FloatTo(yoyo, 1.0f, 0.1f).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
-    FloatTo(inc, 1.0f, 0.1f).SetLoops(3, LoopType::Incremental);
+    FloatTo(yoyo, 1.0f, 0.1f).Repeat(2, RepeatKind::PingPong).OnComplete([&] { ++completions; });
+    FloatTo(inc, 1.0f, 0.1f).Repeat(3, RepeatKind::Incremental);
     FloatTo(late, 2.0f, 0.1f).SetDelay(5.0f);
     Tweens::DelayedCall(1.0f, [&] { ++calls; });
     Frames(3);
@@ -285,7 +285,7 @@ TEST_F(TweenTest, VectorsAndRelativeEnds) {
     glm::vec3 p(1.0f, 2.0f, 3.0f);
     glm::vec4 colour(1.0f, 1.0f, 1.0f, 1.0f);
     glm::vec2 size(0.0f);
-    Tweens::To([&] { return p; }, [&](glm::vec3 v) { p = v; }, glm::vec3(1.0f), 0.1f).SetRelative();
+    Tweens::To([&] { return p; }, [&](glm::vec3 v) { p = v; }, glm::vec3(1.0f), 0.1f).AsOffset();
     Tweens::To([&] { return colour; }, [&](glm::vec4 v) { colour = v; }, glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), 0.1f)
         .SetEase(Ease::Linear);
     Tweens::To([&] { return size; }, [&](glm::vec2 v) { size = v; }, glm::vec2(10.0f, 20.0f), 0.1f)
