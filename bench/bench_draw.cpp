@@ -5,6 +5,8 @@
 // to be finished as well. Without a display the program starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 
+#include "BusiestLocation.h"
+
 #include <cstdlib>
 #include <glm/glm.hpp>
 #include <memory>
@@ -40,64 +42,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 40.0f;
-
 // Booted once for the whole program: the boot and the warm-up take far longer than any case.
-struct World {
-    platform::ManualClock clock;
-    platform::MemoryPreferenceStore store;
-    std::unique_ptr<platform::Engine> engine;
-    std::unique_ptr<platform::ContentLibrary> library;
-
-    World() {
-        platform::Statics::ResetAll();
-        platform::Log::SetStderrLevel(platform::LogLevel::Error);
-        setenv("no_proxy", "127.0.0.1", 1);
-        Utils::Seed(12345);
-        platform::EngineOptions options;
-        options.seed = 12345;
-        options.manualClock = &clock;
-        engine = std::make_unique<platform::Engine>(options);
-        platform::Preferences::Use(&store);
-        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
-        // Nothing listens there: the time service fails at once and nothing leaves the machine.
-        TimeManager::SetServiceBaseUrl("http://127.0.0.1:9");
-        library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
-        platform::ContentLibrary::SetCurrent(library.get());
-        platform::InstallUi(*engine);
-        library->InstallScenes(*engine);
-
-        StoreFullLastLocation();
-        engine->Scenes().LoadImmediately(0);
-        engine->RunSeconds(60.0, kFrame);
-        Level* level = CurrentLevel();
-        if (!level) throw std::runtime_error("the location did not load in 60 s");
-        if (level->customers.empty()) throw std::runtime_error("no customers after 60 s");
-    }
-
-    ~World() {
-        engine.reset();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        library.reset();
-        platform::Statics::ResetAll();
-    }
-
-    // The stored state of a player who owns everything in the last location: the manager
-    // loads the last unlocked location.
-    void StoreFullLastLocation() {
-        for (const char* id : {"locations/location1", "locations/location2", "locations/location3"})
-            library->Asset<LevelConfig>(id)->SetIsUnlocked(true);
-        LevelConfig* last = library->Asset<LevelConfig>("locations/location3");
-        for (GeneratorModel* room : last->generators) {
-            room->SetIsUnlocked(true);
-            room->SetCurrentLevel(room->totalLevels);
-        }
-        if (last->upgrades)
-            for (UpgradeModel& upgrade : last->upgrades->upgrades) upgrade.SetIsUnlocked(true);
-    }
-
-    static Level* CurrentLevel() { return GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr; }
-};
+using World = BusiestLocation;
 
 struct DrawnWorld {
     platform::Window window{platform::Window::Options{540, 960, true}};

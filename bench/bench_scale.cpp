@@ -2,6 +2,8 @@
 // second grows with the number of characters walking about.
 #include <benchmark/benchmark.h>
 
+#include "BusiestLocation.h"
+
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -29,60 +31,19 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 40.0f;
-
-struct World {
-    platform::ManualClock clock;
-    platform::MemoryPreferenceStore store;
-    std::unique_ptr<platform::Engine> engine;
-    std::unique_ptr<platform::ContentLibrary> library;
+struct World : BusiestLocation {
     std::vector<platform::Ref<platform::GameObject>> copies;
 
-    explicit World(int count) {
-        platform::Statics::ResetAll();
-        platform::Log::SetStderrLevel(platform::LogLevel::Error);
-        setenv("no_proxy", "127.0.0.1", 1);
-        Utils::Seed(12345);
-        platform::EngineOptions options;
-        options.seed = 12345;
-        options.manualClock = &clock;
-        engine = std::make_unique<platform::Engine>(options);
-        platform::Preferences::Use(&store);
-        platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
-        TimeManager::SetServiceBaseUrl("http://127.0.0.1:9");
-        library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
-        platform::ContentLibrary::SetCurrent(library.get());
-        platform::InstallUi(*engine);
-        library->InstallScenes(*engine);
-
-        for (const char* id : {"locations/location1", "locations/location2", "locations/location3"})
-            library->Asset<LevelConfig>(id)->SetIsUnlocked(true);
-        LevelConfig* last = library->Asset<LevelConfig>("locations/location3");
-        for (GeneratorModel* room : last->generators) {
-            room->SetIsUnlocked(true);
-            room->SetCurrentLevel(room->totalLevels);
-        }
-        if (last->upgrades)
-            for (UpgradeModel& upgrade : last->upgrades->upgrades) upgrade.SetIsUnlocked(true);
-        engine->Scenes().LoadImmediately(0);
-        engine->RunSeconds(10.0, kFrame);
-        Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
-        if (!level) throw std::runtime_error("the location did not load in 10 s");
+    explicit World(int count) : BusiestLocation(10.0) {
+        Level* level = CurrentLevel();
         copies.emplace_back(&level->gameObject());
         // Far enough apart that no two copies share a wall or a trigger.
         for (int i = 1; i < count; ++i) {
-            auto copy = last->levelTemplate.Instantiate();
+            auto copy = LastLocation()->levelTemplate.Instantiate();
             copy->transform().SetLocalPosition({100.0f * static_cast<float>(i), 0.0f, 0.0f});
             copies.emplace_back(engine->Adopt(std::move(copy), &GameManager::instance->gameObject()));
         }
         engine->RunSeconds(60.0, kFrame);
-    }
-
-    ~World() {
-        engine.reset();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        library.reset();
-        platform::Statics::ResetAll();
     }
 
     double Characters() const {
