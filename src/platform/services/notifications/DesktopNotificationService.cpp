@@ -2,15 +2,14 @@
 
 #include <libnotify/notify.h>
 #include <fcntl.h>
-#include <spawn.h>
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/device/Process.h"
 #include "platform/log/Log.h"
 
-extern char** environ;
 
 namespace platform {
 
@@ -64,22 +63,7 @@ void Launch(const NotificationLauncher& launcher, int number) {
     args.insert(args.end(), launcher.arguments.begin(), launcher.arguments.end());
     args.push_back("--opened-from-notification");
     args.push_back(std::to_string(number));
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) != 0)
-        Log::Warning("Notifications: the game could not be started from a notification");
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    if (!StartDetached(std::move(args))) Log::Warning("Notifications: the game could not be started from a notification");
 }
 
 }  // namespace

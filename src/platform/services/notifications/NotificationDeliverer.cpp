@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -11,9 +10,9 @@
 #include <vector>
 
 #include "platform/content/ContentRegistry.h"
+#include "platform/device/Process.h"
 #include "platform/log/Log.h"
 
-extern char** environ;
 
 namespace platform {
 
@@ -65,21 +64,7 @@ int NotificationDeliverer::Run(const std::filesystem::path& dataDir, const std::
 
 bool NotificationDeliverer::StartDetached(const std::string& program, const std::filesystem::path& dataDir) {
     std::vector<std::string> args = {program, "--deliver-notifications", "--data-dir", dataDir.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) == 0;
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    const bool started = platform::StartDetached(std::move(args));
     if (!started) Log::Warning("Notifications: the deliverer could not be started");
     return started;
 }
