@@ -44,7 +44,9 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
             EXPECT_GE(saving, 0.5) << "the next location is not handed over with the last level";
             EXPECT_LE(saving, 20.0) << "the next location is out of reach once the rooms are done";
         }
-        if (location > 0) EXPECT_GT(run.litterCollected, 0) << "litter shows from the second location on";
+        if (location > 0) {
+            EXPECT_GT(run.litterCollected, 0) << "litter shows from the second location on";
+        }
     }
 }
 

@@ -38,6 +38,7 @@ Rumble RumbleOf(HapticType type) {
         case HapticType::HeavyImpact: return {0.8f, 0.5f, 80};
         case HapticType::RigidImpact: return {0.3f, 0.8f, 40};
         case HapticType::SoftImpact: return {0.4f, 0.1f, 90};
+        case HapticType::Vibrate: return {0.6f, 0.6f, 400};
     }
     return {0.3f, 0.3f, 50};
 }
