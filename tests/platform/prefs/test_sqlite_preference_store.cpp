@@ -1,6 +1,8 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include "KilledChild.h"
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -32,35 +34,16 @@ unsigned Mode(const fs::path& path) {
 // close the store or leave by itself.
 TEST(PrefsSqliteTest, WritesSurviveTheProcessBeingKilled) {
     test::TempDir dir;
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        try {
-            SqlitePreferenceStore store(dir.path);
-            store.SetInt("Diamond", 41);
-            store.SetFloat("TotalTime", 12.5f);
-            store.SetString("Money", "1.5E+20");
-            store.SetInt("Diamond", 42);
-            char done = 1;
-            if (::write(pipeFds[1], &done, 1) != 1) ::_exit(2);
-            for (;;) ::pause();
-        } catch (...) {
-            ::_exit(3);
-        }
-    }
-    ::close(pipeFds[1]);
-    pollfd ready{pipeFds[0], POLLIN, 0};
-    char done = 0;
-    bool signalled = ::poll(&ready, 1, 10000) == 1 && ::read(pipeFds[0], &done, 1) == 1;
-    ::close(pipeFds[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(signalled) << "the child did not finish its writes (exit status " << status << ")";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const test::KilledChild child = test::KillAtMoment([&](const std::function<void()>& moment) {
+        SqlitePreferenceStore store(dir.path);
+        store.SetInt("Diamond", 41);
+        store.SetFloat("TotalTime", 12.5f);
+        store.SetString("Money", "1.5E+20");
+        store.SetInt("Diamond", 42);
+        moment();
+    });
+    ASSERT_TRUE(child.reachedTheMoment) << "the child did not finish its writes (exit status " << child.status << ")";
+    ASSERT_TRUE(child.killedBySignal());
 
     SqlitePreferenceStore store(dir.path);
     EXPECT_EQ(store.GetInt("Diamond", 0), 42);

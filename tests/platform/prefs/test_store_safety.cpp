@@ -2,6 +2,8 @@
 // transaction, a file damaged on disk, values that are not of their key's type, two games on
 // one folder.
 #include <gtest/gtest.h>
+
+#include "KilledChild.h"
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -74,35 +76,15 @@ public:
 TEST(PrefsTransaction, AProcessKilledInsideKeepsNoneOfItsWrites) {
     test::TempDir dir;
     { SqlitePreferenceStore(dir.path).SetInt("Diamond", 3); }
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        try {
-            SqlitePreferenceStore store(dir.path);
-            store.Transaction([&] {
-                store.SetString("UserName", "Player_1234");
-                store.SetInt("Diamond", 4);
-                char done = 1;
-                if (::write(pipeFds[1], &done, 1) != 1) ::_exit(2);
-                for (;;) ::pause();
-            });
-        } catch (...) {
-            ::_exit(3);
-        }
-        ::_exit(4);
-    }
-    ::close(pipeFds[1]);
-    pollfd ready{pipeFds[0], POLLIN, 0};
-    char done = 0;
-    bool signalled = ::poll(&ready, 1, 10000) == 1 && ::read(pipeFds[0], &done, 1) == 1;
-    ::close(pipeFds[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(signalled) << "the child did not reach its writes (exit status " << status << ")";
+    const test::KilledChild child = test::KillAtMoment([&](const std::function<void()>& moment) {
+        SqlitePreferenceStore store(dir.path);
+        store.Transaction([&] {
+            store.SetString("UserName", "Player_1234");
+            store.SetInt("Diamond", 4);
+            moment();
+        });
+    });
+    ASSERT_TRUE(child.reachedTheMoment) << "the child did not reach its writes (exit status " << child.status << ")";
 
     SqlitePreferenceStore store(dir.path);
     EXPECT_FALSE(store.HasKey("UserName"));
