@@ -35,7 +35,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/InstallUi.h"
-#include "platform/window/Window.h"
+#include "platform/desktop/Window.h"
 #include <epoxy/gl.h>
 #include <unistd.h>
 #include <vector>
@@ -112,7 +112,7 @@ BENCHMARK(BM_PlayedFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!platform::Window::DisplayAvailable() && !std::getenv("PELLMORA_BENCH_UNDER_XVFB")) {
+    if (!platform::DisplayAvailable() && !std::getenv("PELLMORA_BENCH_UNDER_XVFB")) {
         setenv("PELLMORA_BENCH_UNDER_XVFB", "1", 1);
         std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
                                 const_cast<char*>("-screen 0 1280x1024x24")};

@@ -1,6 +1,5 @@
 #include "app/NotificationStartup.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
 #include "platform/services/notifications/NotificationDeliverer.h"
+#include "platform/window/FrontEnd.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ platform::NotificationLauncher Launcher(const std::string& executable, const std
     return {executable, {"--data-dir", dataDir.string()}};
 }
 
-// The platform's own prompt: a system message box with the two answers.
-bool AskInMessageBox(const std::string& applicationName) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't allow"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Allow"},
-    };
-    const std::string text = applicationName + " would like to send you notifications.";
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, applicationName.c_str(), text.c_str(),
-                                    2, buttons, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;  // no display: nobody allowed it
-    return pressed == 1;
-}
-
 }  // namespace
 
 std::string ExecutablePath(const char* argv0) {
@@ -44,13 +30,16 @@ std::string ExecutablePath(const char* argv0) {
 }
 
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
-                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom) {
+                                const std::filesystem::path& dataDir, platform::FrontEnd* frontEnd,
+                                std::optional<int> openedFrom) {
     const platform::NotificationSettings settings = Settings(content);
     platform::DesktopNotificationService::Prompt prompt;
-    if (headless)
+    if (!frontEnd)
         prompt = [answer = settings.headlessPermissionAnswer] { return answer; };
-    else
-        prompt = [name = settings.applicationName] { return AskInMessageBox(name); };
+    else  // the platform's own prompt: a system message box with the two answers
+        prompt = [frontEnd, name = settings.applicationName] {
+            return frontEnd->Ask(name, name + " would like to send you notifications.", "Allow", "Don't allow");
+        };
     auto service = std::make_unique<platform::DesktopNotificationService>(dataDir, settings.applicationName,
                                                                           std::move(prompt), openedFrom);
     // No launcher: an activation while this game runs starts nothing, the game is already

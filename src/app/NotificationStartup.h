@@ -7,14 +7,17 @@
 namespace platform {
 class ContentLibrary;
 class Engine;
+class FrontEnd;
 }  // namespace platform
 
 // The path of the running executable, for the deliverer and for activations.
 std::string ExecutablePath(const char* argv0);
 
-// Installs the desktop notification service; the permission prompt is a message box in the window front-end, the settings' answer headless.
+// Installs the desktop notification service; the permission prompt is a message box of the
+// window's front-end, or the settings' answer headless (no front-end).
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
-                                const std::filesystem::path& dataDir, bool headless, std::optional<int> openedFrom);
+                                const std::filesystem::path& dataDir, platform::FrontEnd* frontEnd,
+                                std::optional<int> openedFrom);
 
 // After the last frame: with a schedule left, the "Notifications" setting on and the
 // permission granted, a detached deliverer takes over.

@@ -32,8 +32,8 @@
 #include "platform/services/notifications/NotificationDeliverer.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/time/DeviceClock.h"
-#include "platform/audio/MixerAudioBackend.h"
-#include "platform/window/Window.h"
+#include "platform/render/Drawing.h"
+#include "platform/window/FrontEnd.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
 #include "platform/render/Sprite.h"
@@ -70,10 +70,9 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds, std::o
 // The window's loop: events, a frame, sound, then the picture. With a number of frames each
 // frame is a fixed 1/40 s run at once (for pictures and tests), else frames are measured and
 // paced like the real-time loop.
-int RunWindowed(platform::Engine& engine, platform::Window& window, platform::MixerAudioBackend* audio,
-                const CommandLine& cl) {
+int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const CommandLine& cl) {
     using Clock = std::chrono::steady_clock;
-    platform::Renderer& renderer = window.GetRenderer();
+    platform::Drawing& drawing = window.GetDrawing();
     auto last = Clock::now();
     while (!gInterrupted && !platform::Application::QuitRequested() &&
            (!cl.seconds || engine.Time().realTimeSinceStart < *cl.seconds)) {
@@ -82,11 +81,11 @@ int RunWindowed(platform::Engine& engine, platform::Window& window, platform::Mi
         last = start;
         window.PumpEvents(engine);
         engine.Frame(dt);
-        if (audio) audio->Update();
+        window.UpdateSound();
         if (cl.frames && engine.Time().frameCount >= *cl.frames) {
             if (!cl.screenshot.empty()) {
-                if (!renderer.DrewLastFrame()) renderer.DrawFrame(engine);
-                if (!renderer.ReadFramebuffer().SavePng(cl.screenshot)) return 1;
+                if (!drawing.DrewLastFrame()) drawing.DrawFrame(engine);
+                if (!drawing.ReadFramebuffer().SavePng(cl.screenshot)) return 1;
             }
             break;
         }
@@ -99,14 +98,14 @@ int RunWindowed(platform::Engine& engine, platform::Window& window, platform::Mi
     return 0;
 }
 
-// Draws in phase 9 of the engine's frame with the window's renderer.
+// Draws in phase 9 of the engine's frame with the window's drawing.
 class DrawPhase final : public platform::EngineModule {
 public:
-    explicit DrawPhase(platform::Renderer& renderer) : _renderer(renderer) {}
-    void Draw(platform::Engine& engine) override { _renderer.Draw(engine); }
+    explicit DrawPhase(platform::Drawing& drawing) : _drawing(drawing) {}
+    void Draw(platform::Engine& engine) override { _drawing.Draw(engine); }
 
 private:
-    platform::Renderer& _renderer;
+    platform::Drawing& _drawing;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -129,7 +128,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (!cl.headless && !platform::Window::DisplayAvailable()) {
+    if (!cl.headless && !platform::DisplayAvailable()) {
         if (!cl.screenshot.empty() || !cl.inputScript.empty()) {
             std::fprintf(stderr, "pellmora: --screenshot and --input need a display (DISPLAY or WAYLAND_DISPLAY)\n");
             return 1;
@@ -190,14 +189,13 @@ int main(int argc, char** argv) {
         // The window and the sound come first: sources pick their back-end when they are made.
         // A display that does not answer is treated as no display, unless a picture or an
         // input script needs the window.
-        std::unique_ptr<platform::Window> window;
-        std::unique_ptr<platform::MixerAudioBackend> audio;
+        std::unique_ptr<platform::FrontEnd> window;
         if (!cl.headless) {
-            platform::Window::Options windowOptions;
+            platform::WindowOptions windowOptions;
             windowOptions.width = cl.windowWidth;
             windowOptions.height = cl.windowHeight;
             try {
-                window = std::make_unique<platform::Window>(windowOptions);
+                window = platform::OpenFrontEnd(executable, windowOptions);
             } catch (const std::runtime_error& e) {
                 if (!cl.screenshot.empty() || !cl.inputScript.empty()) throw;
                 std::printf("pellmora: %s: running headless\n", e.what());
@@ -207,9 +205,8 @@ int main(int argc, char** argv) {
         if (window) {
             // Price and reward labels name no icons of their own: they draw the currency icons.
             platform::Label::SetDefaultSprites(content.Asset<platform::SpriteList>("config/label_sprites")->sprites);
-            if (!cl.inputScript.empty()) window->Script(platform::Window::ParseScript(ReadFile(cl.inputScript)));
-            audio = platform::MixerAudioBackend::Open();
-            if (audio) platform::AudioBackend::SetCurrent(audio.get());
+            if (!cl.inputScript.empty()) window->Script(platform::ParseInputScript(ReadFile(cl.inputScript)));
+            window->OpenSound();
         }
 
         // The headless engine keeps its own device clock, started at the real now and moved
@@ -224,10 +221,10 @@ int main(int argc, char** argv) {
         if (!cl.analyticsUrl.empty()) analyticsSettings.analyticsCollectorUrl = cl.analyticsUrl;
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
 
-        if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetRenderer()));
+        if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetDrawing()));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
-        InstallNotificationService(engine, content, dataDir, cl.headless, cl.openedFromNotification);
+        InstallNotificationService(engine, content, dataDir, window.get(), cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
         // A save put back from a backup is worth telling the player, who sees it over the game.
         if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
@@ -238,7 +235,7 @@ int main(int argc, char** argv) {
             RunHeadless(engine, cl.seconds, cl.frames);
         } else {
             platform::Application::UseSystemUrlOpener();
-            if (int code = RunWindowed(engine, *window, audio.get(), cl); code != 0) return code;
+            if (int code = RunWindowed(engine, *window, cl); code != 0) return code;
         }
         // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
         if (engine.HasFocus()) engine.SetFocus(false);

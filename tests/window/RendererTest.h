@@ -8,7 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
-#include "platform/window/Window.h"
+#include "platform/desktop/Window.h"
 
 namespace pellmora::test {
 

@@ -53,7 +53,7 @@ GameRun RunGame(const std::string& name, const GameRunOptions& options) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string command = options.environment.empty() ? "" : options.environment + " ";
-    command += std::string("SDL_AUDIODRIVER=dummy \"") + PELLMORA_EXECUTABLE + "\" --data-dir \"" + (dir / "data").string() +
+    command += "SDL_AUDIODRIVER=dummy \"" + options.executable + "\" --data-dir \"" + (dir / "data").string() +
                "\" --time-service http://127.0.0.1:9";
     for (const std::string& a : options.args) command += " \"" + a + "\"";
     const std::filesystem::path picture = dir / "shot.png";

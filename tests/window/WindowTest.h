@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/Renderer.h"
+#include "platform/desktop/Renderer.h"
 
 namespace pellmora::test {
 
@@ -33,6 +33,7 @@ struct GameRunOptions {
     std::string inputScript;  // lines for --input; empty: none
     std::string environment;  // an env(1) prefix, e.g. "env -u DISPLAY"
     bool screenshot = true;   // adds --screenshot and reads it back
+    std::string executable = PELLMORA_EXECUTABLE;
 };
 GameRun RunGame(const std::string& name, const GameRunOptions& options);
 // A windowed run with a picture of its last frame.

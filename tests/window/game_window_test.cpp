@@ -180,16 +180,31 @@ TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanlyWithItsDataStored) {
     EXPECT_DOUBLE_EQ(std::stod(store.GetString("Money", "-1")), 120.0) << "the starting balance was kept";
 }
 
-TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+// The executable alone in a folder of its own, without the front-end module that sits beside it.
+std::string ExecutableWithoutFrontEnd() {
+    const std::filesystem::path built(PELLMORA_EXECUTABLE);
+    const std::filesystem::path dir = built.parent_path() / "tests" / "without-front-end";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::error_code linked;
+    std::filesystem::create_hard_link(built, dir / "pellmora", linked);
+    if (linked) std::filesystem::copy_file(built, dir / "pellmora");
+    return (dir / "pellmora").string();
+}
+
+TEST_F(GameWindowTest, WithoutADisplayOrItsFrontEndTheGameSaysSoAndRunsHeadless) {
     struct Case {
         const char* environment;
         const char* says;
+        std::string executable = PELLMORA_EXECUTABLE;
     };
     for (const Case& c : {Case{"env -u DISPLAY -u WAYLAND_DISPLAY", "no display"},
-                          Case{"env -u WAYLAND_DISPLAY DISPLAY=:4077", "running headless"}}) {
+                          Case{"env -u WAYLAND_DISPLAY DISPLAY=:4077", "running headless"},
+                          Case{"", "cannot load the desktop front-end", ExecutableWithoutFrontEnd()}}) {
         GameRunOptions options;
         options.args = {"--frames", "5"};
         options.environment = c.environment;
+        options.executable = c.executable;
         options.screenshot = false;
         const GameRun run = RunGame("no-display", options);
         EXPECT_EQ(run.exitCode, 0) << run.output;

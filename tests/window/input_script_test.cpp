@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "platform/audio/MixerAudioBackend.h"
-#include "platform/window/Window.h"
+#include "platform/desktop/MixerAudioBackend.h"
+#include "platform/desktop/Window.h"
 
 namespace {
 
 using platform::Window;
 
 TEST(InputScriptTest, ReadsEventsInFrameOrderAndNamesTheBadLine) {
-    const auto events = Window::ParseScript("# a tap, then a move\n40 release 10 20\n\n39 press 10 20\n41 move 30.5 40\n");
+    const auto events = platform::ParseInputScript("# a tap, then a move\n40 release 10 20\n\n39 press 10 20\n41 move 30.5 40\n");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].frame, 39);
     EXPECT_EQ(events[0].kind, Window::ScriptedEvent::Kind::Press);
@@ -19,7 +19,7 @@ TEST(InputScriptTest, ReadsEventsInFrameOrderAndNamesTheBadLine) {
 
     for (const char* bad : {"1 press 10\n", "1 jump 1 2\n", "-1 press 1 2\n", "x press 1 2\n", "3 move\n"}) {
         try {
-            Window::ParseScript(std::string("0 move 1 1\n") + bad);
+            platform::ParseInputScript(std::string("0 move 1 1\n") + bad);
             ADD_FAILURE() << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/MixerAudioBackend.h"
+#include "platform/desktop/MixerAudioBackend.h"
 #include "platform/content/ContentLibrary.h"
 
 namespace pellmora::test {

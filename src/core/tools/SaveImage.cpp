@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Drawing.h"
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<SaveImage>("SaveImage");
 
@@ -41,8 +41,8 @@ bool SaveImage::CaptureAllScreenshots() {
 void SaveImage::CaptureScreenshot(platform::GameObject& object) {
     // Checked before anything changes in the scene.
     const std::filesystem::path folder = OutputFolder(savePath);
-    platform::Renderer* renderer = platform::Renderer::Current();
-    if (!renderer) throw std::runtime_error("nothing can be drawn without the desktop window");
+    platform::Drawing* drawing = platform::Drawing::Current();
+    if (!drawing) throw std::runtime_error("nothing can be drawn without the desktop window");
     if (!captureCamera) throw std::runtime_error("no capture camera");
 
     for (auto& other : objectsToCapture)
@@ -50,7 +50,7 @@ void SaveImage::CaptureScreenshot(platform::GameObject& object) {
     object.SetActive(true);
 
     platform::Pixels pixels =
-        renderer->RenderAlone(*captureCamera, object, platform::Screen::Width(), platform::Screen::Height());
+        drawing->RenderAlone(*captureCamera, object, platform::Screen::Width(), platform::Screen::Height());
     if (pixels.rgba.empty()) throw std::runtime_error("the capture of \"" + object.Name() + "\" could not be drawn");
     // Only fully opaque pixels stay: soft edges would leave a dark fringe on the icons.
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)

@@ -1,4 +1,4 @@
-#include "platform/window/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,43 +44,6 @@ Rumble RumbleOf(HapticType type) {
 }
 
 }  // namespace
-
-bool Window::DisplayAvailable() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-std::vector<Window::ScriptedEvent> Window::ParseScript(const std::string& text) {
-    std::vector<ScriptedEvent> out;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
-        std::istringstream in(line);
-        ScriptedEvent e;
-        std::string kind;
-        const std::string where = "input script line " + std::to_string(number);
-        if (!(in >> e.frame >> kind) || e.frame < 0) throw std::runtime_error(where + ": expected FRAME press|release|move X Y");
-        if (kind == "close") {
-            e.kind = ScriptedEvent::Kind::Close;
-            out.push_back(e);
-            continue;
-        }
-        if (!(in >> e.position.x >> e.position.y)) throw std::runtime_error(where + ": expected FRAME " + kind + " X Y");
-        if (kind == "press") e.kind = ScriptedEvent::Kind::Press;
-        else if (kind == "release") e.kind = ScriptedEvent::Kind::Release;
-        else if (kind == "move") e.kind = ScriptedEvent::Kind::Move;
-        else throw std::runtime_error("input script line " + std::to_string(number) + ": unknown event '" + kind + "'");
-        out.push_back(e);
-    }
-    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
-    return out;
-}
 
 Window::Window(Options options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as fingers

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Drawing.h"
 #include "platform/ui/UIRect.h"
 
 struct _TTF_Font;
@@ -32,16 +33,6 @@ struct PixelRect {
 // centred: the bars left over on two sides stay clear.
 PixelRect FitOverlay(int targetWidth, int targetHeight, int overlayWidth, int overlayHeight);
 
-// An image read back from a render target: RGBA rows from the top down.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    glm::u8vec4 At(int x, int y) const;  // x from the left, y from the top
-    // Writes a PNG; false (with a logged error) when the file cannot be written.
-    bool SavePng(const std::string& path) const;
-};
-
 // How much work the last drawn frame took, for benchmarks and the label cache's tests.
 struct FrameStats {
     int meshes = 0;
@@ -54,32 +45,24 @@ struct FrameStats {
 // light), then the screen elements in their canvas sorting order and tree order. Needs a
 // current GL context for its whole life. As an engine module it draws in phase 9 of the frames
 // the display settings let through.
-class Renderer final : public EngineModule {
+class Renderer final : public Drawing {
 public:
     Renderer();
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer of the running front-end, or null (the headless engine draws nothing).
-    static Renderer* Current() { return _current; }
-
     // The size of the default framebuffer in pixels; the overlay is fitted into it.
     void SetTargetSize(int width, int height);
     PixelRect OverlayRect() const { return FitOverlay(_targetWidth, _targetHeight, OverlayWidth(), OverlayHeight()); }
 
     void Draw(Engine& engine) override;
-    // Draws one frame now, whatever the display settings say.
-    void DrawFrame(Engine& engine);
-    // Whether the last engine frame was drawn (so the front-end presents it).
-    bool DrewLastFrame() const { return _drewLastFrame; }
+    void DrawFrame(Engine& engine) override;
+    bool DrewLastFrame() const override { return _drewLastFrame; }
     const FrameStats& Stats() const { return _stats; }
 
-    // The default framebuffer as last drawn.
-    Pixels ReadFramebuffer() const;
-    // Renders only the meshes under `object` (itself included) through `camera` into an
-    // off-screen target of the given size, cleared to transparent black, and reads it back.
-    Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height);
+    Pixels ReadFramebuffer() const override;
+    Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height) override;
 
 private:
     struct GpuMesh {
@@ -123,8 +106,6 @@ private:
     _TTF_Font* Font(int pixelSize);
     const Texture* TextTexture(const std::string& text, int pixelSize);
     void DropStaleText();
-
-    static inline Renderer* _current = nullptr;
 
     int _targetWidth = 540, _targetHeight = 960;
     bool _drewLastFrame = false;

@@ -1,4 +1,4 @@
-#include "platform/audio/MixerAudioBackend.h"
+#include "platform/desktop/MixerAudioBackend.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/render/Renderer.h"
+#include "platform/desktop/Renderer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -212,20 +212,6 @@ PixelRect FitOverlay(int targetWidth, int targetHeight, int overlayWidth, int ov
     return {(targetWidth - w) / 2, (targetHeight - h) / 2, w, h};
 }
 
-glm::u8vec4 Pixels::At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
-
-bool Pixels::SavePng(const std::string& path) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Error("Could not write the picture " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 Renderer::Renderer() {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("no font library: ") + TTF_GetError());
     _meshProgram = Program(kMeshVertex, kMeshFragment);
@@ -251,11 +237,9 @@ Renderer::Renderer() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    _current = this;
 }
 
 Renderer::~Renderer() {
-    if (_current == this) _current = nullptr;
     for (auto& [shape, mesh] : _shapes) {
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteVertexArrays(1, &mesh.vao);

@@ -4,7 +4,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/render/Renderer.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/window/FrontEnd.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -19,26 +20,11 @@ class Engine;
 // pixels before they reach the engine's Input.
 class Window {
 public:
-    struct Options {
-        int width = 0, height = 0;  // 0: the default size, shrunk to fit the display
-        bool visible = true;
-    };
-    // A mouse event pushed through the window's own event path, in window coordinates, or the
-    // window's close button.
-    struct ScriptedEvent {
-        long frame = 0;
-        enum class Kind { Press, Release, Move, Close } kind = Kind::Press;
-        glm::vec2 position{0.0f};
-    };
+    using Options = WindowOptions;
+    using ScriptedEvent = platform::ScriptedEvent;
 
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
-
-    // Whether there is a display to open a window on (X11 or Wayland).
-    static bool DisplayAvailable();
-    // Reads "FRAME press|release|move X Y" and "FRAME close" lines; throws with the line number
-    // on a bad line.
-    static std::vector<ScriptedEvent> ParseScript(const std::string& text);
 
     // Throws std::runtime_error when the window or its context cannot be made.
     explicit Window(Options options);
