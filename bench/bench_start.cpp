@@ -1,9 +1,17 @@
 // The start of the game and the making of characters: checking the real content, the whole
 // start to the first simulated frame as the headless executable does it, and spawning a
-// customer from its template with a look drawn for it.
+// customer from its template with a look drawn for it; and the executable itself, from exec to
+// exit, with the most memory it held.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/config/CharacterSkinConfig.h"
 #include "gameplay/characters/Skin.h"
@@ -100,6 +108,43 @@ void BM_SpawnCustomerWithSkin(benchmark::State& state) {
     platform::Statics::ResetAll();
 }
 BENCHMARK(BM_SpawnCustomerWithSkin)->Unit(benchmark::kMicrosecond);
+
+extern "C" char** environ;
+
+// The whole headless process: argument 0 runs `--seconds 0` (start, then exit), 1 runs one
+// simulated frame. The time service is a closed loopback port, the data folder a scratch one.
+void BM_HeadlessProcess(benchmark::State& state) {
+    const std::string dataDir = (std::filesystem::temp_directory_path() / "pellmora-bench-process").string();
+    std::vector<std::string> args = {PELLMORA_EXECUTABLE, "--headless", "--data-dir", dataDir,
+                                     "--time-service", "http://127.0.0.1:9"};
+    if (state.range(0) == 0) args.insert(args.end(), {"--seconds", "0"});
+    else args.insert(args.end(), {"--frames", "1"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    long maxRssKb = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the executable");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the executable failed");
+            break;
+        }
+        maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["max_rss_MB"] = static_cast<double>(maxRssKb) / 1024.0;
+}
+BENCHMARK(BM_HeadlessProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
