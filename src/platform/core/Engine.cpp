@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/core/SceneManager.h"
@@ -77,6 +78,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+std::uint64_t Engine::NextModuleStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 
 void Engine::FrameList::Join(Component* c) {
     if (c->_noHooks & hook) return;
