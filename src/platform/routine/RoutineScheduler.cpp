@@ -179,12 +179,14 @@ void RoutineScheduler::ResumeEndOfFrame() {
     _inEndOfFrame = true;
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
-        auto state = _routines[i];
+        const RoutineState& s = *_routines[i];
         // Waits that began between frames (a routine started from outside the frame) end at
         // the end of the next frame.
-        if (state->status == RoutineState::Status::Running && state->wait == RoutineState::WaitKind::EndOfFrame &&
-            state->waitFrame <= _clock.frameCount)
-            Step(state);
+        if (s.status == RoutineState::Status::Running && s.wait == RoutineState::WaitKind::EndOfFrame &&
+            s.waitFrame <= _clock.frameCount) {
+            auto keep = _routines[i];  // the list may grow while the step runs
+            Step(keep);
+        }
     }
     _inEndOfFrame = false;
     --_walking;
