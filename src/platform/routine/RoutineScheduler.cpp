@@ -78,6 +78,7 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
         Finish(state);
         return;
     }
+    if (state->wait == RoutineState::WaitKind::EndOfFrame) _endOfFrameWaits = true;
     if (!state->waitArmed) {
         state->waitArmed = true;
         // An end-of-frame wait that begins during the end of a frame waits for the next one.
@@ -175,18 +176,23 @@ void RoutineScheduler::ResumeWaiting() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    // Nothing waits: the list was compacted when its last routine finished outside a walk.
+    if (!_endOfFrameWaits) return;
+    _endOfFrameWaits = false;
     ++_walking;
     _inEndOfFrame = true;
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
         const RoutineState& s = *_routines[i];
+        if (s.status != RoutineState::Status::Running || s.wait != RoutineState::WaitKind::EndOfFrame) continue;
         // Waits that began between frames (a routine started from outside the frame) end at
         // the end of the next frame.
-        if (s.status == RoutineState::Status::Running && s.wait == RoutineState::WaitKind::EndOfFrame &&
-            s.waitFrame <= _clock.frameCount) {
-            auto keep = _routines[i];  // the list may grow while the step runs
-            Step(keep);
+        if (s.waitFrame > _clock.frameCount) {
+            _endOfFrameWaits = true;
+            continue;
         }
+        auto keep = _routines[i];  // the list may grow while the step runs
+        Step(keep);
     }
     _inEndOfFrame = false;
     --_walking;

@@ -63,6 +63,8 @@ private:
     std::uint64_t _nextId = 1;
     int _walking = 0;
     bool _inEndOfFrame = false;
+    // Some routine may wait for the end of a frame; most frames none does.
+    bool _endOfFrameWaits = false;
 };
 
 // The routine service: routines on a persistent host that outlive whoever started them, and
