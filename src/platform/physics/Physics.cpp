@@ -204,7 +204,8 @@ void Physics::Step() {
                  _found.end());
 
     std::vector<Pair> exits;
-    std::vector<Pair> next;
+    std::vector<Pair>& next = _next;
+    next.clear();
     next.reserve(_found.size());
     std::size_t i = 0, j = 0;
     while (i < _pairs.size() || j < _found.size()) {
@@ -219,7 +220,7 @@ void Physics::Step() {
             ++j;
         }
     }
-    _pairs = std::move(next);
+    _pairs.swap(next);
     if (exits.empty() && std::none_of(_pairs.begin(), _pairs.end(), [](const Pair& p) { return !p.announced; }))
         return;
 
