@@ -168,6 +168,9 @@ private:
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
+    // The lowest arrival order among components marked for destruction and not yet taken out
+    // of the lists: those are kept in order of arrival, so the older part is left unread.
+    std::uint64_t _doomedFrom = ~0ULL;
     bool _componentsDirty = false;
 
     std::unique_ptr<RoutineScheduler> _routines;
