@@ -102,6 +102,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
         if (!state->ownerToken.expired())
             const_cast<Component*>(static_cast<const Component*>(state->owner))->_routineCount--;
     }
+    _compactDue = true;
     if (_walking == 0) Compact();
 }
 
@@ -128,6 +129,8 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Compact() {
+    if (!_compactDue) return;
+    _compactDue = false;
     std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) {
         return s->status != RoutineState::Status::Running && !s->resuming;
     });
