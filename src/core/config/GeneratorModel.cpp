@@ -10,17 +10,27 @@
 
 static const bool kRegistered = platform::ContentRegistry::RegisterAsset<GeneratorModel>("GeneratorModel");
 
-bool GeneratorModel::IsUnlocked() const { return PrefsUtility::GetBool(Key() + "IsUnlocked", false); }
+const GeneratorModel::StoredKeys& GeneratorModel::Keys() const {
+    if (!_keys.made || _keys.id != id) {
+        _keys.id = id;
+        _keys.unlocked = Key() + "IsUnlocked";
+        _keys.level = Key() + "CurrentLevel";
+        _keys.made = true;
+    }
+    return _keys;
+}
 
-void GeneratorModel::SetIsUnlocked(bool value) { PrefsUtility::SetBool(Key() + "IsUnlocked", value); }
+bool GeneratorModel::IsUnlocked() const { return PrefsUtility::GetBool(Keys().unlocked, false); }
 
-int GeneratorModel::CurrentLevel() const { return PrefsUtility::GetInt(Key() + "CurrentLevel", 1); }
+void GeneratorModel::SetIsUnlocked(bool value) { PrefsUtility::SetBool(Keys().unlocked, value); }
+
+int GeneratorModel::CurrentLevel() const { return PrefsUtility::GetInt(Keys().level, 1); }
 
 void GeneratorModel::SetCurrentLevel(int value) {
     if (value < 1) value = 1;
     if (value > totalLevels) value = totalLevels;
     if (value == CurrentLevel()) return;
-    PrefsUtility::SetInt(Key() + "CurrentLevel", value);
+    PrefsUtility::SetInt(Keys().level, value);
     // A frame later, so listeners read the stored level; outside a running game (content
     // tools) there is nobody to tell.
     if (platform::Engine::CurrentOrNull() == nullptr) return;

@@ -67,4 +67,13 @@ private:
     // Milestones passed at a level and the fraction of the next stretch already done.
     std::pair<int, float> GetCheckpointAndSubLap(int subLapCount) const;
     void ResetUpgrades();
+
+    // The stored values' keys, made again only when the id changes: waits on a room's unlock
+    // ask for it every frame.
+    struct StoredKeys {
+        bool made = false;
+        std::string id, unlocked, level;
+    };
+    const StoredKeys& Keys() const;
+    mutable StoredKeys _keys;
 };

@@ -62,8 +62,16 @@ void PrefsUtility::SetDouble(const std::string& key, double value) { SetString(k
 double PrefsUtility::GetDouble(const std::string& key, double defaultValue) {
     const std::string fallback = DoubleToString(defaultValue);
     const std::string text = GetString(key, fallback);
+    // The play-time report reads the same stored moment every frame: the last text read is
+    // not parsed again.
+    thread_local std::string lastText;
+    thread_local double lastValue = 0.0;
+    if (!text.empty() && text == lastText) return lastValue;
     try {
-        return StringToDouble(text);
+        const double value = StringToDouble(text);
+        lastText = text;
+        lastValue = value;
+        return value;
     } catch (const std::invalid_argument&) {
         Quarantine(key, "a text that is no double: " + platform::Log::Quote(text));
         return StringToDouble(fallback);

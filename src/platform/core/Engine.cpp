@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/core/SceneManager.h"
@@ -77,6 +78,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+std::uint64_t Engine::NextModuleStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 
 void Engine::FrameList::Join(Component* c) {
     if (c->_noHooks & hook) return;
@@ -265,6 +271,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->_destroyRequested || InDestroyedTree(component->_gameObject)) return;
     component->_destroyRequested = true;
+    _doomedFrom = std::min(_doomedFrom, component->_order);
     _destroyComponents.push_back(component);
 }
 
@@ -277,7 +284,10 @@ void Engine::DestroyScene() {
 void Engine::DestroyNow(GameObject* object) {
     std::vector<Component*> components;
     MarkTree(object, components);
-    for (Component* c : components) c->_destroyRequested = true;
+    for (Component* c : components) {
+        c->_destroyRequested = true;
+        _doomedFrom = std::min(_doomedFrom, c->_order);
+    }
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->_destroyRequested = true;
         for (int i = 0; i < o->ChildCount(); ++i) mark(o->Child(i));
@@ -328,11 +338,18 @@ void Engine::RemoveDestroyed() {
 
         // Take every doomed component out of the engine's lists before freeing memory.
         auto doomed = [](Component* c) { return c->_destroyRequested; };
-        std::erase_if(_components, doomed);
-        std::erase_if(_updates.items, doomed);
-        std::erase_if(_lateUpdates.items, doomed);
-        std::erase_if(_physicsSteps.items, doomed);
+        const std::uint64_t from = _doomedFrom;
+        auto eraseFrom = [&](std::vector<Component*>& list) {
+            auto first = std::lower_bound(list.begin(), list.end(), from,
+                                          [](const Component* c, std::uint64_t order) { return c->_order < order; });
+            list.erase(std::remove_if(first, list.end(), doomed), list.end());
+        };
+        eraseFrom(_components);
+        eraseFrom(_updates.items);
+        eraseFrom(_lateUpdates.items);
+        eraseFrom(_physicsSteps.items);
         std::erase_if(_pendingStart, doomed);
+        _doomedFrom = ~0ULL;
 
         for (Component* c : lone) {
             auto& list = c->_gameObject->_components;

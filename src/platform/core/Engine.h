@@ -100,14 +100,25 @@ public:
 
     template <class T>
     T* Module() const {
+        // Asked for from per-frame code: the last answer for this type stands while it was
+        // given by this engine with this set of modules (a stamp no other engine ever has).
+        struct Last {
+            std::uint64_t stamp = 0;
+            T* module = nullptr;
+        };
+        thread_local Last last;
+        if (last.stamp == _moduleStamp) return last.module;
         auto it = _modules.find(std::type_index(typeid(T)));
-        return it == _modules.end() ? nullptr : static_cast<T*>(it->second.get());
+        T* found = it == _modules.end() ? nullptr : static_cast<T*>(it->second.get());
+        last = {_moduleStamp, found};
+        return found;
     }
     template <class T>
     T& AddModule(std::unique_ptr<T> module) {
         T& ref = *module;
         _moduleOrder.push_back(module.get());
         _modules[std::type_index(typeid(T))] = std::move(module);
+        _moduleStamp = NextModuleStamp();
         return ref;
     }
 
@@ -157,6 +168,9 @@ private:
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
+    // The lowest arrival order among components marked for destruction and not yet taken out
+    // of the lists: those are kept in order of arrival, so the older part is left unread.
+    std::uint64_t _doomedFrom = ~0ULL;
     bool _componentsDirty = false;
 
     std::unique_ptr<RoutineScheduler> _routines;
@@ -164,8 +178,10 @@ private:
     std::unique_ptr<Random> _random;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<HttpClient> _http;
+    static std::uint64_t NextModuleStamp();
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> _modules;
     std::vector<EngineModule*> _moduleOrder;
+    std::uint64_t _moduleStamp = NextModuleStamp();
     Engine* _previous = nullptr;
 };
 

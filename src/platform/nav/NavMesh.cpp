@@ -269,7 +269,8 @@ bool NavMesh::StartSearch(PendingPath& request, std::vector<Answer>& answers) {
 PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
     PathResult result;
     result.error = true;
-    std::vector<dtPolyRef> polys(static_cast<std::size_t>(std::max(1, _meshSettings.maxPathPolys)));
+    std::vector<dtPolyRef>& polys = _polys;
+    polys.resize(static_cast<std::size_t>(std::max(1, _meshSettings.maxPathPolys)));
     int count = 0;
     const dtStatus got = _pathQueue->getPathResult(request.queueRef, polys.data(), &count, static_cast<int>(polys.size()));
     if (dtStatusFailed(status) || dtStatusFailed(got) || count == 0) {
@@ -282,7 +283,8 @@ PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
         return result;
     }
     const int maxCorners = std::max(2, settings.maxWaypoints);
-    std::vector<float> corners(3 * static_cast<std::size_t>(maxCorners));
+    std::vector<float>& corners = _corners;
+    corners.resize(3 * static_cast<std::size_t>(maxCorners));
     int cornerCount = 0;
     const dtStatus pulled = _query->findStraightPath(&request.start.x, &request.end.x, polys.data(), count, corners.data(),
                                                      nullptr, nullptr, &cornerCount, maxCorners);

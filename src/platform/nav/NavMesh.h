@@ -147,6 +147,9 @@ private:
     std::vector<PendingPath> _searching; // in the path queue
     std::unordered_set<RequestId> _live; // neither answered nor cancelled
     bool _warnedFull = false;
+    // Scratch for reading a finished search, kept so that answers do not allocate.
+    std::vector<dtPolyRef> _polys;
+    std::vector<float> _corners;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -28,20 +29,31 @@ const BoxCollider::Cache& BoxCollider::Cached() const {
     _cache.center = center;
     _cache.size = size;
     const glm::mat3 m(t.LocalToWorld());
-    const glm::quat rotation = t.Rotation();
     Oriented& box = _cache.box;
     box.center = t.TransformPoint(center);
-    for (int i = 0; i < 3; ++i) {
-        const float scale = glm::length(m[i]);
-        glm::vec3 unit(0.0f);
-        unit[i] = 1.0f;
-        // A flattened axis still needs a direction for the other two to make sense.
-        box.axes[i] = scale > 1e-12f ? m[i] / scale : rotation * unit;
-        box.extents[i] = 0.5f * std::abs(size[i]) * scale;
+    // Compared bit for bit, so that what is kept is exactly what would be made again.
+    const bool sameShape = _cache.shaped && std::memcmp(&m, &_cache.basis, sizeof m) == 0 &&
+                           std::memcmp(&size, &_cache.shapedSize, sizeof size) == 0;
+    if (!sameShape) {
+        bool flattened = false;
+        for (int i = 0; i < 3; ++i) {
+            const float scale = glm::length(m[i]);
+            glm::vec3 unit(0.0f);
+            unit[i] = 1.0f;
+            // A flattened axis still needs a direction for the other two to make sense.
+            flattened = flattened || !(scale > 1e-12f);
+            box.axes[i] = scale > 1e-12f ? m[i] / scale : t.Rotation() * unit;
+            box.extents[i] = 0.5f * std::abs(size[i]) * scale;
+        }
+        glm::vec3 extents(0.0f);
+        for (int i = 0; i < 3; ++i) extents += glm::abs(box.axes[i]) * box.extents[i];
+        _cache.bounds.extents = extents;
+        // A flattened axis follows the rotation, which the matrix no longer shows.
+        _cache.shaped = !flattened;
+        _cache.basis = m;
+        _cache.shapedSize = size;
     }
-    glm::vec3 extents(0.0f);
-    for (int i = 0; i < 3; ++i) extents += glm::abs(box.axes[i]) * box.extents[i];
-    _cache.bounds = {box.center, extents};
+    _cache.bounds.center = box.center;
     return _cache;
 }
 

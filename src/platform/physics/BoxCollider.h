@@ -39,6 +39,10 @@ private:
         glm::vec3 center{0.0f}, size{0.0f};
         Oriented box{};
         Bounds bounds{};
+        // What the axes and half-sizes were made from: a box that only moved keeps them.
+        bool shaped = false;
+        glm::mat3 basis{0.0f};
+        glm::vec3 shapedSize{0.0f};
     };
     const Cache& Cached() const;
     mutable Cache _cache;

@@ -153,9 +153,6 @@ void Physics::FindContacts(Collider& c) {
     }
     c._seen = _query;
     auto test = [&](Collider* other) {
-        if (other->_seen == _query) return;
-        other->_seen = _query;
-        if (!c.isTrigger && !other->isTrigger) return;
         if (&c.gameObject() == &other->gameObject() || !Live(*other)) return;
         if (!bounds.Intersects(other->WorldBounds())) return;
         // The shape test is asked of the trigger, as it always has been.
@@ -166,13 +163,22 @@ void Physics::FindContacts(Collider& c) {
         Collider* b = a == &c ? other : &c;
         _found.push_back({a, b, a->_physicsId, b->_physicsId, false});
     };
-    for (Collider* other : _oversize) test(other);
+    // Most of what a cell holds was seen already or is a solid met by a solid: those are
+    // turned away before the full test.
+    const bool trigger = c.isTrigger;
+    const std::uint32_t query = _query;
+    auto visit = [&](Collider* other) {
+        if (other->_seen == query) return;
+        other->_seen = query;
+        if (trigger || other->isTrigger) test(other);
+    };
+    for (Collider* other : _oversize) visit(other);
     if (c._oversize) {
-        for (Collider* other : _colliders) test(other);
+        for (Collider* other : _colliders) visit(other);
         return;
     }
     for (const std::vector<Collider*>* cell : c._cells)
-        for (Collider* other : *cell) test(other);
+        for (Collider* other : *cell) visit(other);
 }
 
 void Physics::AfterPhysicsStep(Engine&) { Step(); }
@@ -204,7 +210,8 @@ void Physics::Step() {
                  _found.end());
 
     std::vector<Pair> exits;
-    std::vector<Pair> next;
+    std::vector<Pair>& next = _next;
+    next.clear();
     next.reserve(_found.size());
     std::size_t i = 0, j = 0;
     while (i < _pairs.size() || j < _found.size()) {
@@ -219,7 +226,7 @@ void Physics::Step() {
             ++j;
         }
     }
-    _pairs = std::move(next);
+    _pairs.swap(next);
     if (exits.empty() && std::none_of(_pairs.begin(), _pairs.end(), [](const Pair& p) { return !p.announced; }))
         return;
 

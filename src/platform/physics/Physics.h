@@ -92,6 +92,7 @@ private:
     // Scratch kept between calls so steps and casts do not allocate.
     std::vector<Collider*> _stepping;
     std::vector<Pair> _found;
+    std::vector<Pair> _next;
     std::vector<RaycastHit> _hits;
 };
 

@@ -78,6 +78,7 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
         Finish(state);
         return;
     }
+    if (state->wait == RoutineState::WaitKind::EndOfFrame) _endOfFrameWaits = true;
     if (!state->waitArmed) {
         state->waitArmed = true;
         // An end-of-frame wait that begins during the end of a frame waits for the next one.
@@ -101,6 +102,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
         if (!state->ownerToken.expired())
             const_cast<Component*>(static_cast<const Component*>(state->owner))->_routineCount--;
     }
+    _compactDue = true;
     if (_walking == 0) Compact();
 }
 
@@ -127,6 +129,8 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Compact() {
+    if (!_compactDue) return;
+    _compactDue = false;
     std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) {
         return s->status != RoutineState::Status::Running && !s->resuming;
     });
@@ -175,16 +179,23 @@ void RoutineScheduler::ResumeWaiting() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    // Nothing waits: the list was compacted when its last routine finished outside a walk.
+    if (!_endOfFrameWaits) return;
+    _endOfFrameWaits = false;
     ++_walking;
     _inEndOfFrame = true;
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
-        auto state = _routines[i];
+        const RoutineState& s = *_routines[i];
+        if (s.status != RoutineState::Status::Running || s.wait != RoutineState::WaitKind::EndOfFrame) continue;
         // Waits that began between frames (a routine started from outside the frame) end at
         // the end of the next frame.
-        if (state->status == RoutineState::Status::Running && state->wait == RoutineState::WaitKind::EndOfFrame &&
-            state->waitFrame <= _clock.frameCount)
-            Step(state);
+        if (s.waitFrame > _clock.frameCount) {
+            _endOfFrameWaits = true;
+            continue;
+        }
+        auto keep = _routines[i];  // the list may grow while the step runs
+        Step(keep);
     }
     _inEndOfFrame = false;
     --_walking;

@@ -63,6 +63,10 @@ private:
     std::uint64_t _nextId = 1;
     int _walking = 0;
     bool _inEndOfFrame = false;
+    // Some routine may wait for the end of a frame; most frames none does.
+    bool _endOfFrameWaits = false;
+    // A routine finished since the list was last compacted.
+    bool _compactDue = false;
 };
 
 // The routine service: routines on a persistent host that outlive whoever started them, and

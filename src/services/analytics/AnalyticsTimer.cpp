@@ -24,11 +24,16 @@ double MinutesSince(double ticks) {
     return (LocalNowTicks() - ticks) / static_cast<double>(platform::kTicksPerSecond) / 60.0;
 }
 
+// Made once: the report reads these every frame.
+const std::string kFirstRunDateKey = AnalyticsTimer::FirstRunDateKey;
+const std::string kLastReportedMinutesKey = AnalyticsTimer::LastReportedMinutesKey;
+const std::string kLastReportedDayKey = AnalyticsTimer::LastReportedDayKey;
+
 }  // namespace
 
 AnalyticsTimer* AnalyticsTimer::Instance() { return _instance.Get(); }
 
-double AnalyticsTimer::FirstRunDate() const { return PrefsUtility::GetDouble(FirstRunDateKey, 0.0); }
+double AnalyticsTimer::FirstRunDate() const { return PrefsUtility::GetDouble(kFirstRunDateKey, 0.0); }
 void AnalyticsTimer::SetFirstRunDate(double ticks) { PrefsUtility::SetDouble(FirstRunDateKey, ticks); }
 float AnalyticsTimer::TotalTime() const { return PrefsUtility::GetFloat(TotalTimeKey, 0.0f); }
 void AnalyticsTimer::SetTotalTime(float seconds) { PrefsUtility::SetFloat(TotalTimeKey, seconds); }
@@ -36,9 +41,9 @@ int AnalyticsTimer::NoOfSessions() const { return PrefsUtility::GetInt(NoOfSessi
 void AnalyticsTimer::SetNoOfSessions(int count) { PrefsUtility::SetInt(NoOfSessionsKey, count); }
 double AnalyticsTimer::LastSessionTime() const { return PrefsUtility::GetDouble(LastSessionTimeKey, 0.0); }
 void AnalyticsTimer::SetLastSessionTime(double ticks) { PrefsUtility::SetDouble(LastSessionTimeKey, ticks); }
-int AnalyticsTimer::LastReportedMinutes() const { return PrefsUtility::GetInt(LastReportedMinutesKey, 0); }
+int AnalyticsTimer::LastReportedMinutes() const { return PrefsUtility::GetInt(kLastReportedMinutesKey, 0); }
 void AnalyticsTimer::SetLastReportedMinutes(int minute) { PrefsUtility::SetInt(LastReportedMinutesKey, minute); }
-int AnalyticsTimer::LastReportedDay() const { return PrefsUtility::GetInt(LastReportedDayKey, 0); }
+int AnalyticsTimer::LastReportedDay() const { return PrefsUtility::GetInt(kLastReportedDayKey, 0); }
 void AnalyticsTimer::SetLastReportedDay(int day) { PrefsUtility::SetInt(LastReportedDayKey, day); }
 
 // A copy brought in by a later scene removes itself; its object goes when it is destroyed.
@@ -97,7 +102,7 @@ void AnalyticsTimer::ReportStatistics() {
     const int minute = static_cast<int>(totalTime / SecondsPerMinute);
     // Minutes are recorded one by one during the first hour only; past it the minute moves on
     // once a day, with the day.
-    if ((minute != LastReportedMinutes() && minute < MaxTrackingMinutes) || LastReportedDay() < days) {
+    if ((minute < MaxTrackingMinutes && minute != LastReportedMinutes()) || LastReportedDay() < days) {
         SetLastReportedMinutes(minute);
         SetLastReportedDay(days);
         OnTimeChange.Invoke(days, minute, NoOfSessions());

@@ -24,24 +24,28 @@ void WorldToScreenUIPosition::OnFirstFrame() {
 
 // Late, so the point is read after everything has moved this frame.
 void WorldToScreenUIPosition::OnLateUpdate() {
-    if (!target) return;
+    // Each look through a Ref checks that its target lives: look once, every frame counts.
+    platform::Transform* anchor = target.Get();
+    if (!anchor) return;
     if (!_camera) _camera = platform::Camera::Main();
-    if (!_camera || !_rectTransform) return;
+    platform::Camera* camera = _camera.Get();
+    platform::UIRect* rectTransform = _rectTransform.Get();
+    if (!camera || !rectTransform) return;
 
-    platform::Transform& rect = _rectTransform->transform();
+    platform::Transform& rect = rectTransform->transform();
     const platform::Transform* parent = rect.Parent();
-    Inputs now{target.Get(),
-               _camera.Get(),
-               target->Version(),
-               _camera->transform().Version(),
+    Inputs now{anchor,
+               camera,
+               anchor->Version(),
+               camera->transform().Version(),
                parent ? parent->Version() : 0,
                rect.Version(),
                offset,
                localClamp,
                activeLocalClamp,
-               _camera->orthographic,
-               _camera->fieldOfView,
-               _camera->orthographicSize,
+               camera->orthographic,
+               camera->fieldOfView,
+               camera->orthographicSize,
                platform::Screen::Width(),
                platform::Screen::Height()};
     if (now == _placed) {
@@ -49,9 +53,9 @@ void WorldToScreenUIPosition::OnLateUpdate() {
         return;
     }
 
-    const glm::vec3 scale = target->LocalScale();
-    targetPosition = target->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
-    dummyVector = _camera->WorldToScreenPoint(targetPosition);
+    const glm::vec3 scale = anchor->LocalScale();
+    targetPosition = anchor->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
+    dummyVector = camera->WorldToScreenPoint(targetPosition);
     // The overlay's world units are screen pixels; the element is placed once, in its parent's
     // space, and left alone when it is already there.
     dummyVector = parent ? parent->InverseTransformPoint(dummyVector) : dummyVector;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/physics/BoxCollider.h"
@@ -44,6 +46,44 @@ TEST(BoxColliderBounds, CoverTheTurnedAndScaledBox) {
     // The local x (scaled to 2) now runs along world -z; the local z along world x.
     EXPECT_LT(glm::length(b.center - glm::vec3(1, 2, 1)), 1e-5f);
     EXPECT_LT(glm::length(b.extents - glm::vec3(2, 1, 1)), 1e-5f);
+}
+
+// A box read once and then changed must answer as a box made afresh in its new state.
+TEST(BoxColliderBounds, AReadBoxFollowsEveryLaterChange) {
+    struct Step {
+        const char* what;
+        std::function<void(Transform&, BoxCollider&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"moved", [](Transform& t, BoxCollider&) { t.SetPosition({4, 0, -2}); }},
+        {"moved again", [](Transform& t, BoxCollider&) { t.SetPosition({4.5f, 0, -2}); }},
+        {"turned", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 30, 0}); }},
+        {"resized", [](Transform&, BoxCollider& b) { b.size = {3, 1, 2}; }},
+        {"flattened", [](Transform& t, BoxCollider&) { t.SetLocalScale({0, 1, 0}); }},
+        // Turned about the one axis it keeps: its matrix stays the same to the bit, but its
+        // two flat axes follow the rotation.
+        {"flat and turned", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 60, 0}); }},
+        {"flat and moved", [](Transform& t, BoxCollider&) { t.SetPosition({0, 1, 0}); }},
+    };
+    auto go = GameObject::Create("box");
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = {1, 2, 4};
+    box->WorldBounds();
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].what);
+        steps[k].change(go->transform(), *box);
+        // The same changes on a box never read before.
+        auto fresh = GameObject::Create("fresh");
+        auto* made = fresh->AddComponent<BoxCollider>();
+        made->size = {1, 2, 4};
+        for (std::size_t j = 0; j <= k; ++j) steps[j].change(fresh->transform(), *made);
+        const BoxCollider::Oriented a = box->WorldBox(), b = made->WorldBox();
+        EXPECT_EQ(a.center, b.center);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(a.axes[i], b.axes[i]) << "axis " << i;
+        EXPECT_EQ(a.extents, b.extents);
+        EXPECT_EQ(box->WorldBounds().center, made->WorldBounds().center);
+        EXPECT_EQ(box->WorldBounds().extents, made->WorldBounds().extents);
+    }
 }
 
 }  // namespace
