@@ -17,7 +17,7 @@
 namespace pellmora::test {
 namespace {
 
-bool Near(glm::vec3 colour, glm::vec3 expected, float tolerance) {
+bool ColourNear(glm::vec3 colour, glm::vec3 expected, float tolerance) {
     return glm::all(glm::lessThanEqual(glm::abs(colour - expected), glm::vec3(tolerance)));
 }
 
@@ -74,7 +74,7 @@ TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
     ASSERT_EQ(splash.picture.width, 540);
     ASSERT_EQ(splash.picture.height, 960);
     // The splash's backdrop, and the white title above the centre.
-    EXPECT_TRUE(Near(MeanColour(splash.picture, {270, 700}), {41, 133, 158}, 25));
+    EXPECT_TRUE(ColourNear(MeanColour(splash.picture, {270, 700}), {41, 133, 158}, 25));
     int white = 0;
     for (int x = 100; x < 440; ++x)
         if (Brightness(glm::vec3(glm::vec4(splash.picture.At(x, 345)))) > 220) ++white;
@@ -118,7 +118,7 @@ TEST_F(GameWindowTest, AWindowOfAnotherAspectKeepsTheOverlaysAspectBetweenBars) 
     const platform::PixelRect inside = platform::FitOverlay(800, 600, 1080, 1920);
     EXPECT_EQ(Brightness(MeanColour(run.picture, {inside.x / 2, 300})), 0.0f);
     EXPECT_EQ(Brightness(MeanColour(run.picture, {800 - inside.x / 2, 300})), 0.0f);
-    EXPECT_TRUE(Near(MeanColour(run.picture, {400, 450}), {41, 133, 158}, 25));
+    EXPECT_TRUE(ColourNear(MeanColour(run.picture, {400, 450}), {41, 133, 158}, 25));
 }
 
 TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
@@ -134,7 +134,7 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
         const GameRun run = RunGame("click-" + window, {"--window-size", window, "--frames", "340"}, click);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const glm::vec3 panelColour = MeanColour(run.picture, OverlayToPicture(panel.Center(), size.x, size.y));
-        EXPECT_TRUE(Near(panelColour, {245, 245, 240}, 15)) << window;
+        EXPECT_TRUE(ColourNear(panelColour, {245, 245, 240}, 15)) << window;
         if (size.x != 540) continue;
         // A spot of the world away from the panel shows the view's dimmed backdrop.
         const glm::ivec2 spot = OverlayToPicture({540, (panel.min.y + button.max.y) * 0.5f}, 540, 960);
@@ -160,7 +160,7 @@ TEST_F(GameWindowTest, ClickingALockedRoomAndItsBuyButtonPaysTheUnlockPrice) {
     int green = 0;
     for (int y = 0; y < opened.picture.height; ++y)
         for (int x = 0; x < opened.picture.width; ++x)
-            if (Near(glm::vec3(glm::vec4(opened.picture.At(x, y))), {64, 179, 77}, 12)) sum += glm::ivec2(x, y), ++green;
+            if (ColourNear(glm::vec3(glm::vec4(opened.picture.At(x, y))), {64, 179, 77}, 12)) sum += glm::ivec2(x, y), ++green;
     ASSERT_GT(green, 200) << "no buy button on the popup";
     const glm::ivec2 buy = sum / green;
 

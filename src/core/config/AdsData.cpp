@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/prefs/PrefsUtility.h"
+#include "platform/content/Fields.h"
 #include "platform/log/Log.h"
 
 void AdsData::Describe(platform::Fields<AdsData>& f) {

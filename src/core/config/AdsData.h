@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 // Advert settings kept with the settings asset and refreshable from remote configuration, with
 // the advert counters the player's store keeps.

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/config/PlayerShopModel.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 enum class BoxType { Regular = 0, Gold = 1 };
 

@@ -4,7 +4,7 @@
 #include "core/config/CharacterTypePool.h"
 #include "core/config/MeshProbability.h"
 #include "core/essentials/SingletonAsset.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/render/Mesh.h"
 
 // The look pools of every figure kind (content/config/skins.json), published once by the boot

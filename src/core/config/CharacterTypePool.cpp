@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/config/CharacterSkinConfig.h"
+#include "platform/content/Fields.h"
 #include "platform/random/Random.h"
 
 std::tuple<platform::Mesh*, platform::Mesh*, platform::Mesh*> CharacterTypePool::GetCharacter() const {

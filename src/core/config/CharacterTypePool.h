@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/config/MeshProbability.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/render/Mesh.h"
 
 // The looks one kind of figure is drawn from ("Customer", "Assistant", "Doctor").

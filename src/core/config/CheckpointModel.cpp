@@ -1,5 +1,7 @@
 #include "core/config/CheckpointModel.h"
 
+#include "platform/content/Fields.h"
+
 void CheckpointModel::Describe(platform::Fields<CheckpointModel>& f) {
     f.Field("time", &CheckpointModel::time);
     f.Field("laps", &CheckpointModel::laps);

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/currency/CurrencyType.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 // A milestone of a room: the last level of a stretch of `laps` levels. Once passed it sets the
 // treatment time, multiplies production and level price, and may open one more bed.

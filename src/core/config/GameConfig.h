@@ -6,7 +6,7 @@
 #include "core/currency/CurrencyType.h"
 #include "core/essentials/SingletonAsset.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/events/Event.h"
 #include "platform/time/DateTime.h"
 #include "platform/tween/Ease.h"

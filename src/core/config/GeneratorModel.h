@@ -7,7 +7,7 @@
 #include "core/config/CheckpointModel.h"
 #include "core/config/MeshProbability.h"
 #include "core/currency/CurrencyType.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/events/Event.h"
 #include "platform/math/AnimationCurve.h"
 

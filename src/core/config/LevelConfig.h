@@ -7,7 +7,7 @@
 #include "core/config/GeneratorModel.h"
 #include "core/config/PrestigeUpgrades.h"
 #include "core/currency/CurrencyType.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/content/TemplateRef.h"
 
 // One location of the chain: its card, price, scene template, investor and camera settings,

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/render/Mesh.h"
 
 // One weighted entry of a look list: heads, bodies or a room's carried props.

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/render/Sprite.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/render/Mesh.h"
 
 // The wardrobe slots; one item is worn in each.

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/config/UpgradeModel.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 // A location's one-time upgrades, in the order of the upgrades screen and of their application.
 struct PrestigeUpgrades {

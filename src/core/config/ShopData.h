@@ -4,7 +4,7 @@
 
 #include "core/config/BoxOpener.h"
 #include "core/config/PlayerShopModel.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/events/Event.h"
 
 // The wardrobe catalogue (content/shop/wardrobe.json): the items, the box weights and the rarity

@@ -3,7 +3,7 @@
 
 #include "platform/render/Sprite.h"
 #include "core/currency/CurrencyType.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 class GeneratorModel;
 

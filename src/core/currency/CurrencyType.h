@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 // The game's currencies. Time has no balance: it only labels durations in displays.
 enum class CurrencyType { Money = 0, Diamond = 1, Time = 2 };

@@ -2,7 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/essentials/RandomValue.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"

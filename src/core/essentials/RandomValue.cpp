@@ -1,5 +1,6 @@
 #include "core/essentials/RandomValue.h"
 
+#include "platform/content/Fields.h"
 #include "platform/random/Random.h"
 
 void RandomValue::Describe(platform::Fields<RandomValue>& f) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 // A setting that is either a fixed number or drawn anew from a range at every read.
 struct RandomValue {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/camera/Camera.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

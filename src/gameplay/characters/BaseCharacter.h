@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "gameplay/characters/Skin.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gameplay/characters/BaseCharacter.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "gameplay/characters/BaseCharacter.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Object.h"
 
 class Trash;

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/camera/Camera.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Ray.h"

@@ -4,7 +4,7 @@
 
 #include "core/essentials/Utils.h"
 #include "gameplay/level/Slot.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"

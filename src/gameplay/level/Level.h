@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/config/LevelConfig.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"

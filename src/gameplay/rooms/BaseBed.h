@@ -4,7 +4,7 @@
 
 #include "gameplay/characters/Skin.h"
 #include "gameplay/input/ColliderButton.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -2,11 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/GameObject.h"
-
 namespace platform {
 
 class ContentLibrary;
+class GameObject;
 
 // A template the game keeps to instantiate later (a customer, a box): written in content as
 // {"template": "characters/customer"}. The library it came from must outlive it.

@@ -2,7 +2,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/physics/Collider.h"
 
 namespace platform {

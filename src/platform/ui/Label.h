@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 

@@ -3,7 +3,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/ads/AdService.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/config/BoxOpener.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/services/analytics/AnalyticsParameters.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
 #include "platform/routine/Routine.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/currency/CurrencyType.h"
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path LevelModelFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 UpgradeModel Upgrade(std::string key, eUpgradeType type, double amount, GeneratorModel* generator = nullptr) {
     UpgradeModel u;
@@ -187,7 +187,7 @@ TEST_F(LevelConfigTest, MaxUpgradesWhenEveryRoomIsAtItsLastLevel) {
 }
 
 TEST_F(LevelConfigTest, LocationLoadsFromContent) {
-    platform::ContentLibrary library(Fixtures());
+    platform::ContentLibrary library(LevelModelFixtures());
     auto* clinic = library.Asset<LevelConfig>("locations/clinic");
     ASSERT_NE(clinic, nullptr);
     EXPECT_EQ(clinic->levelIndex, 4);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path SkinModelFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 class LookPoolTest : public pellmora::test::EngineTest {
 protected:
@@ -128,7 +128,7 @@ TEST_F(LookPoolTest, EditingRescalesWeightsToAHundred) {
 }
 
 TEST_F(LookPoolTest, AutoUpdateOffKeepsAuthoredWeights) {
-    platform::ContentLibrary library(Fixtures());
+    platform::ContentLibrary library(SkinModelFixtures());
     auto* config = library.Asset<CharacterSkinConfig>("config/skins_fixed");
     ASSERT_NE(config, nullptr);
     config->OnValueChanged();

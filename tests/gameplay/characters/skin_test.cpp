@@ -13,7 +13,7 @@
 namespace {
 
 // The figure template and its meshes live with the model fixtures.
-std::filesystem::path Fixtures() {
+std::filesystem::path SkinFixtures() {
     return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "core" / "config" / "fixtures";
 }
 
@@ -29,7 +29,7 @@ protected:
 
     platform::GameObject* BodyObject() const { return &skin->body->gameObject(); }
 
-    platform::ContentLibrary library{Fixtures()};
+    platform::ContentLibrary library{SkinFixtures()};
     platform::GameObject* figure = nullptr;
     Skin* skin = nullptr;
     platform::Mesh bodyMesh{"b"}, headMesh{"h"}, propMesh{"p"};

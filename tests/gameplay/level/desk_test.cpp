@@ -19,7 +19,7 @@
 
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path DeskFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 // Stand-ins for the characters: the desk needs only a customer's desk place index.
 struct Guest : platform::Component {
@@ -90,7 +90,7 @@ TEST_F(DeskTest, DestroyedOccupantKeepsItsPlace) {
 }
 
 TEST_F(DeskTest, TemplatePlacesFaceTheirPartnersInChildOrder) {
-    platform::ContentLibrary library{Fixtures()};
+    platform::ContentLibrary library{DeskFixtures()};
     platform::GameObject* root = engine->Adopt(library.Instantiate("desk"));
     auto* desk = root->GetComponent<FrontDesk>();
     ASSERT_NE(desk, nullptr);

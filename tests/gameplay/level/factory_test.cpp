@@ -14,7 +14,7 @@
 
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path FactoryFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 using platform::GameObject;
 using platform::Ref;
@@ -34,7 +34,7 @@ protected:
         return spawned ? &spawned->gameObject() : nullptr;
     }
 
-    platform::ContentLibrary library{Fixtures()};
+    platform::ContentLibrary library{FactoryFixtures()};
     GameObject* factoryObject = nullptr;
     PoolManager* factory = nullptr;
 };

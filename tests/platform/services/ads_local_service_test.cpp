@@ -15,7 +15,7 @@ namespace {
 using namespace platform;
 
 // Every answer the service gives, as text.
-struct Recorder : AdInitListener, AdLoadListener, AdShowListener {
+struct AdRecorder : AdInitListener, AdLoadListener, AdShowListener {
     std::vector<std::string> log;
     void OnAdsInitialised() override { log.push_back("initialised"); }
     void OnAdsInitialisationFailed(AdError, const std::string&) override { log.push_back("initialisation failed"); }
@@ -55,7 +55,7 @@ protected:
     // The skip and close buttons sit at the same point below the card's centre.
     static constexpr glm::vec2 kButton{540.0f, 540.0f};
 
-    Recorder rec;
+    AdRecorder rec;
 };
 
 TEST_F(LocalAdServiceTest, ALoadTakesItsTimeAndFillsAtTheRate) {

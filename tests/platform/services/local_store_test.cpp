@@ -22,7 +22,7 @@ using namespace platform::purchases;
 using State = PurchaseLedger::State;
 
 // Writes down everything the store says, and answers deliveries as told.
-struct Recorder : StoreListener {
+struct StoreRecorder : StoreListener {
     PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
     StoreController* controller = nullptr;
     ExtensionProvider* extensions = nullptr;
@@ -75,7 +75,7 @@ protected:
 
     // A new process on the same folder: a fresh store and listener, initialised.
     void Start(Confirmation confirmation = Confirmation::Approve) {
-        listener = std::make_unique<Recorder>();
+        listener = std::make_unique<StoreRecorder>();
         store.reset();
         store = std::make_unique<LocalStore>(folder, Catalogue(), confirmation);
         store->Initialize(*listener, Wanted());
@@ -94,12 +94,12 @@ protected:
     }
 
     fs::path folder;
-    std::unique_ptr<Recorder> listener;
+    std::unique_ptr<StoreRecorder> listener;
     std::unique_ptr<LocalStore> store;
 };
 
 TEST_F(LocalStoreTest, ListsTheCatalogueProductsTheGameAsksForAndAnswersInALaterFrame) {
-    listener = std::make_unique<Recorder>();
+    listener = std::make_unique<StoreRecorder>();
     store = std::make_unique<LocalStore>(folder, Catalogue(), Confirmation::Approve);
     store->Initialize(*listener, Wanted());
     EXPECT_EQ(listener->controller, nullptr);
@@ -115,7 +115,7 @@ TEST_F(LocalStoreTest, ListsTheCatalogueProductsTheGameAsksForAndAnswersInALater
 }
 
 TEST_F(LocalStoreTest, ACatalogueWithNoneOfTheProductsFailsToInitialise) {
-    listener = std::make_unique<Recorder>();
+    listener = std::make_unique<StoreRecorder>();
     store = std::make_unique<LocalStore>(folder, LocalStoreCatalogue{}, Confirmation::Approve);
     store->Initialize(*listener, Wanted());
     Frames(2);

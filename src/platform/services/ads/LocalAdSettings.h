@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldsFwd.h"
 #include "platform/core/Object.h"
 #include "platform/services/purchases/PurchaseLedger.h"
 #include "platform/services/purchases/PurchaseService.h"
