@@ -53,14 +53,31 @@ void Transform::SetLocalScale(glm::vec3 s) {
     MarkChanged();
 }
 
+namespace {
+// Placements are translation, rotation and scale only: the bottom row of every matrix is
+// (0, 0, 0, 1), so the products below leave out the terms that would only add zeros. The sums
+// run in the order of the full products, so the results are the same to the last bit.
+glm::mat4 Placement(glm::vec3 position, const glm::quat& rotation, glm::vec3 scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f),
+                     glm::vec4(r[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
+}
+
+glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {
+    const glm::mat3 p(parent);
+    return glm::mat4(glm::vec4(p * glm::vec3(local[0]), 0.0f), glm::vec4(p * glm::vec3(local[1]), 0.0f),
+                     glm::vec4(p * glm::vec3(local[2]), 0.0f),
+                     glm::vec4(p * glm::vec3(local[3]) + glm::vec3(parent[3]), 1.0f));
+}
+}  // namespace
+
 void Transform::RefreshWorld() const {
     if (!_worldStale) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    const glm::mat4 local = Placement(_localPosition, _localRotation, _localScale);
     Transform* parent = Parent();
     if (parent) {
         parent->RefreshWorld();
-        _localToWorld = parent->_localToWorld * local;
+        _localToWorld = Compose(parent->_localToWorld, local);
         _worldRotation = parent->_worldRotation * _localRotation;
     } else {
         _localToWorld = local;
