@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <fmt/format.h>
 #include <strings.h>
@@ -9,8 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
-#include <mutex>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -24,28 +25,93 @@ const bool kStatics = Statics::Register(&HttpClient::ResetStatics);
 // Anything else a URL or a redirect names (file, ftp, ldap...) is refused by curl itself.
 constexpr const char* kAllowedProtocols = "http,https";
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the libraries it brings are a third of a headless start's loading, and most runs
+// make no request at all: it is opened with the first request instead of with the program.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    std::string error;  // why it could not be used; empty: every entry is set
+};
+
+// Opened once, on first use, and kept open for the rest of the process.
+const CurlLibrary& Curl() {
+    static const CurlLibrary library = [] {
+        CurlLibrary lib;
+        void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            lib.error = fmt::format("{} could not be opened: {}", kCurlLibrary, why ? why : "unknown error");
+            Log::Error("HttpClient: " + lib.error + "; every request will fail");
+            return lib;
+        }
+        auto bind = [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
+            if (!entry && lib.error.empty()) lib.error = fmt::format("{} has no {}", kCurlLibrary, name);
+        };
+        bind(lib.global_init, "curl_global_init");
+        bind(lib.multi_init, "curl_multi_init");
+        bind(lib.multi_cleanup, "curl_multi_cleanup");
+        bind(lib.multi_add_handle, "curl_multi_add_handle");
+        bind(lib.multi_remove_handle, "curl_multi_remove_handle");
+        bind(lib.multi_perform, "curl_multi_perform");
+        bind(lib.multi_info_read, "curl_multi_info_read");
+        bind(lib.multi_strerror, "curl_multi_strerror");
+        bind(lib.easy_init, "curl_easy_init");
+        bind(lib.easy_cleanup, "curl_easy_cleanup");
+        bind(lib.easy_setopt, "curl_easy_setopt");
+        bind(lib.easy_getinfo, "curl_easy_getinfo");
+        bind(lib.easy_strerror, "curl_easy_strerror");
+        bind(lib.slist_append, "curl_slist_append");
+        bind(lib.url, "curl_url");
+        bind(lib.url_set, "curl_url_set");
+        bind(lib.url_get, "curl_url_get");
+        bind(lib.url_cleanup, "curl_url_cleanup");
+        bind(lib.free, "curl_free");
+        if (lib.error.empty() && lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            lib.error = "curl_global_init failed";
+        if (!lib.error.empty()) Log::Error("HttpClient: " + lib.error + "; every request will fail");
+        return lib;
+    }();
+    return library;
 }
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return "";
+    if (Curl().url_get(url, part, &text, 0) != CURLUE_OK) return "";
     std::string out = text;
-    curl_free(text);
+    Curl().free(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 // Scheme and host of an absolute address, lower case; empty when it is not one.
 std::pair<std::string, std::string> SchemeAndHost(const std::string& address) {
-    CURLU* url = curl_url();
+    const CurlLibrary& curl = Curl();
+    CURLU* url = curl.error.empty() ? curl.url() : nullptr;
     if (!url) return {};
     std::pair<std::string, std::string> out;
-    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK)
+    if (curl.url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK)
         out = {UrlPart(url, CURLUPART_SCHEME), UrlPart(url, CURLUPART_HOST)};
-    curl_url_cleanup(url);
+    curl.url_cleanup(url);
     return out;
 }
 }  // namespace
@@ -90,7 +156,7 @@ std::string HttpClient::Configure(void* handle, State& state, const HttpRequestO
     auto* easy = static_cast<CURL*>(handle);
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = Curl().easy_setopt(easy, option, value);
     };
     auto milliseconds = [](double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); };
     state.maxBodyBytes = options.maxBodyBytes;
@@ -118,15 +184,15 @@ std::string HttpClient::Configure(void* handle, State& state, const HttpRequestO
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options.idleTimeoutSeconds)));
     }
-    return code == CURLE_OK ? std::string() : curl_easy_strerror(code);
+    return code == CURLE_OK ? std::string() : Curl().easy_strerror(code);
 }
 
 bool HttpClient::FollowRedirect(State& state) {
     auto* easy = static_cast<CURL*>(state.easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     char* location = nullptr;
-    if (status < 300 || status >= 400 || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+    if (status < 300 || status >= 400 || Curl().easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
         !location)
         return false;
     const std::string target = location;
@@ -139,29 +205,25 @@ bool HttpClient::FollowRedirect(State& state) {
         return false;
     }
     auto* multi = static_cast<CURLM*>(_multi);
-    curl_multi_remove_handle(multi, easy);
+    Curl().multi_remove_handle(multi, easy);
     state.text.clear();
-    if (curl_easy_setopt(easy, CURLOPT_URL, target.c_str()) != CURLE_OK ||
-        curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (Curl().easy_setopt(easy, CURLOPT_URL, target.c_str()) != CURLE_OK ||
+        Curl().multi_add_handle(multi, easy) != CURLM_OK) {
         // Back on the multi handle so that Release finds it where it expects it.
-        curl_multi_add_handle(multi, easy);
+        Curl().multi_add_handle(multi, easy);
         state.refused = "could not follow the redirect";
         return false;
     }
     return true;
 }
 
-HttpClient::HttpClient() {
-    InitCurlOnce();
-    _multi = curl_multi_init();
-    if (!_multi) Log::Error("HttpClient: curl_multi_init failed; every request will fail");
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     auto inFlight = std::move(_active);
     _active.clear();
     for (auto& state : inFlight) HttpRequest(state).Abort();
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) Curl().multi_cleanup(static_cast<CURLM*>(_multi));
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -171,18 +233,23 @@ HttpRequest HttpClient::Get(const std::string& url, HttpRequestOptions options) 
     state->onComplete = std::move(options.onComplete);
     state->client = this;
 
-    CURL* easy = _multi ? curl_easy_init() : nullptr;
+    const CurlLibrary& curl = Curl();
+    if (curl.error.empty() && !_multi) {
+        _multi = curl.multi_init();
+        if (!_multi) Log::Error("HttpClient: curl_multi_init failed; every request will fail");
+    }
+    CURL* easy = _multi ? curl.easy_init() : nullptr;
     if (!easy) {
-        state->setupError = "Could not start the transfer";
+        state->setupError = curl.error.empty() ? "Could not start the transfer" : "Could not start the transfer: " + curl.error;
     } else {
         state->easy = easy;
         state->setupError = Configure(easy, *state, options);
         if (state->setupError.empty()) {
-            CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
-            if (added != CURLM_OK) state->setupError = curl_multi_strerror(added);
+            CURLMcode added = Curl().multi_add_handle(static_cast<CURLM*>(_multi), easy);
+            if (added != CURLM_OK) state->setupError = Curl().multi_strerror(added);
         }
         if (!state->setupError.empty()) {
-            curl_easy_cleanup(easy);
+            Curl().easy_cleanup(easy);
             state->easy = nullptr;
         }
     }
@@ -200,19 +267,19 @@ HttpRequest HttpClient::PostJson(const std::string& url, const std::string& body
     auto* easy = static_cast<CURL*>(state.easy);
     // Without "Expect:" curl would hold a larger body back for a 100-continue.
     static curl_slist* const headers =
-        curl_slist_append(curl_slist_append(nullptr, "Content-Type: application/json"), "Expect:");
+        Curl().slist_append(Curl().slist_append(nullptr, "Content-Type: application/json"), "Expect:");
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = Curl().easy_setopt(easy, option, value);
     };
-    curl_multi_remove_handle(multi, easy);
+    Curl().multi_remove_handle(multi, easy);
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     set(CURLOPT_COPYPOSTFIELDS, body.c_str());
     set(CURLOPT_HTTPHEADER, headers);
-    CURLMcode added = code == CURLE_OK ? curl_multi_add_handle(multi, easy) : CURLM_OK;
+    CURLMcode added = code == CURLE_OK ? Curl().multi_add_handle(multi, easy) : CURLM_OK;
     if (code != CURLE_OK || added != CURLM_OK) {
-        state.setupError = code != CURLE_OK ? curl_easy_strerror(code) : curl_multi_strerror(added);
-        curl_easy_cleanup(easy);
+        state.setupError = code != CURLE_OK ? Curl().easy_strerror(code) : Curl().multi_strerror(added);
+        Curl().easy_cleanup(easy);
         state.easy = nullptr;
     }
     return request;
@@ -246,12 +313,12 @@ void HttpClient::Poll() {
     if (_multi) {
         auto* multi = static_cast<CURLM*>(_multi);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             char* owner = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
             auto* state = reinterpret_cast<State*>(owner);
             // The message is only valid until its handle is removed.
             CURLcode result = msg->data.result;
@@ -276,7 +343,7 @@ void HttpClient::Poll() {
 
 void HttpClient::Finish(State& state, int curlCode) {
     auto* easy = static_cast<CURL*>(state.easy);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state.responseCode);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state.responseCode);
     if (!state.unreadable.empty() || curlCode == CURLE_FILESIZE_EXCEEDED) {
         state.result = HttpResult::UnreadableReply;
         state.error = !state.unreadable.empty()
@@ -290,7 +357,7 @@ void HttpClient::Finish(State& state, int curlCode) {
     } else if (curlCode != CURLE_OK) {
         state.result = HttpResult::ConnectionError;
         state.error = state.errorBuffer[0] ? state.errorBuffer.data()
-                                           : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+                                           : Curl().easy_strerror(static_cast<CURLcode>(curlCode));
         state.text.clear();
     } else if (state.responseCode >= 400) {
         state.result = HttpResult::ProtocolError;
@@ -310,8 +377,8 @@ void HttpClient::Detach(State& state) {
 void HttpClient::Release(State& state) {
     if (state.easy) {
         auto* easy = static_cast<CURL*>(state.easy);
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
-        curl_easy_cleanup(easy);
+        Curl().multi_remove_handle(static_cast<CURLM*>(_multi), easy);
+        Curl().easy_cleanup(easy);
         state.easy = nullptr;
     }
     state.client = nullptr;

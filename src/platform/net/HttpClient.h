@@ -11,7 +11,8 @@ namespace platform {
 // main thread: there is no thread of ours and Poll never waits for the network. Only http and
 // https are spoken; certificates and host names are always checked. Redirects are followed at
 // most kMaxRedirects times and only when RedirectAllowed says so; bodies come as identity or
-// gzip only, within the request's size limit.
+// gzip only, within the request's size limit. libcurl itself is opened with the first request;
+// where it cannot be, every request ends with a connection error that says why.
 class HttpClient {
 public:
     static constexpr int kMaxRedirects = 3;
