@@ -16,13 +16,22 @@ struct Counter : Component {
     void OnUpdate() override { ++*total; }
 };
 
+// An engine on a clock of its own, so frames never read the wall clock.
+struct ManualEngine {
+    ManualClock clock;
+    Engine engine{Options(&clock)};
+    static EngineOptions Options(ManualClock* clock) {
+        EngineOptions options;
+        options.manualClock = clock;
+        return options;
+    }
+};
+
 Routine WaitForever(const bool* flag) { co_await Wait::Until([flag] { return *flag; }); }
 
 void BM_FrameUpdatingComponents(benchmark::State& state) {
-    ManualClock clock;
-    EngineOptions options;
-    options.manualClock = &clock;
-    Engine engine(options);
+    ManualEngine world;
+    Engine& engine = world.engine;
     long total = 0;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -38,10 +47,8 @@ void BM_FrameUpdatingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWaitingRoutines(benchmark::State& state) {
-    ManualClock clock;
-    EngineOptions options;
-    options.manualClock = &clock;
-    Engine engine(options);
+    ManualEngine world;
+    Engine& engine = world.engine;
     bool flag = false;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) RoutineService::Start(WaitForever(&flag));
@@ -55,10 +62,8 @@ BENCHMARK(BM_FrameWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // Components on switched-off objects, and components without per-frame hooks: both should
 // leave the frame as cheap as an empty one.
 void BM_FrameIdleComponents(benchmark::State& state) {
-    ManualClock clock;
-    EngineOptions options;
-    options.manualClock = &clock;
-    Engine engine(options);
+    ManualEngine world;
+    Engine& engine = world.engine;
     long total = 0;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -75,10 +80,8 @@ void BM_FrameIdleComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
-    ManualClock clock;
-    EngineOptions options;
-    options.manualClock = &clock;
-    Engine engine(options);
+    ManualEngine world;
+    Engine& engine = world.engine;
     for (auto _ : state) engine.Frame(1.0f / 40.0f);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kNanosecond);
