@@ -9,15 +9,23 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/config/GameConfig.h"
+#include "core/config/ShopData.h"
+#include "core/prefs/PrefsUtility.h"
 #include "platform/core/KillSwitch.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "scenario_world.h"
 #include "services/iap/IAPManager.h"
+#include "ui/screens/BoxOpenScreen.h"
+#include "ui/screens/StoreScreen.h"
+#include "ui/shop/ShopItemCard.h"
 
 namespace {
 
@@ -99,6 +107,28 @@ protected:
         Seconds(1.5);  // the HUD's start-up
     }
 
+    StoreScreen* Store() const {
+        platform::View* view = FirstView(ViewId::GamePlay::Store);
+        return view ? view->gameObject().Parent()->GetComponent<StoreScreen>() : nullptr;
+    }
+    BoxOpenScreen* Box() const {
+        platform::View* view = FirstView(ViewId::GamePlay::Box);
+        return view ? view->gameObject().Parent()->GetComponent<BoxOpenScreen>() : nullptr;
+    }
+
+    static std::set<int> OwnedItems() {
+        std::set<int> owned;
+        for (PlayerShopModel* item : GameManager::instance->shopData->playerShopItems)
+            if (item->IsUnlocked()) owned.insert(item->id);
+        return owned;
+    }
+
+    void Tap() {
+        platform::Input::QueuePress({540, 960});
+        Frames(1);
+        platform::Input::QueueRelease({540, 960});
+        Frames(1);
+    }
 
     fs::path folder;
     std::unique_ptr<platform::SqlitePreferenceStore> prefs;
@@ -134,6 +164,60 @@ TEST_F(KilledGrantScenario, APackKilledAtAnyStepOfItsGrantIsPaidExactlyOnce) {
                 EXPECT_EQ(e.state, PurchaseLedger::State::Finished);
             EXPECT_EQ(GameConfig::Diamond(), before + 50 * static_cast<int>(step.transactions)) << "run " << run;
         }
+    }
+}
+
+// From the second press on the box to the end of its reveal: after a kill, the box is either
+// still owned with nothing drawn, or used up with its draw owned, and an opening the player
+// never saw to its end is shown at the next start, once.
+TEST_F(KilledGrantScenario, ABoxKilledBeforeItsRevealEndedIsNeverUsedUpWithoutItsDraw) {
+    struct Step {
+        const char* name;
+        bool usedUp;
+    };
+    for (const Step step : {Step{"box-taken", false}, Step{"box-drawn", true}, Step{"box-tapped", true}}) {
+        SCOPED_TRACE(step.name);
+        fs::remove_all(folder);
+        StartAtLocation();
+        const std::set<int> ownedBefore = OwnedItems();
+        ASSERT_EQ(GameConfig::NormalBox(), 1);
+        ASSERT_TRUE(RunKilledAt(step.name, [this] {
+            if (!PlayUntilLocation()) return;
+            Seconds(1.5);
+            Store()->OpenNormalBox();
+            Seconds(0.5);
+            Tap();
+            Seconds(5.0);
+        }));
+
+        StartAtLocation();
+        EXPECT_EQ(GameConfig::NormalBox(), step.usedUp ? 0 : 1);
+        const std::vector<int> drawn =
+            PrefsUtility::GetObject<std::vector<int>>(BoxOpenScreen::kUnseenOpeningKey, std::vector<int>{});
+        if (!step.usedUp) {
+            EXPECT_TRUE(drawn.empty());
+            EXPECT_EQ(OwnedItems(), ownedBefore);
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 3u) << "the box type and its two places";
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+            if (drawn[i] >= 0) {
+                EXPECT_TRUE(OwnedItems().count(drawn[i])) << drawn[i];
+            }
+        EXPECT_GT(OwnedItems().size(), ownedBefore.size());
+
+        // Shown by itself, with what the draw gave; then it is done with.
+        BoxOpenScreen* box = Box();
+        ASSERT_TRUE(PlayUntil([box] { return box->view->IsVisible() && !box->view->IsShowing(); }, 30.0));
+        Seconds(0.5);
+        Tap();
+        const PlayerShopModel* first = box->shopItemCards[0]->PlayerShopModel();
+        EXPECT_EQ(first ? first->id : -1, drawn[1]);
+        ASSERT_TRUE(PlayUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
+        EXPECT_FALSE(PrefsUtility::HasKey(BoxOpenScreen::kUnseenOpeningKey));
+        StartAtLocation();
+        Seconds(5.0);
+        EXPECT_FALSE(Box()->view->IsVisible());
     }
 }
 

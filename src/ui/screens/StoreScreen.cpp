@@ -297,14 +297,15 @@ void StoreScreen::OpenBox(bool gold) {
     const int owned = gold ? GameConfig::GoldBox() : GameConfig::NormalBox();
     auto store = gold ? &GameConfig::SetGoldBox : &GameConfig::SetNormalBox;
     if (owned <= 0) {
-        // Bought, not opened: the next tap opens it.
+        // Bought, not opened: the next tap opens it. Paid and owned in one change.
         if (CanBuy(price)) {
-            Pay(price);
-            store(owned + 1);
+            PrefsUtility::Transaction([&] {
+                Pay(price);
+                store(owned + 1);
+            });
         }
-    } else {
-        store(owned - 1);
-        if (boxOpenScreen) boxOpenScreen->OpenBox(gold);
+    } else if (boxOpenScreen) {
+        boxOpenScreen->OpenBox(gold, [store, owned] { store(owned - 1); });
     }
     UpdateText();
 }
