@@ -115,19 +115,16 @@ void BoxOpenScreen::Reveal(bool gold, std::vector<PlayerShopModel*> draw) {
 // An opening a quit or a kill kept from the player: shown once the game is up, as the popups
 // that open by themselves are. Its items are owned already.
 platform::Routine BoxOpenScreen::ShowUnseenOpening() {
-    const platform::Ref<BoxOpenScreen> self = this;
-    co_await GameManager::ShowUiView(view);
-    if (!self) co_return;
     std::vector<int> record;
     try {
         record = PrefsUtility::GetObject<std::vector<int>>(kUnseenOpeningKey, {});
     } catch (const std::exception& e) {
         PrefsUtility::Quarantine(kUnseenOpeningKey, std::string("an opening that cannot be read: ") + e.what());
     }
-    if (record.empty()) {
-        if (view) view->Hide(true);
-        co_return;
-    }
+    if (record.empty()) co_return;
+    const platform::Ref<BoxOpenScreen> self = this;
+    co_await GameManager::ShowUiView(view);
+    if (!self) co_return;
     ShopData* data = GameManager::instance ? GameManager::instance->shopData : nullptr;
     std::vector<PlayerShopModel*> draw;
     for (std::size_t i = 1; i < record.size(); ++i) {
