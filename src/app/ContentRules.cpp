@@ -55,8 +55,8 @@ void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
     // Every customer and every assistant draws its look from the pool of its name: without
     // one, the location never gets that character.
     for (const char* needed : {"Customer", "Assistant"}) {
-        const bool found = std::any_of(skins.characterPool.begin(), skins.characterPool.end(),
-                                       [needed](const CharacterTypePool& pool) { return pool.characterPoolType == needed; });
+        auto named = [needed](const CharacterTypePool& pool) { return pool.characterPoolType == needed; };
+        const bool found = std::any_of(skins.characterPool.begin(), skins.characterPool.end(), named);
         if (!found) r.Fail(std::string("a look pool named \"") + needed + "\" is needed");
     }
     for (std::size_t i = 0; i < skins.characterPool.size(); ++i) {
