@@ -1,6 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 bool ParseSeconds(const std::string& text, double& out) {
@@ -14,14 +22,9 @@ bool ParseCount(const std::string& text, long& out) {
     return ec == std::errc() && ptr == end && out > 0;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
+bool ParseSize(const std::string& text, long& w, long& h) {
     const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    long lw = 0, lh = 0;
-    if (!ParseCount(text.substr(0, x), lw) || !ParseCount(text.substr(x + 1), lh) || lw > 16384 || lh > 16384) return false;
-    w = static_cast<int>(lw);
-    h = static_cast<int>(lh);
-    return true;
+    return x != std::string::npos && ParseCount(text.substr(0, x), w) && ParseCount(text.substr(x + 1), h);
 }
 }  // namespace
 
@@ -36,6 +39,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
             return args[++i];
         };
+        auto path = [&](const char* what) -> std::string {
+            std::string v = value(what);
+            if (cl.error.empty() && v.empty()) cl.error = a + " needs " + what + ", not an empty name";
+            return v;
+        };
         if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--headless") {
@@ -46,9 +54,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (cl.error.empty() && !ParseSeconds(v, s)) cl.error = "--seconds needs a number of seconds, not '" + v + "'";
             cl.seconds = s;
         } else if (a == "--data-dir") {
-            cl.dataDir = value("a folder");
+            // An empty name would be the default folder: the player's real save.
+            cl.dataDir = path("a folder");
         } else if (a == "--content-dir") {
-            cl.contentDir = value("a folder");
+            cl.contentDir = path("a folder");
         } else if (a == "--time-service") {
             cl.timeService = value("a base address such as https://time.example.org");
         } else if (a == "--analytics-url") {
@@ -57,17 +66,27 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.noAds = true;
         } else if (a == "--window-size") {
             std::string v = value("a size such as 540x960");
-            if (cl.error.empty() && !ParseSize(v, cl.windowWidth, cl.windowHeight))
+            long w = 0, h = 0;
+            if (cl.error.empty() && !ParseSize(v, w, h)) {
                 cl.error = "--window-size needs a size such as 540x960, not '" + v + "'";
+            } else if (w > kMaxWindowSide || h > kMaxWindowSide) {
+                w = std::min<long>(w, kMaxWindowSide);
+                h = std::min<long>(h, kMaxWindowSide);
+                cl.notice = "--window-size " + v + " is larger than the largest window (" +
+                            std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide) + "): opening " +
+                            std::to_string(w) + "x" + std::to_string(h);
+            }
+            cl.windowWidth = static_cast<int>(w);
+            cl.windowHeight = static_cast<int>(h);
         } else if (a == "--frames") {
             std::string v = value("a number of frames");
             long n = 0;
             if (cl.error.empty() && !ParseCount(v, n)) cl.error = "--frames needs a positive number of frames, not '" + v + "'";
             cl.frames = n;
         } else if (a == "--screenshot") {
-            cl.screenshot = value("a PNG file");
+            cl.screenshot = path("a PNG file");
         } else if (a == "--input") {
-            cl.inputScript = value("a file of mouse events");
+            cl.inputScript = path("a file of mouse events");
         } else if (a == "--deliver-notifications") {
             cl.deliverNotifications = true;
         } else if (a == "--reset-notification-permission") {
@@ -90,12 +109,43 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return cl;
 }
 
+std::string CommandLine::ReadInputScript(const std::string& path) {
+    auto refuse = [&path](const std::string& why) { return std::runtime_error("--input " + path + ": " + why); };
+    // Not blocking: a pipe with no writer must not hold the start up. What it is is asked of
+    // the open file itself, so it cannot change between the check and the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw refuse(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) throw refuse("not a regular file");
+    if (info.st_size > kMaxInputScriptBytes)
+        throw refuse("larger than " + std::to_string(kMaxInputScriptBytes) + " bytes, too large for a script");
+    std::string text(static_cast<std::size_t>(kMaxInputScriptBytes) + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw refuse(std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // The file may have grown since it was measured.
+    if (got > static_cast<std::size_t>(kMaxInputScriptBytes))
+        throw refuse("larger than " + std::to_string(kMaxInputScriptBytes) + " bytes, too large for a script");
+    text.resize(got);
+    return text;
+}
+
 std::string CommandLine::Usage() {
     return "Usage: pellmora [options]\n"
            "\n"
            "  --headless          run without a window, as fast as the machine allows\n"
-           "  --window-size WxH   open the window at this size (default 540x960, or smaller to\n"
-           "                      fit the display)\n"
+           "  --window-size WxH   open the window at this size, at most 4096 a side (default\n"
+           "                      540x960, or smaller to fit the display)\n"
            "  --frames N          run N frames, then exit (in the window, one fixed 1/40 s each)\n"
            "  --screenshot FILE   write the last frame drawn as a PNG (with --frames)\n"
            "  --input FILE        push mouse events into the window: lines of\n"

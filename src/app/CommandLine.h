@@ -21,7 +21,16 @@ struct CommandLine {
     std::optional<int> openedFromNotification;  // the number of the notification that started us
     bool resetNotificationPermission = false;  // forget the notification permission answer
     std::string error;              // set when the arguments could not be understood
+    std::string notice;             // what was asked for and changed, to tell the player
+
+    // The largest window side: a window far past any display costs gigabytes of memory.
+    static constexpr int kMaxWindowSide = 4096;
+    // The input script is a list of short lines; anything near this size is not one.
+    static constexpr long kMaxInputScriptBytes = 1 << 20;
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string Usage();
+    // The text of the input script at `path`; throws std::runtime_error naming the path for
+    // what is not a regular file, is larger than kMaxInputScriptBytes or cannot be read.
+    static std::string ReadInputScript(const std::string& path);
 };

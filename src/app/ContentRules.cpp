@@ -52,6 +52,13 @@ void CheckLocation(const LevelConfig& location, ContentReader& r) {
 
 void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
     auto step = r.Enter("characterPool");
+    // Every customer and every assistant draws its look from the pool of its name: without
+    // one, the location never gets that character.
+    for (const char* needed : {"Customer", "Assistant"}) {
+        auto named = [needed](const CharacterTypePool& pool) { return pool.characterPoolType == needed; };
+        const bool found = std::any_of(skins.characterPool.begin(), skins.characterPool.end(), named);
+        if (!found) r.Fail(std::string("a look pool named \"") + needed + "\" is needed");
+    }
     for (std::size_t i = 0; i < skins.characterPool.size(); ++i) {
         auto at = r.Enter(i);
         const CharacterTypePool& pool = skins.characterPool[i];

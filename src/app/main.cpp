@@ -4,8 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -108,14 +106,6 @@ private:
     platform::Drawing& _drawing;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +118,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (!cl.notice.empty()) std::printf("pellmora: %s\n", platform::Log::Escape(cl.notice).c_str());
     if (!cl.headless && !platform::DisplayAvailable()) {
         if (!cl.screenshot.empty() || !cl.inputScript.empty()) {
             std::fprintf(stderr, "pellmora: --screenshot and --input need a display (DISPLAY or WAYLAND_DISPLAY)\n");
@@ -186,6 +177,11 @@ int main(int argc, char** argv) {
             ~ReleasePurchases() { platform::purchases::PurchaseService::Use(nullptr); }
         } releasePurchases;
 
+        // A script that cannot be used ends the start before any window opens.
+        const std::vector<platform::ScriptedEvent> script =
+            cl.inputScript.empty() ? std::vector<platform::ScriptedEvent>{}
+                                   : platform::ParseInputScript(CommandLine::ReadInputScript(cl.inputScript));
+
         // The window and the sound come first: sources pick their back-end when they are made.
         // A display that does not answer is treated as no display, unless a picture or an
         // input script needs the window.
@@ -205,7 +201,7 @@ int main(int argc, char** argv) {
         if (window) {
             // Price and reward labels name no icons of their own: they draw the currency icons.
             platform::Label::SetDefaultSprites(content.Asset<platform::SpriteList>("config/label_sprites")->sprites);
-            if (!cl.inputScript.empty()) window->Script(platform::ParseInputScript(ReadFile(cl.inputScript)));
+            if (!cl.inputScript.empty()) window->Script(script);
             window->OpenSound();
         }
 

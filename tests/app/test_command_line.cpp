@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "app/CommandLine.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c",
@@ -45,6 +54,8 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
                                            {{"--seconds", "soon"}, "soon"},
                                            {{"--seconds", "-3"}, "-3"},
                                            {{"--data-dir"}, "needs a folder"},
+                                           {{"--data-dir", ""}, "not an empty name"},
+                                           {{"--input", ""}, "not an empty name"},
                                            {{"--analytics-url"}, "needs an address"},
                                            {{"--opened-from-notification"}, "needs a notification number"},
                                            {{"--opened-from-notification", "5x"}, "'5x'"},
@@ -58,6 +69,53 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         auto cl = CommandLine::Parse(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
     }
+}
+
+// A window past any display would take gigabytes: each side is cut to the largest window, and
+// the player is told.
+TEST(CommandLineTest, AWindowLargerThanTheLargestIsCutDownAndSaidSo) {
+    struct Case {
+        const char* size;
+        int width, height;
+        bool told;
+    };
+    for (const Case& c : {Case{"540x960", 540, 960, false}, Case{"4096x4096", 4096, 4096, false},
+                          Case{"16384x16384", 4096, 4096, true}, Case{"540x99999", 540, 4096, true}}) {
+        auto cl = CommandLine::Parse({"--window-size", c.size});
+        EXPECT_TRUE(cl.error.empty()) << cl.error;
+        EXPECT_EQ(cl.windowWidth, c.width) << c.size;
+        EXPECT_EQ(cl.windowHeight, c.height) << c.size;
+        EXPECT_EQ(cl.notice.find("largest window") != std::string::npos, c.told) << cl.notice;
+    }
+}
+
+// Only a regular file of a script's size is read; anything else is refused at once, never read
+// until memory runs out or waited on.
+TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
+    const fs::path folder = fs::temp_directory_path() / ("pellmora-input-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "script.txt") << "3 press 10 20\n";
+    std::ofstream(folder / "huge.txt") << std::string(CommandLine::kMaxInputScriptBytes + 1, '#');
+    ::mkfifo((folder / "pipe").c_str(), 0600);
+    EXPECT_EQ(CommandLine::ReadInputScript((folder / "script.txt").string()), "3 press 10 20\n");
+    struct Case {
+        std::string path;
+        const char* fragment;
+    };
+    for (const Case& c : {Case{"/dev/zero", "not a regular file"}, Case{folder.string(), "not a regular file"},
+                          Case{(folder / "pipe").string(), "not a regular file"},
+                          Case{(folder / "huge.txt").string(), "too large"},
+                          Case{(folder / "missing.txt").string(), "No such file"}}) {
+        try {
+            CommandLine::ReadInputScript(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

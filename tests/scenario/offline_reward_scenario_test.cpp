@@ -102,4 +102,23 @@ TEST_F(OfflineRewardScenario, TwoClosePressesPayOnceAndARefusedAdvertKeepsThePop
     EXPECT_DOUBLE_EQ(Money() - before, earnings * 3600);
 }
 
+// Two away events queue two showings before the first closes: each showing pays its own amount,
+// once, even while the first one's money is still flying in.
+TEST_F(OfflineRewardScenario, TwoQueuedAbsencesArePaidEachByItsOwnShowing) {
+    const double before = Money();
+    TimeManager::AwayTime.Invoke(TimeSpan::FromSeconds(3600));
+    TimeManager::AwayTime.Invoke(TimeSpan::FromSeconds(600));
+    Seconds(1.5);
+    ASSERT_TRUE(view->IsVisible());
+    EXPECT_DOUBLE_EQ(popup->Reward(), earnings * 3600);
+    Press(popup->closeButton[0].Get());
+    ASSERT_TRUE(PlayUntil([this] { return view->IsVisible() && !view->IsShowing() && popup->Reward() > 0; }, 10.0));
+    EXPECT_DOUBLE_EQ(popup->Reward(), earnings * 600);
+    Seconds(1.0);  // the first press's click lock
+    Press(popup->closeButton[0].Get());
+    Seconds(5.0);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_DOUBLE_EQ(Money() - before, earnings * 4200);
+}
+
 }  // namespace

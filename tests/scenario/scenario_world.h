@@ -59,6 +59,12 @@ protected:
 
     // Quits and starts again on the same store.
     void Restart() {
+        NewProcess();
+        Boot();
+    }
+
+    // Quits, and does what a new process does before its first frame.
+    void NewProcess() {
         engine.reset();
         platform::ContentLibrary::SetCurrent(nullptr);
         library.reset();
@@ -68,7 +74,6 @@ protected:
         options.manualClock = clock.get();
         engine = std::make_unique<platform::Engine>(options);
         Prepare();
-        Boot();
     }
 
     // Plays frame by frame until `done` holds; false when `limit` seconds pass first.

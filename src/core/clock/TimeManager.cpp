@@ -1,6 +1,7 @@
 #include "core/clock/TimeManager.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "core/config/GameConfig.h"
@@ -44,6 +45,31 @@ std::string TimeManager::APIUrl() {
 }
 
 void TimeManager::SetServiceBaseUrl(std::string url) { _serviceBaseUrl = std::move(url); }
+
+// The moment a time service's reply names, or none with the reason in `failure`.
+static std::optional<platform::DateTime> ReadAnswer(const std::string& body, std::string& failure) {
+    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+    const auto member = reply.is_object() ? reply.find("utc_datetime") : reply.end();
+    if (!reply.is_object() || member == reply.end() || !member->is_string()) {
+        failure = "the reply names no time: " + platform::Log::Quote(body);
+        return std::nullopt;
+    }
+    const std::string text = member->get<std::string>();
+    platform::DateTime answer;
+    try {
+        answer = platform::DateTime::Parse(text);
+    } catch (const std::exception&) {
+        failure = "the reply's time " + platform::Log::Quote(text) + " cannot be read";
+        return std::nullopt;
+    }
+    // The clock counts on from the answer and shows it in local time: an answer at the very
+    // end of the calendar would overflow there, far from this routine.
+    if (answer.Year() >= kLastUsableYear) {
+        failure = "the reply's time " + platform::Log::Quote(text) + " is outside the clock's range";
+        return std::nullopt;
+    }
+    return answer;
+}
 
 static float GameTime() { return static_cast<float>(platform::Engine::Current().Time().time); }
 
@@ -92,33 +118,25 @@ platform::Routine TimeManager::FetchTime() {
     auto answered = [req] { return req.IsDone(); };  // named: see Wait::Until
     co_await platform::Wait::Until(answered);
 
-    if (req.Result() == platform::HttpResult::UnreadableReply) {
-        // Asking again would fetch the same unusable reply: wait for the next focus regain.
-        platform::Log::Error("Fetching Time failed: " + req.Error());
-        co_return;
-    }
+    std::string failure;
     if (req.Result() == platform::HttpResult::Success) {
-        // An unreadable answer ends the fetch: the routine runner reports it, and the clock
-        // waits for the next focus regain rather than retrying against a broken service.
-        const nlohmann::json body = nlohmann::json::parse(req.Text());
-        WorldTimeApiResponse response;
-        response.utc_datetime = body.at("utc_datetime").get<std::string>();
-        const platform::DateTime answer = platform::DateTime::Parse(response.utc_datetime);
-        // The clock counts on from the answer and shows it in local time: an answer at the
-        // very end of the calendar would overflow there, far from this routine.
-        if (answer.Year() >= kLastUsableYear) {
-            platform::Log::Error("Fetching Time failed: the reply's time " + platform::Log::Quote(response.utc_datetime) +
-                                 " is outside the clock's range");
+        if (const std::optional<platform::DateTime> answer = ReadAnswer(req.Text(), failure)) {
+            _lastFailure.clear();
+            _currentTime = *answer;
+
+            AwayTime.Invoke(_currentTime - LastActiveTime());
+
+            if (_timeCounter.InProgress()) platform::RoutineService::Stop(_timeCounter);
+            _timeCounter = platform::RoutineService::Start(UpdateTime());
             co_return;
         }
-        _currentTime = answer;
-
-        AwayTime.Invoke(_currentTime - LastActiveTime());
-
-        if (_timeCounter.InProgress()) platform::RoutineService::Stop(_timeCounter);
-        _timeCounter = platform::RoutineService::Start(UpdateTime());
-        co_return;
+    } else if (req.Result() == platform::HttpResult::UnreadableReply) {
+        failure = req.Error();
     }
+    // A reply that cannot be read is a failure like any other: the service may mend itself, so
+    // the clock asks again by the same rule. Said once, not at every retry.
+    if (!failure.empty() && failure != _lastFailure) platform::Log::Error("Fetching Time failed: " + failure);
+    _lastFailure = failure;
 
     co_await platform::Wait::Seconds(3.0);
     _timeApi = platform::RoutineService::Start(FetchTime());

@@ -55,4 +55,5 @@ private:
     platform::RoutineHandle _timeApi;
     platform::RoutineHandle _timeCounter;
     float _lastCallTime = 0.0f;
+    std::string _lastFailure;  // the last reply that could not be read, logged once
 };

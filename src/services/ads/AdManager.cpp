@@ -93,22 +93,31 @@ void AdManager::ShowRewardedAd(Placement /*placement*/, std::function<void(bool)
 void AdManager::ShowBanner(bool /*loadNew*/) {}
 void AdManager::HideBanner() {}
 
+void AdManager::LoadAdvert() {
+    auto* service = Service();
+    if (!service) return;
+    _loading = true;
+    service->Load(_androidRewardAdId, this);
+}
+
 void AdManager::OnAdsInitialised() {
-    if (auto* service = Service()) service->Load(_androidRewardAdId, this);
+    _initialised = true;
+    LoadAdvert();
 }
 
 void AdManager::OnAdsInitialisationFailed(platform::AdError, const std::string&) {}
 
-void AdManager::OnAdLoaded(const std::string&) {}
+void AdManager::OnAdLoaded(const std::string&) { _loading = false; }
 
-void AdManager::OnAdLoadFailed(const std::string&, platform::AdError, const std::string&) {
-    if (auto* service = Service()) service->Load(_androidRewardAdId, this);
-}
+void AdManager::OnAdLoadFailed(const std::string&, platform::AdError, const std::string&) { LoadAdvert(); }
 
 // The slot is emptied before the answer: the request has had its one answer, and an advert
 // still on screen must not answer it a second time when it completes.
+// A failed show may have used the advert up: one is loaded again, as after a failed load,
+// unless a load is already on its way (or the service never started, when it would only fail).
 void AdManager::OnAdShowFailed(const std::string&, platform::AdError, const std::string&) {
     if (auto callback = std::exchange(_rvResult, nullptr)) callback(false);
+    if (_initialised && !_loading) LoadAdvert();
     auto* service = Service();
     if (service && service->IsShowing()) return;
     platform::ViewManager::Current().Show(platform::ViewCategory::Common, ViewId::Common::NoAds, true);
@@ -120,7 +129,7 @@ void AdManager::OnAdClicked(const std::string&) {}
 void AdManager::OnAdShowCompleted(const std::string&, platform::AdCompletion) {
     AnalyticsManager::OnRvWatched("Reward");
     if (auto callback = std::exchange(_rvResult, nullptr)) callback(true);
-    if (auto* service = Service()) service->Load(_androidRewardAdId, this);
+    LoadAdvert();
 }
 
 platform::Routine AdManager::TryLoadingRemoteValues() {

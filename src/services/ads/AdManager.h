@@ -59,10 +59,13 @@ private:
     static void LoadInterstitialAd();
 
     platform::AdService* Service() const;
+    void LoadAdvert();
 
     static std::function<void(bool)> _rvResult;
     static std::string _interId;
     static std::string _rewardId;
     static std::string _bannerId;
     const std::string _androidRewardAdId = "Interstitial_Android";
+    bool _initialised = false;  // the service said it started
+    bool _loading = false;      // a load is on its way
 };

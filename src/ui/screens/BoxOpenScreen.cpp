@@ -4,8 +4,10 @@
 #include "core/config/BoxOpener.h"
 #include "core/config/GameConfig.h"
 #include "core/config/ShopData.h"
+#include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/core/KillSwitch.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animator.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -30,6 +32,7 @@ void BoxOpenScreen::Describe(platform::Fields<BoxOpenScreen>& f) {
     f.Field("boxRoot", &BoxOpenScreen::boxRoot);
     f.Field("normalBoxAnimator", &BoxOpenScreen::normalBoxAnimator);
     f.Field("rareBoxAnimator", &BoxOpenScreen::rareBoxAnimator);
+    f.Field("tapText", &BoxOpenScreen::tapText);
     f.Field("nextItemOpenDelay", &BoxOpenScreen::nextItemOpenDelay);
     f.Field("itemMoveTime", &BoxOpenScreen::itemMoveTime);
     f.Field("itemScaleTime", &BoxOpenScreen::itemScaleTime);
@@ -57,9 +60,11 @@ platform::CanvasGroup* HeaderGroup() {
 }  // namespace
 
 void BoxOpenScreen::OnFirstFrame() {
-    if (!view) return;
-    view->onShowStarted.Add([this] { OnShow(); }, this);
-    view->onHideStarted.Add([this] { OnHide(); }, this);
+    if (view) {
+        view->onShowStarted.Add([this] { OnShow(); }, this);
+        view->onHideStarted.Add([this] { OnHide(); }, this);
+    }
+    if (PrefsUtility::HasKey(kUnseenOpeningKey)) _screenHandle = platform::RoutineService::Start(ShowUnseenOpening());
 }
 
 void BoxOpenScreen::OnShow() {
@@ -72,13 +77,64 @@ void BoxOpenScreen::OnHide() {
     if (view) GameManager::RemoveActiveView(view.Get());
 }
 
+std::vector<PlayerShopModel*> BoxOpenScreen::Draw(bool gold) const {
+    ShopData* data = GameManager::instance ? GameManager::instance->shopData : nullptr;
+    if (!data) return {};
+    std::vector<PlayerShopModel*> candidates;
+    for (PlayerShopModel* item : data->playerShopItems)
+        if (item && !item->IsUnlocked()) candidates.push_back(item);
+    return BoxOpener(candidates, data->boxConfigurations).OpenBox(gold ? BoxType::Gold : BoxType::Regular);
+}
+
 // One opening at a time: a new box stops the last one wherever it stands. That box is used up
-// and what it already marked as owned stays owned.
-void BoxOpenScreen::OpenBox(bool gold) {
+// and what it won stays owned.
+void BoxOpenScreen::OpenBox(bool gold, const std::function<void()>& takeBox) {
     if (_screenHandle.InProgress()) platform::RoutineService::Stop(_screenHandle);
+    std::vector<PlayerShopModel*> draw;
+    PrefsUtility::Transaction([&] {
+        if (takeBox) takeBox();
+        platform::KillSwitch::At("box-taken");
+        draw = Draw(gold);
+        std::vector<int> record{gold ? 1 : 0};
+        for (PlayerShopModel* item : draw) {
+            if (item) item->SetIsUnlocked(true);
+            record.push_back(item ? item->id : -1);
+        }
+        PrefsUtility::SetObject(kUnseenOpeningKey, record);
+    });
+    platform::KillSwitch::At("box-drawn");
+    Reveal(gold, std::move(draw));
+}
+
+void BoxOpenScreen::Reveal(bool gold, std::vector<PlayerShopModel*> draw) {
     if (view) view->Show(true);
     _isGold = gold;
-    _screenHandle = platform::RoutineService::Start(ShowItems());
+    _screenHandle = platform::RoutineService::Start(ShowItems(std::move(draw)));
+}
+
+// An opening a quit or a kill kept from the player: shown once the game is up, as the popups
+// that open by themselves are. Its items are owned already.
+platform::Routine BoxOpenScreen::ShowUnseenOpening() {
+    std::vector<int> record;
+    try {
+        record = PrefsUtility::GetObject<std::vector<int>>(kUnseenOpeningKey, {});
+    } catch (const std::exception& e) {
+        PrefsUtility::Quarantine(kUnseenOpeningKey, std::string("an opening that cannot be read: ") + e.what());
+    }
+    if (record.empty()) co_return;
+    const platform::Ref<BoxOpenScreen> self = this;
+    co_await GameManager::ShowUiView(view);
+    if (!self) co_return;
+    ShopData* data = GameManager::instance ? GameManager::instance->shopData : nullptr;
+    std::vector<PlayerShopModel*> draw;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+        PlayerShopModel* found = nullptr;
+        if (data)
+            for (PlayerShopModel* item : data->playerShopItems)
+                if (item && item->id == record[i]) found = item;
+        draw.push_back(found);
+    }
+    Reveal(record[0] == 1, std::move(draw));
 }
 
 void BoxOpenScreen::ResetScreen() {
@@ -93,37 +149,30 @@ void BoxOpenScreen::ResetScreen() {
     }
 }
 
-platform::Routine BoxOpenScreen::ShowItems() {
+platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
     if (GameHUD::Instance) GameHUD::Instance->Hide();
     if (platform::CanvasGroup* header = HeaderGroup()) header->alpha = 0.0f;
     ResetScreen();
     if (normalBoxAnimator) normalBoxAnimator->gameObject().SetActive(!_isGold);
     if (rareBoxAnimator) rareBoxAnimator->gameObject().SetActive(_isGold);
+    if (tapText) tapText->SetActive(true);
 
     co_await platform::Wait::Seconds(0.15);
     // A fresh press only: the finger that tapped the store's button may still be down.
     auto pressed = [] { return platform::Input::PointerPressed(0); };
     co_await platform::Wait::Until(pressed);
+    platform::KillSwitch::At("box-tapped");
 
+    if (tapText) tapText->SetActive(false);
     ShowGamePlayView(ViewId::GamePlay::Store, false);
     for (const auto& animator : {normalBoxAnimator, rareBoxAnimator})
         if (animator) animator->SetBool(Open(), true);
-
-    ShopData* data = GameManager::instance ? GameManager::instance->shopData : nullptr;
-    std::vector<PlayerShopModel*> draw;
-    if (data) {
-        std::vector<PlayerShopModel*> candidates;
-        for (PlayerShopModel* item : data->playerShopItems)
-            if (item && !item->IsUnlocked()) candidates.push_back(item);
-        draw = BoxOpener(candidates, data->boxConfigurations).OpenBox(_isGold ? BoxType::Gold : BoxType::Regular);
-    }
     AnalyticsManager::OnBoxOpen(_isGold ? BoxType::Gold : BoxType::Regular);
 
     for (const auto& card : shopItemCards)
         if (card && card->gameObject().Parent()) card->gameObject().Parent()->SetActive(false);
-    // Owned from here on, before they are shown: leaving the screen does not take them back.
+    // Owned since the draw: the cards only show what the player has.
     for (std::size_t i = 0; i < draw.size() && i < shopItemCards.size(); ++i) {
-        if (draw[i]) draw[i]->SetIsUnlocked(true);
         ShopItemCard* card = shopItemCards[i].Get();
         if (!card) continue;
         if (card->gameObject().Parent()) card->gameObject().Parent()->SetActive(true);
@@ -151,6 +200,7 @@ platform::Routine BoxOpenScreen::ShowItems() {
     }
 
     co_await platform::Wait::Seconds(2.0);
+    PrefsUtility::DeleteKey(kUnseenOpeningKey);
     if (platform::CanvasGroup* header = HeaderGroup()) header->alpha = 1.0f;
     if (normalBoxAnimator) normalBoxAnimator->Play("Idle");
     ShowGamePlayView(ViewId::GamePlay::Shop, true);

@@ -61,11 +61,13 @@ void DailyRewardManager::SetNextRewardTime(const platform::DateTime& value) {
     PrefsUtility::SetString(kNextRewardTimeKey, std::to_string(value.ToBinary()));
 }
 
-void DailyRewardManager::OnFirstFrame() { _wiring = StartRoutine(Wire()); }
-
-platform::Routine DailyRewardManager::Wire() {
-    co_await platform::Wait::NextFrame();
+// Listening from creation on: the clock can answer within the first frames, and a claim that is
+// due must open the popup however soon that is.
+void DailyRewardManager::OnCreate() {
     TimeManager::AwayTime.Add([this](platform::TimeSpan span) { OnAwayTime(span); }, this);
+}
+
+void DailyRewardManager::OnFirstFrame() {
     if (closeButton) closeButton->onClick.Add([this] { HidePopup(); }, this);
     if (claimButton) claimButton->onClick.Add([this] { ClaimReward(); }, this);
     if (view) {

@@ -47,6 +47,7 @@ public:
     static platform::DateTime NextRewardTime();
     static void SetNextRewardTime(const platform::DateTime& value);
 
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroy() override;
 
@@ -63,10 +64,8 @@ public:
     static void Describe(platform::Fields<DailyRewardManager>& f);
 
 private:
-    platform::Routine Wire();
     void StopCountdown();
 
     bool _canClaim = false;
     platform::RoutineHandle _updateTimerHandle;
-    platform::RoutineHandle _wiring;
 };

@@ -38,8 +38,6 @@ void OfflineRewardPopup::Describe(platform::Fields<OfflineRewardPopup>& f) {
     f.Field("cashVfxPosition", &OfflineRewardPopup::cashVfxPosition);
 }
 
-static float GameTime() { return static_cast<float>(platform::Engine::Current().Time().time); }
-
 static int MaxOfflineSeconds() {
     const GameConfig* config = GameConfig::Instance();
     return config ? config->maxOfflineTimeInSec : 21600;
@@ -52,7 +50,6 @@ static int MinimumOfflineSeconds() {
 
 void OfflineRewardPopup::OnCreate() {
     TimeManager::AwayTime.Add([this](platform::TimeSpan span) { GiveOfflineReward(span); }, this);
-    _lastRewardTime = GameTime();
 }
 
 void OfflineRewardPopup::OnFirstFrame() {
@@ -74,12 +71,10 @@ void OfflineRewardPopup::GiveOfflineReward(platform::TimeSpan span) {
     }
     const int cap = MaxOfflineSeconds();
     // Clamped before the cut to int, so that years away cannot overflow it.
-    _offlineSeconds = total > cap ? cap : static_cast<int>(std::max(std::trunc(total), -1.0));
-    platform::Log::Info("Offline time: " + std::to_string(_offlineSeconds) + " sec");
-    if (_offlineSeconds < MinimumOfflineSeconds()) {
-        _offlineSeconds = 0;
-        return;
-    }
+    const int seconds = total > cap ? cap : static_cast<int>(std::max(std::trunc(total), -1.0));
+    platform::Log::Info("Offline time: " + std::to_string(seconds) + " sec");
+    if (seconds < MinimumOfflineSeconds()) return;
+    _offlineSeconds.push_back(seconds);
     platform::RoutineService::Start(GameManager::ShowUiView(view));
 }
 
@@ -100,17 +95,18 @@ std::string OfflineRewardPopup::AwayText(int seconds, int capSeconds) {
 
 void OfflineRewardPopup::OnShow() {
     if (view) GameManager::ActiveViews.emplace_back(view.Get());
-    platform::Log::Info("Offline time: " + std::to_string(_offlineSeconds) + " sec");
+    const int seconds = _offlineSeconds.empty() ? 0 : _offlineSeconds.front();
+    if (!_offlineSeconds.empty()) _offlineSeconds.pop_front();
+    platform::Log::Info("Offline time: " + std::to_string(seconds) + " sec");
     Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
-    _reward = (level ? level->EarningsPerSeconds() : 0.0) * _offlineSeconds;
+    _reward = (level ? level->EarningsPerSeconds() : 0.0) * seconds;
     if (rewardAmount)
         rewardAmount->SetText(CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, _reward, false, true));
     const int cap = MaxOfflineSeconds();
-    if (progressImage) progressImage->SetFillAmount(cap > 0 ? static_cast<float>(_offlineSeconds) / cap : 0.0f);
-    const std::string away = AwayText(_offlineSeconds, cap);
+    if (progressImage) progressImage->SetFillAmount(cap > 0 ? static_cast<float>(seconds) / cap : 0.0f);
+    const std::string away = AwayText(seconds, cap);
     for (std::size_t i = 0; i < progressText.size() && i < 2; ++i)
         if (progressText[i]) progressText[i]->SetText(away);
-    _offlineSeconds = 0;
 }
 
 void OfflineRewardPopup::OnHide() { GameManager::RemoveActiveView(view.Get()); }
@@ -129,21 +125,14 @@ void OfflineRewardPopup::Hide() {
     GiveReward();
 }
 
+// The amount is fixed at the press and taken from the popup at once: the next showing may set
+// its own before these icons land, and a second press of this one finds nothing left to pay.
 void OfflineRewardPopup::GiveReward() {
     if (_reward < 1.0) return;
-    const float now = GameTime();
-    if (now - _lastRewardTime < 1.0f) return;
-    _lastRewardTime = now;
-    _reward *= _doubleReward ? 2.0 : 1.0;
+    const double paid = _reward * (_doubleReward ? 2.0 : 1.0);
+    _reward = 0.0;
     _doubleReward = false;
-    const platform::Ref<OfflineRewardPopup> self = this;
-    const double paid = _reward;
-    // Credited when the last icon lands; should the popup be gone by then, the amount as it
-    // stood at the press is still paid.
-    auto credit = [self, paid] {
-        const double value = self ? std::exchange(self->_reward, 0.0) : paid;
-        if (value > 0.0) CurrencyManager::AddToBalance(CurrencyType::Money, value);
-    };
+    auto credit = [paid] { CurrencyManager::AddToBalance(CurrencyType::Money, paid); };
     HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
     if (header) {
         const glm::vec3 from = cashVfxPosition ? cashVfxPosition->Position() : glm::vec3(0.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,16 @@ public:
     static std::string AwayText(int seconds, int capSeconds);
 
     double Reward() const { return _reward; }
-    int OfflineSeconds() const { return _offlineSeconds; }
 
     static void Describe(platform::Fields<OfflineRewardPopup>& f);
 
 private:
     void StartClickLock();
 
-    double _reward = 0.0;
+    double _reward = 0.0;  // this showing's payout, until it is paid
     bool _doubleReward = false;
-    int _offlineSeconds = 0;
-    float _lastRewardTime = 0.0f;
+    // The capped seconds of each away event queued and not yet shown, oldest first: every
+    // showing pays its own.
+    std::deque<int> _offlineSeconds;
     platform::Tween _waitTween;
 };

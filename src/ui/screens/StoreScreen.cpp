@@ -12,6 +12,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/core/KillSwitch.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -108,6 +109,11 @@ void Connect(const Ref<platform::Button>& button, StoreScreen* owner, std::funct
 int DiamondsInFlight() { return platform::Preferences::Store().GetInt(StoreScreen::kDiamondsInFlightKey, 0); }
 void SetDiamondsInFlight(int value) {
     platform::Preferences::Store().SetInt(StoreScreen::kDiamondsInFlightKey, value < 0 ? 0 : value);
+}
+
+std::string GrantedKey(const std::string& transaction) { return StoreScreen::kGrantedKeyPrefix + transaction; }
+bool WasGranted(const std::string& transaction) {
+    return !transaction.empty() && PrefsUtility::HasKey(GrantedKey(transaction));
 }
 
 }  // namespace
@@ -291,31 +297,24 @@ void StoreScreen::OpenBox(bool gold) {
     const int owned = gold ? GameConfig::GoldBox() : GameConfig::NormalBox();
     auto store = gold ? &GameConfig::SetGoldBox : &GameConfig::SetNormalBox;
     if (owned <= 0) {
-        // Bought, not opened: the next tap opens it.
+        // Bought, not opened: the next tap opens it. Paid and owned in one change.
         if (CanBuy(price)) {
-            Pay(price);
-            store(owned + 1);
+            PrefsUtility::Transaction([&] {
+                Pay(price);
+                store(owned + 1);
+            });
         }
-    } else {
-        store(owned - 1);
-        if (boxOpenScreen) boxOpenScreen->OpenBox(gold);
+    } else if (boxOpenScreen) {
+        boxOpenScreen->OpenBox(gold, [store, owned] { store(owned - 1); });
     }
     UpdateText();
 }
 
-void StoreScreen::GrantDiamonds(const Ref<platform::GameObject>& from, int amount) {
-    HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
-    if (!header) {
-        CurrencyManager::AddToBalance(CurrencyType::Diamond, amount);
-        return;
-    }
-    // The purchase is finished with the store before the icons land: until they do, the pack
-    // is owed on record, so ending the game in between does not lose it.
-    SetDiamondsInFlight(DiamondsInFlight() + amount);
+void StoreScreen::FlyDiamonds(HeaderUI& header, const Ref<platform::GameObject>& from, int amount) {
     const glm::vec3 start = from ? from->transform().Position() : glm::vec3(0.0f);
     // Only what is still owed is paid: a store made again meanwhile (a new scene) has already
     // paid everything on record.
-    platform::RoutineService::Start(header->AddGemFromPosition(start, 999, [amount] {
+    platform::RoutineService::Start(header.AddGemFromPosition(start, 999, [amount] {
         const int owed = DiamondsInFlight();
         const int pay = std::min(amount, owed);
         if (pay <= 0) return;
@@ -329,31 +328,61 @@ void StoreScreen::GrantDiamonds(const Ref<platform::GameObject>& from, int amoun
 void StoreScreen::OnPurchased(const IAPManager::Product& product) {
     const std::string& id = product.definition.id;
     platform::Log::Info("Purchased: " + id);
+    // A store delivers a transaction again when it did not hear that the game was done with
+    // it; the game may well have granted it before the process ended.
+    if (WasGranted(product.transactionID)) {
+        platform::Log::Info("Already granted: " + platform::Log::Quote(product.transactionID));
+        return;
+    }
     auto objectOf = [](const auto& ref) -> Ref<platform::GameObject> {
         return ref ? Ref<platform::GameObject>(&ref->gameObject()) : Ref<platform::GameObject>();
     };
-    if (id == IAPManager::GoldenEntrance) {
-        GameConfig::SetGoldenEntrance(true);
+    struct Pack {
+        const char* id;
+        int diamonds;
+        Ref<platform::GameObject> from;
+    };
+    const Pack packs[] = {{IAPManager::DiamondPackOne, 50, objectOf(gemsOnePriceText)},
+                          {IAPManager::DiamondPackTwo, 250, objectOf(gemsTwoPriceText)},
+                          {IAPManager::DiamondPackThree, 450, objectOf(gemsThreeButton)},
+                          {IAPManager::DiamondPackFour, 1000, objectOf(gemsFourButton)},
+                          {IAPManager::DiamondPackFive, 2500, objectOf(gemsFivePriceText)},
+                          {IAPManager::DiamondPackSix, 5500, objectOf(gemsSixPriceText)}};
+    const bool entrance = id == IAPManager::GoldenEntrance;
+    const bool janitor = id == IAPManager::Janitor;
+    const Pack* pack = nullptr;
+    for (const Pack& p : packs)
+        if (id == p.id) pack = &p;
+    if (!entrance && !janitor && !pack) return;
+
+    HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
+    // The goods and the note that this transaction was granted are one change.
+    PrefsUtility::Transaction([&] {
+        if (entrance) {
+            GameConfig::SetGoldenEntrance(true);
+        } else if (janitor) {
+            GameConfig::SetJanitor(true);
+        } else if (header) {
+            // Finished with the store before the icons land: until they do, the pack is owed
+            // on record, so ending the game in between does not lose it.
+            SetDiamondsInFlight(DiamondsInFlight() + pack->diamonds);
+        } else {
+            CurrencyManager::AddToBalance(CurrencyType::Diamond, pack->diamonds);
+        }
+        if (!product.transactionID.empty()) PrefsUtility::SetInt(GrantedKey(product.transactionID), 1);
+    });
+    platform::KillSwitch::At("purchase-granted");
+
+    if (entrance) {
         AnalyticsManager::OnStoreGoldenEntrancePurchase();
         UpdateText();
-    } else if (id == IAPManager::Janitor) {
-        GameConfig::SetJanitor(true);
+    } else if (janitor) {
         AnalyticsManager::OnStoreJanitorPurchase();
         UpdateText();
         GameManager* manager = GameManager::instance;
         if (Level* level = manager ? manager->CurrentLevel() : nullptr) level->SetJanitorState();
-    } else if (id == IAPManager::DiamondPackOne) {
-        GrantDiamonds(objectOf(gemsOnePriceText), 50);
-    } else if (id == IAPManager::DiamondPackTwo) {
-        GrantDiamonds(objectOf(gemsTwoPriceText), 250);
-    } else if (id == IAPManager::DiamondPackThree) {
-        GrantDiamonds(objectOf(gemsThreeButton), 450);
-    } else if (id == IAPManager::DiamondPackFour) {
-        GrantDiamonds(objectOf(gemsFourButton), 1000);
-    } else if (id == IAPManager::DiamondPackFive) {
-        GrantDiamonds(objectOf(gemsFivePriceText), 2500);
-    } else if (id == IAPManager::DiamondPackSix) {
-        GrantDiamonds(objectOf(gemsSixPriceText), 5500);
+    } else if (header) {
+        FlyDiamonds(*header, pack->from, pack->diamonds);
     }
 }
 

@@ -13,6 +13,7 @@ class ScrollView;
 class View;
 }
 class BoxOpenScreen;
+class HeaderUI;
 
 // The store (GamePlay/Store): boosts, the money gift and boxes for the game's currencies, and
 // the diamond packs, the golden entrance and the janitor for real money. It is also where every
@@ -22,6 +23,9 @@ public:
     // Preference key of the diamonds of packs paid for whose fly-in has not landed yet: they
     // are credited at the next start if the game ends in between.
     static constexpr const char* kDiamondsInFlightKey = "StoreDiamondsInFlight";
+    // Preference key of each transaction granted, followed by its id: a transaction delivered
+    // again is then finished without being paid twice.
+    static constexpr const char* kGrantedKeyPrefix = "StoreGranted_";
 
     // Where the list's content stands with the janitor offer, the last one, in view: the
     // authored list's height (13 rows of 240) less its viewport's (1300).
@@ -88,5 +92,5 @@ public:
 private:
     void OpenBox(bool gold);
     double CurrentGiftAmount() const;
-    void GrantDiamonds(const platform::Ref<platform::GameObject>& from, int amount);
+    void FlyDiamonds(HeaderUI& header, const platform::Ref<platform::GameObject>& from, int amount);
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,10 +177,19 @@ TEST_F(ClockTest, FocusRegainAfterTenMinutesAnnouncesThem) {
     EXPECT_EQ(server.RequestCount(kPath), 2);
 }
 
-class FailingServiceTest : public ClockTest, public ::testing::WithParamInterface<LocalHttpServer::Failure> {};
+// A service that fails, or answers what cannot be read, in one of many ways.
+struct BadService {
+    const char* name;
+    LocalHttpServer::Failure failure = LocalHttpServer::Failure::None;
+    std::optional<std::string> body;  // the reply in place of a good one
+};
 
-TEST_P(FailingServiceTest, RetriesEveryThreeSecondsWhileTheClockStandsStill) {
-    server.SetFailure(GetParam());
+class BadServiceTest : public ClockTest, public ::testing::WithParamInterface<BadService> {};
+
+TEST_P(BadServiceTest, RetriesEveryThreeSecondsWhileTheClockStandsStillAndSaysSoOnce) {
+    QuietStderr quiet;
+    server.SetFailure(GetParam().failure);
+    if (GetParam().body) SetBody(*GetParam().body);
     std::vector<double> fetchTimes;
     const int sink = platform::Log::AddSink([&](const platform::LogLine& line) {
         if (line.text == "Fetching Time") fetchTimes.push_back(engine->Time().time);
@@ -197,21 +207,41 @@ TEST_P(FailingServiceTest, RetriesEveryThreeSecondsWhileTheClockStandsStill) {
     EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
     EXPECT_EQ(away.size(), 1u) << "only the first frame's zero";
     EXPECT_FALSE(PrefsUtility::HasKey("LastActiveTime"));
+    EXPECT_EQ(capture->CountContaining("Fetching Time failed", platform::LogLevel::Error), GetParam().body ? 1 : 0);
 
     // The service comes back: the next retry sets the clock.
     server.SetFailure(LocalHttpServer::Failure::None);
+    SetWebTime("2026-06-01T10:00:00+00:00");
     Play(3.5);
     EXPECT_EQ(TimeManager::CurrentTime().Kind(), DateTimeKind::Local);
     EXPECT_EQ(away.size(), 2u);
     platform::Log::RemoveSink(sink);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailingServiceTest,
-                         ::testing::Values(LocalHttpServer::Failure::Status500,
-                                           LocalHttpServer::Failure::CloseWithoutAnswer),
-                         [](const auto& info) {
-                             return info.param == LocalHttpServer::Failure::Status500 ? "Status500" : "NoAnswer";
-                         });
+// A reply past the time service's size limit: a well-formed answer, padded.
+const std::string kOversizedAnswer =
+    R"({"utc_datetime":"2026-06-01T10:00:00+00:00","padding":")" + std::string(70 * 1024, 'x') + R"("})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadServiceTest,
+    ::testing::Values(BadService{"Status500", LocalHttpServer::Failure::Status500, {}},
+                      BadService{"NoAnswer", LocalHttpServer::Failure::CloseWithoutAnswer, {}},
+                      BadService{"NotJson", {}, "not json"}, BadService{"Empty", {}, ""},
+                      BadService{"Null", {}, "null"}, BadService{"Array", {}, R"(["2026-06-01T10:00:00+00:00"])"},
+                      BadService{"NoTime", {}, "{}"}, BadService{"Cut", {}, R"({"utc_datetime":"2026-06-01T1)"},
+                      BadService{"Number", {}, R"({"utc_datetime": 17})"},
+                      BadService{"NullTime", {}, R"({"utc_datetime": null})"},
+                      BadService{"Nested", {}, R"({"utc_datetime": {"utc_datetime": "2026-06-01T10:00:00Z"}})"},
+                      BadService{"Words", {}, R"({"utc_datetime": "yesterday"})"},
+                      BadService{"EmptyTime", {}, R"({"utc_datetime": ""})"},
+                      BadService{"NoSuchDay", {}, R"({"utc_datetime": "2026-02-30T10:00:00+00:00"})"},
+                      BadService{"NoSuchOffset", {}, R"({"utc_datetime": "2026-06-01T10:00:00+99:00"})"},
+                      BadService{"BeforeTheCalendar", {}, R"({"utc_datetime": "0001-01-01T00:00:00+14:00"})"},
+                      BadService{"EndOfTheCalendar", {}, R"({"utc_datetime": "9999-12-31T23:00:00+00:00"})"},
+                      BadService{"NotText", {}, "{\"utc_datetime\": \"\xff\xfe\"}"},
+                      BadService{"Deep", {}, std::string(20000, '[') + std::string(20000, ']')},
+                      BadService{"Oversized", {}, kOversizedAnswer}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     platform::Network::SetOverride(platform::NetworkReachability::Unreachable);
@@ -227,37 +257,6 @@ TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     EXPECT_EQ(server.RequestCount(kPath), 1);
     EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
 }
-
-class UnreadableAnswerTest : public ClockTest, public ::testing::WithParamInterface<const char*> {};
-
-// A reply past the time service's size limit: a well-formed answer, padded.
-const std::string kOversizedAnswer =
-    R"({"utc_datetime":"2026-06-01T10:00:00+00:00","padding":")" + std::string(70 * 1024, 'x') + R"("})";
-
-TEST_P(UnreadableAnswerTest, EndsTheFetchWithoutRetry) {
-    QuietStderr quiet;
-    SetBody(GetParam());
-    StartClock();
-    const DateTime deviceTime = TimeManager::CurrentTime();
-    Play(10);
-
-    EXPECT_EQ(capture->Count("Fetching Time"), 1);
-    EXPECT_EQ(server.RequestCount(kPath), 1);
-    EXPECT_EQ(capture->CountContaining("failed", platform::LogLevel::Error), 1) << "the routine runner reports it";
-    EXPECT_EQ(TimeManager::CurrentTime(), deviceTime);
-    EXPECT_EQ(away.size(), 1u);
-
-    // The next focus regain tries again.
-    SetWebTime("2026-06-01T10:00:00+00:00");
-    engine->SetFocus(true);
-    Play(0.5);
-    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bodies, UnreadableAnswerTest,
-                         ::testing::Values("not json", "[\"2026-06-01T10:00:00+00:00\"]", "{}",
-                                           R"({"utc_datetime": 17})", R"({"utc_datetime": "yesterday"})",
-                                           R"({"utc_datetime": "9999-12-31T23:00:00+00:00"})", kOversizedAnswer.c_str()));
 
 TEST_F(ClockTest, UnreadableStoredMomentSetsTheClockButAnnouncesNothing) {
     QuietStderr quiet;

@@ -87,6 +87,11 @@ protected:
         Frames(1);
     }
 
+    // "<product> #<transaction>" as the listener writes it, for the ledger's entry at `index`.
+    std::string Delivery(const std::string& product, std::size_t index) const {
+        return product + " #" + std::to_string(store->Ledger().Entries().at(index).id);
+    }
+
     std::vector<State> States() const {
         std::vector<State> states;
         for (const auto& e : store->Ledger().Entries()) states.push_back(e.state);
@@ -128,7 +133,7 @@ TEST_F(LocalStoreTest, AnApprovedPurchaseIsDeliveredOnceAndFinishedWhenAnsweredC
     listener->controller->InitiatePurchase("gems");
     EXPECT_TRUE(listener->delivered.empty());
     Frames(1);
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gems #1"});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
     Buy("gems");  // a consumable sells again
     EXPECT_EQ(listener->delivered.size(), 2u);
@@ -190,7 +195,7 @@ TEST_F(LocalStoreTest, TheSheetShowsTheProductAndItsButtonsDecide) {
 
     Buy("gate");
     press("Buy");
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gate #1"});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gate", 0)});
     EXPECT_EQ(store->Sheet(), nullptr);
 }
 
@@ -203,7 +208,7 @@ TEST_F(LocalStoreTest, AnUnfinishedPurchaseIsDeliveredAgainAtTheNextStartUntilFi
     EXPECT_EQ(States(), std::vector<State>{State::Delivered});
 
     Start();  // killed and started again
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gems #1"});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
 
     Start();
@@ -215,7 +220,7 @@ TEST_F(LocalStoreTest, AConfirmedPendingPurchaseIsNotDeliveredAgain) {
     listener->answer = PurchaseProcessingResult::Pending;
     Buy("gems");
     Product product = *listener->controller->Products()->WithID("gems");
-    product.transactionID = "1";
+    product.transactionID = std::to_string(store->Ledger().Entries().at(0).id);
     listener->controller->ConfirmPendingPurchase(product);
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
     Start();
@@ -231,7 +236,29 @@ TEST_F(LocalStoreTest, RestoreDeliversOwnedNonConsumablesOnly) {
     listener->extensions->AppStore().RestoreTransactions([&](bool ok) { result = ok; });
     Frames(1);
     EXPECT_EQ(result, true);
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gate #2"});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gate", 1)});
+}
+
+// The game keeps the ids it has granted: a ledger put back from an older copy must not hand
+// a new purchase an id that an earlier one, granted since, already had.
+TEST_F(LocalStoreTest, TransactionIdsNeverComeBackAfterTheLedgerIsPutBackFromAnOlderCopy) {
+    Start();
+    Buy("gems");
+    store.reset();
+    const fs::path ledger = folder / PurchaseLedger::kFileName;
+    const fs::path older = folder / "older-copy.db";
+    fs::copy_file(ledger, older);
+    Start();
+    Buy("gems");
+    const std::string granted = listener->delivered.back();
+    store.reset();
+    fs::copy_file(older, ledger, fs::copy_options::overwrite_existing);
+
+    Start();
+    Buy("gems");
+    ASSERT_EQ(store->Ledger().Entries().size(), 2u);
+    EXPECT_NE(listener->delivered.back(), granted);
+    EXPECT_LT(store->Ledger().Entries()[0].id, store->Ledger().Entries()[1].id) << "ids still rise in the file";
 }
 
 TEST_F(LocalStoreTest, TheSheetOutlivesASceneLoadSoThePurchaseStillGetsItsAnswer) {
@@ -243,7 +270,7 @@ TEST_F(LocalStoreTest, TheSheetOutlivesASceneLoadSoThePurchaseStillGetsItsAnswer
     Frames(1);
     ASSERT_NE(store->Sheet(), nullptr);
     store->Approve();
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{"gems #1"});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
 }
 
 TEST_F(LocalStoreTest, AForgottenListenerHearsNothingMore) {

@@ -59,8 +59,8 @@ struct ShowCase {
 
 class AdManagerShowTest : public AdManagerTest, public ::testing::WithParamInterface<ShowCase> {};
 
-// Every finished advert answers yes however it ended; a failed one answers no, opens the
-// no-adverts view and starts no new load.
+// Every finished advert answers yes however it ended; a failed one answers no and opens the
+// no-adverts view. Either way the used advert is replaced by a new load.
 TEST_P(AdManagerShowTest, TheCallerGetsOneAnswer) {
     const ShowCase& c = GetParam();
     service->autoShow = c.outcome;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AdManagerShowTest,
                          ::testing::Values(ShowCase{"Completed", Outcome::Completed, true, true, false},
                                            ShowCase{"Skipped", Outcome::Skipped, true, true, false},
                                            ShowCase{"Undetermined", Outcome::Unknown, true, true, false},
-                                           ShowCase{"Failed", Outcome::Failed, false, false, true}),
+                                           ShowCase{"Failed", Outcome::Failed, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManagerTest, ShowWithNothingLoadedAnswersFalseAndOpensTheNoAdvertsView) {
@@ -106,6 +106,20 @@ TEST_F(AdManagerTest, ShowWithNothingLoadedAnswersFalseAndOpensTheNoAdvertsView)
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_TRUE(noAds->IsVisible());
     EXPECT_EQ(service->loadRequests, 1) << "the running load goes on; no second one starts";
+}
+
+// An advert used up by a failed show is loaded again, so the next offer shows one.
+TEST_F(AdManagerTest, AfterAFailedShowTheNextOfferHasAnAdvert) {
+    service->autoShow = Outcome::Failed;
+    Frames(3);
+    std::vector<bool> answers;
+    Ask(answers);
+    Frames(3);
+    ASSERT_EQ(answers, std::vector<bool>{false});
+    service->autoShow = Outcome::Completed;
+    Ask(answers);
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
 // Both shows fail (nothing is loaded yet), each answer arriving after both were asked: the

@@ -39,6 +39,7 @@ protected:
             (std::string(name) == "Normal" ? screen->normalBoxAnimator : screen->rareBoxAnimator) =
                 model->AddComponent<platform::Animator>();
         }
+        screen->tapText = viewObject->AddChild(Element("Title", {0, 600}, {900, 100}));
         GameObject* slots = viewObject->AddChild(Element("Slots", {0, 200}, {900, 700}));
         for (int i = 0; i < 6; ++i) screen->shopItemCards.push_back(AddCard(*slots, "Slot" + std::to_string(i)));
         engine->Adopt(std::move(root), canvas);
@@ -106,25 +107,30 @@ TEST_F(BoxOpenScreenTest, ANormalBoxFillsTwoSlotsAndAGoldBoxSix) {
     }
 }
 
+// The draw is owned from the opening on; the tap only opens the box and starts the reveal.
 TEST_F(BoxOpenScreenTest, OnlyAFreshPressAfterTheFirstMomentOpensTheBox) {
     Weights();
     PlayerShopModel* item = AddItem(ItemType::Head, ItemRarity::Common);
+    auto opened = [this] { return screen->normalBoxAnimator->GetBool("Open"); };
     platform::Input::QueuePress({540, 960});  // the store's tap, still held
     Frames(1);
     screen->OpenBox(false);
+    EXPECT_TRUE(item->IsUnlocked());
     Seconds(1.0);
     platform::Input::QueueRelease({540, 960});
     Frames(1);
-    EXPECT_FALSE(item->IsUnlocked());
+    EXPECT_FALSE(opened());
 
     screen->OpenBox(false);
     Frames(2);
     Tap();  // within 0.15 s
     Seconds(0.5);
-    EXPECT_FALSE(item->IsUnlocked());
+    EXPECT_FALSE(opened());
     EXPECT_TRUE(analytics.sent.empty());
+    EXPECT_TRUE(screen->tapText->ActiveSelf());
     Tap();
-    EXPECT_TRUE(item->IsUnlocked());
+    EXPECT_TRUE(opened());
+    EXPECT_FALSE(screen->tapText->ActiveSelf()) << "no \"Tap to open\" once tapped";
     EXPECT_FALSE(storeView->IsVisible() && !storeView->IsHiding());
 }
 
@@ -206,11 +212,12 @@ TEST_F(BoxOpenScreenTest, ANewOpeningStopsTheLastOneAndKeepsWhatItHadWon) {
     screen->OpenBox(false);
     EXPECT_TRUE(old.Stopped());
     EXPECT_TRUE(first->IsUnlocked());
+    EXPECT_TRUE(second->IsUnlocked()) << "drawn with the opening";
     Seconds(20.0);
-    EXPECT_FALSE(second->IsUnlocked());  // the new box waits for its own tap
-    EXPECT_FALSE(shopView->IsHiding());
+    EXPECT_FALSE(shopView->IsHiding());  // the new box waits for its own tap
+    EXPECT_TRUE(screen->tapText->ActiveSelf());
     Tap();
-    EXPECT_TRUE(second->IsUnlocked());
+    EXPECT_EQ(screen->shopItemCards[0]->PlayerShopModel(), second);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ protected:
         Build({{RewardType::Money, 100}, {RewardType::NormalBox, 2}, {RewardType::GoldBox, 1}}, 60);
     }
 
-    // A popup over `table`, wired (its first frame and the frame it waits).
-    void Build(const std::vector<std::pair<RewardType, int>>& table, int interval) {
+    // A popup over `table`, wired after `frames` frames.
+    void Build(const std::vector<std::pair<RewardType, int>>& table, int interval, int frames = 3) {
         if (root) engine->Destroy(root);
         if (view) engine->Destroy(&view->gameObject());
         auto o = Element("DailyReward", {0, 0}, {1080, 1920});
@@ -43,7 +43,7 @@ protected:
             platform::GameObject* mark = root->AddChild(Element("Cleared" + std::to_string(i)));
             manager->rewards.push_back({mark, table[i].first, table[i].second});
         }
-        Frames(3);
+        Frames(frames);
     }
 
     void OpenAndClaim() {
@@ -148,6 +148,20 @@ TEST_F(DailyRewardTest, ComingBackOpensThePopupOnlyOnceTheTutorialIsDone) {
     EXPECT_EQ(DailyRewardManager::RewardStreak(), 0);
     // The second event's showing follows the first (and the consent popup queued behind it).
     EXPECT_TRUE(view->IsVisible());
+}
+
+// The clock can answer before the popup has run a frame, or in its first: a due claim opens it
+// all the same.
+TEST_F(DailyRewardTest, AClockThatAnswersInTheFirstFramesStillOpensADueReward) {
+    TutorialManager::isDone = true;
+    for (int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        Build({{RewardType::Money, 100}}, 60, frames);
+        TimeManager::AwayTime.Invoke(TimeSpan{});
+        Settle();
+        EXPECT_TRUE(view->IsVisible());
+        GameManager::ActiveViews.clear();
+    }
 }
 
 TEST_F(DailyRewardTest, ClosingQueuesTheConsentPopupUntilItHasPaid) {

@@ -6,6 +6,7 @@
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/KillSwitch.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -116,8 +117,11 @@ void LocalStore::Approve() {
     CloseSheet();
     const Product* product = _products.WithID(id);
     if (!product || !_listener) return;
+    KillSwitch::At("purchase-approved");
     // On record before the game hears of it: from here on the purchase cannot be lost.
-    Deliver(*product, _ledger.Deliver(id));
+    const std::int64_t transaction = _ledger.Deliver(id);
+    KillSwitch::At("purchase-recorded");
+    Deliver(*product, transaction);
 }
 
 void LocalStore::Cancel() {
@@ -132,7 +136,12 @@ void LocalStore::Cancel() {
 void LocalStore::Deliver(const Product& listed, std::int64_t transaction) {
     Product product = listed;
     product.transactionID = std::to_string(transaction);
-    if (_listener->ProcessPurchase({product}) == PurchaseProcessingResult::Complete) _ledger.Finish(transaction);
+    if (_listener->ProcessPurchase({product}) != PurchaseProcessingResult::Complete) return;
+    // The game has granted it and said so, but the ledger does not know yet: a redelivery
+    // from here on must find the grant already on the game's record.
+    KillSwitch::At("purchase-answered");
+    _ledger.Finish(transaction);
+    KillSwitch::At("purchase-finished");
 }
 
 void LocalStore::ConfirmPendingPurchase(const Product& product) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -45,7 +46,11 @@ PurchaseLedger::PurchaseLedger(const fs::path& folder) : _path(folder / kFileNam
         Exec("PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS transactions ("
              "id INTEGER PRIMARY KEY AUTOINCREMENT, product TEXT NOT NULL, state INTEGER NOT NULL)");
-        _insert = Prepare("INSERT INTO transactions (product, state) VALUES (?1, 0)");
+        // An id is never handed out twice, even after the file was put back from an older copy:
+        // the game remembers the ids it granted, so a new purchase under an old id would go
+        // unpaid. Ids follow the clock in microseconds, and always rise within the file.
+        _insert = Prepare("INSERT INTO transactions (id, product, state) VALUES "
+                          "(max(?2, coalesce((SELECT max(id) FROM transactions), 0) + 1), ?1, 0)");
         _finish = Prepare("UPDATE transactions SET state = 1 WHERE id = ?1");
         _select = Prepare("SELECT id, product, state FROM transactions ORDER BY id");
     } catch (...) {
@@ -90,6 +95,8 @@ void PurchaseLedger::Step(sqlite3_stmt* statement) {
 
 std::int64_t PurchaseLedger::Deliver(const std::string& product) {
     sqlite3_bind_text(_insert, 1, product.c_str(), static_cast<int>(product.size()), SQLITE_TRANSIENT);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    sqlite3_bind_int64(_insert, 2, std::chrono::duration_cast<std::chrono::microseconds>(now).count());
     Step(_insert);
     return sqlite3_last_insert_rowid(_db);
 }
