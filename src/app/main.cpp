@@ -226,8 +226,12 @@ int main(int argc, char** argv) {
         InstallAdService(engine, content, cl.headless, cl.noAds);
         InstallNotificationService(engine, content, dataDir, window.get(), cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
-        // A save put back from a backup is worth telling the player, who sees it over the game.
-        if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
+        // A save or a ledger put back from a backup is worth telling the player, who sees it over
+        // the game.
+        std::string recovered = store.RecoveryNote();
+        if (const std::string& ledger = purchases.Ledger().RecoveryNote(); !ledger.empty())
+            recovered += (recovered.empty() ? "" : "\n\n") + ledger;
+        if (window && !recovered.empty()) platform::ShowNotice(engine, recovered);
 
         if (cl.headless) {
             // The status lines are the headless run's report; routine info stays out of it.
@@ -244,7 +248,7 @@ int main(int argc, char** argv) {
     } catch (const platform::DataFolderInUse& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 3;
-    } catch (const platform::PreferenceFileDamaged& e) {
+    } catch (const platform::StoreFileRefused& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const platform::ContentError& e) {

@@ -63,13 +63,15 @@ TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
         EXPECT_EQ(Mode(store.Path().string() + suffix), 0600u) << suffix;
 }
 
-TEST(PrefsSqliteTest, AWiderExistingFileIsTightened) {
+// A file found in place may be the player's own copy, with the mode the player gave it.
+TEST(PrefsSqliteTest, AFileFoundInPlaceKeepsItsMode) {
     test::TempDir dir;
     fs::path path = dir.path / "prefs.db";
     { SqlitePreferenceStore(dir.path).SetInt("Diamond", 1); }
     ::chmod(path.c_str(), 0644);
     SqlitePreferenceStore store(dir.path);
-    EXPECT_EQ(Mode(path), 0600u);
+    store.SetInt("Diamond", 2);
+    EXPECT_EQ(Mode(path), 0644u);
 }
 
 TEST(PrefsSqliteTest, OpenErrorsNameThePath) {
