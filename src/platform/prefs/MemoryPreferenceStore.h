@@ -27,6 +27,9 @@ public:
     // Logs and drops the key: a memory store has nothing to recover later.
     void Quarantine(const std::string& key, const std::string& reason) override;
 
+    // The value under `key`, of whichever type; null when the key is missing.
+    const Value* Find(const std::string& key) const;
+
 private:
     template <typename T>
     T Get(const std::string& key, const T& defaultValue) const;

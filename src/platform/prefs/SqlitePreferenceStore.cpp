@@ -26,6 +26,9 @@ namespace {
 // which SQLite would otherwise store as NULL).
 enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
 
+// The last try at the close may wait longer for a lock: what it cannot write is lost.
+constexpr int kLastTryTimeoutMs = 1000;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
@@ -71,9 +74,28 @@ SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& folder) : _file(fol
     if (RecoveryNote().empty()) Backup();
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (HasKeptWrites()) {
+        sqlite3_busy_timeout(_db, kLastTryTimeoutMs);
+        const std::size_t kept = _kept.size() + (_keptDeleteAll ? 1 : 0);
+        std::string failure;
+        try {
+            failure = RunTransaction([] {});
+        } catch (const PreferenceError&) {
+            failure = _failure;
+        }
+        if (!failure.empty())
+            Log::Error(fmt::format("Preference file {}: {} kept writes were lost as the game closed: {}",
+                                   Path().string(), kept, failure));
+    }
+    Close();
+}
 
-void SqlitePreferenceStore::Backup() { _file.Backup(_db); }
+bool SqlitePreferenceStore::Backup() {
+    if (!_file.Backup(_db)) return false;
+    _changedSinceBackup = false;
+    return true;
+}
 
 void SqlitePreferenceStore::Open() {
     _db = _file.Connect();
@@ -186,24 +208,19 @@ void SqlitePreferenceStore::Quarantine(const std::string& key, const std::string
         Log::Error(fmt::format("Preference file {}: could not quarantine key {}: {}", Path().string(),
                                Log::Quote(key), StoreFile::Failure(_db, rc)));
         sqlite3_exec(_db, "ROLLBACK TO quarantine", nullptr, nullptr, nullptr);
+    } else {
+        _changedSinceBackup = true;
     }
     sqlite3_exec(_db, "RELEASE quarantine", nullptr, nullptr, nullptr);
 }
 
-void SqlitePreferenceStore::Transaction(const std::function<void()>& writes) {
-    if (_inTransaction) {
-        writes();
-        return;
-    }
-    auto fail = [&](const char* what, int rc) {
-        Log::Error(fmt::format("Preference file {}: could not {} a transaction: {}", Path().string(), what,
-                               StoreFile::Failure(_db, rc)));
-        throw PreferenceError();
-    };
-    if (int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) fail("start", rc);
+std::string SqlitePreferenceStore::RunTransaction(const std::function<void()>& writes) {
+    if (int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return StoreFile::Failure(_db, rc);
     MemoryPreferenceStore before = _mirror;
     _inTransaction = true;
     try {
+        WriteKept();
         writes();
     } catch (...) {
         _inTransaction = false;
@@ -213,10 +230,49 @@ void SqlitePreferenceStore::Transaction(const std::function<void()>& writes) {
     }
     _inTransaction = false;
     if (int rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        std::string failure = StoreFile::Failure(_db, rc);
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         _mirror = std::move(before);
-        fail("commit", rc);
+        return failure;
     }
+    _kept.clear();
+    _keptDeleteAll = false;
+    _writeProblem.clear();
+    _changedSinceBackup = true;
+    return "";
+}
+
+void SqlitePreferenceStore::WriteKept() {
+    if (_keptDeleteAll && Step(_deleteAll, SQLITE_OK) != SQLITE_DONE) throw PreferenceError();
+    for (const std::string& key : _kept) {
+        const MemoryPreferenceStore::Value* value = _mirror.Find(key);
+        if ((value ? Upsert(key, *value) : Delete(key)) != SQLITE_DONE) throw PreferenceError();
+    }
+}
+
+void SqlitePreferenceStore::Transaction(const std::function<void()>& writes) {
+    if (_inTransaction) {
+        writes();
+        return;
+    }
+    if (std::string failure = RunTransaction(writes); !failure.empty()) {
+        Log::Error(fmt::format("Preference file {}: could not store a transaction: {}", Path().string(), failure));
+        throw PreferenceError();
+    }
+}
+
+bool SqlitePreferenceStore::StoreKeptWrites() {
+    if (!HasKeptWrites()) return true;
+    if (_inTransaction) return false;
+    std::string failure;
+    try {
+        failure = RunTransaction([] {});
+    } catch (const PreferenceError&) {
+        failure = _failure;
+    }
+    if (!failure.empty()) return false;
+    Log::Warning(fmt::format("Preference file {}: the writes kept back are stored", Path().string()));
+    return true;
 }
 
 int SqlitePreferenceStore::Step(sqlite3_stmt* statement, int bindResult) {
@@ -249,13 +305,30 @@ int SqlitePreferenceStore::Delete(const std::string& key) {
 
 template <typename Sql, typename Apply>
 void SqlitePreferenceStore::Write(const std::string* key, Sql sql, Apply apply) {
-    if (sql() == SQLITE_DONE) {
-        apply();
-        return;
+    // While values are kept the file is not asked again until the next retry: a lock held for
+    // seconds would otherwise cost a busy wait on every write of every frame.
+    if (_inTransaction || !HasKeptWrites()) {
+        if (sql() == SQLITE_DONE) {
+            apply();
+            _changedSinceBackup = true;
+            return;
+        }
+        const std::string what = key ? "key " + Log::Quote(*key) : "the deletion of every key";
+        if (_inTransaction) {
+            Log::Error(fmt::format("Preference file {}: could not write {}: {}", Path().string(), what, _failure));
+            throw PreferenceError();
+        }
+        Log::Error(fmt::format("Preference file {}: could not write {}: {}; it is kept and written again later",
+                               Path().string(), what, _failure));
+        _writeProblem = _failure;
     }
-    const std::string what = key ? "key " + Log::Quote(*key) : "the deletion of every key";
-    Log::Error(fmt::format("Preference file {}: could not write {}: {}", Path().string(), what, _failure));
-    throw PreferenceError();
+    apply();
+    if (key) {
+        _kept.insert(*key);
+    } else {
+        _kept.clear();
+        _keptDeleteAll = true;
+    }
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
