@@ -25,6 +25,7 @@
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/prefs/StoreUpkeep.h"
 #include "platform/services/analytics/LocalAnalytics.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
 #include "platform/services/notifications/NotificationDeliverer.h"
@@ -153,10 +154,16 @@ int main(int argc, char** argv) {
         platform::SqlitePreferenceStore store(dataDir);
         platform::Preferences::Use(&store);
         // Let go of the store only once the engine is gone: the play-time tracker stores the
-        // session's end as its object is destroyed.
+        // session's end as its object is destroyed. A clean quit then backs the store up, so a
+        // file damaged later loses nothing of this session.
         struct ReleaseStore {
-            ~ReleaseStore() { platform::Preferences::Use(nullptr); }
-        } releaseStore;
+            platform::SqlitePreferenceStore& store;
+            bool cleanQuit = false;
+            ~ReleaseStore() {
+                platform::Preferences::Use(nullptr);
+                if (cleanQuit && store.StoreKeptWrites() && store.ChangedSinceBackup()) store.Backup();
+            }
+        } releaseStore{store};
 
         platform::ContentLibrary content(cl.contentDir.empty() ? platform::ContentLibrary::DefaultRoot()
                                                                : std::filesystem::path(cl.contentDir));
@@ -218,12 +225,19 @@ int main(int argc, char** argv) {
         platform::LocalAnalytics analytics(dataDir / "analytics", analyticsSettings, &engine.Http());
 
         if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetDrawing()));
+        platform::StoreUpkeep::Tell tell;
+        if (window) tell = [](platform::Engine& e, const std::string& text) { platform::ShowNotice(e, text); };
+        engine.AddModule(std::make_unique<platform::StoreUpkeep>(store, tell));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
         InstallNotificationService(engine, content, dataDir, window.get(), cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
-        // A save put back from a backup is worth telling the player, who sees it over the game.
-        if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
+        // A save or a ledger put back from a backup is worth telling the player, who sees it over
+        // the game.
+        std::string recovered = store.RecoveryNote();
+        if (const std::string& ledger = purchases.Ledger().RecoveryNote(); !ledger.empty())
+            recovered += (recovered.empty() ? "" : "\n\n") + ledger;
+        if (window && !recovered.empty()) platform::ShowNotice(engine, recovered);
 
         if (cl.headless) {
             // The status lines are the headless run's report; routine info stays out of it.
@@ -237,10 +251,11 @@ int main(int argc, char** argv) {
         if (engine.HasFocus()) engine.SetFocus(false);
         HandOverNotifications(dataDir, executable);
         platform::ContentLibrary::SetCurrent(nullptr);
+        releaseStore.cleanQuit = true;
     } catch (const platform::DataFolderInUse& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 3;
-    } catch (const platform::PreferenceFileDamaged& e) {
+    } catch (const platform::StoreFileRefused& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
         return 2;
     } catch (const platform::ContentError& e) {

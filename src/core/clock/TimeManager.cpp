@@ -150,15 +150,8 @@ platform::Routine TimeManager::UpdateTime() {
     }
 }
 
-platform::DateTime TimeManager::LastActiveTime() {
-    const std::string text = PrefsUtility::GetString(kLastActiveTimeKey, std::to_string(_currentTime.ToBinary()));
-    std::size_t used = 0;
-    const long long code = std::stoll(text, &used);
-    if (used != text.size())
-        throw std::invalid_argument("\"LastActiveTime\" holds no date code: " + platform::Log::Quote(text));
-    return platform::DateTime::FromBinary(code);
-}
+platform::DateTime TimeManager::LastActiveTime() { return PrefsUtility::GetMoment(kLastActiveTimeKey, _currentTime); }
 
 void TimeManager::SetLastActiveTime(const platform::DateTime& value) {
-    PrefsUtility::SetString(kLastActiveTimeKey, std::to_string(value.ToBinary()));
+    PrefsUtility::SetMoment(kLastActiveTimeKey, value);
 }

@@ -96,19 +96,12 @@ void GameConfig::Describe(platform::Fields<GameConfig>& f) {
 
 void GameConfig::ResetStatics() { UpdateEnergySaver = platform::Event<>(); }
 
-// A stored moment is the decimal text of its date code; a moment never stored reads as the
-// game clock's present.
+// A moment never stored, or one that cannot be read, reads as the game clock's present.
 static platform::DateTime ReadMoment(const std::string& key) {
-    const std::string text = PrefsUtility::GetString(key, std::to_string(TimeManager::CurrentTime().ToBinary()));
-    std::size_t used = 0;
-    const long long code = std::stoll(text, &used);
-    if (used != text.size()) throw std::invalid_argument("\"" + key + "\" holds no date code: " + text);
-    return platform::DateTime::FromBinary(code);
+    return PrefsUtility::GetMoment(key, TimeManager::CurrentTime());
 }
 
-static void WriteMoment(const std::string& key, const platform::DateTime& value) {
-    PrefsUtility::SetString(key, std::to_string(value.ToBinary()));
-}
+static void WriteMoment(const std::string& key, const platform::DateTime& value) { PrefsUtility::SetMoment(key, value); }
 
 bool GameConfig::Notifications() { return PrefsUtility::GetBool("Notifications", true); }
 void GameConfig::SetNotifications(bool value) { PrefsUtility::SetBool("Notifications", value); }

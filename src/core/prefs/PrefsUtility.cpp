@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -21,6 +23,15 @@ int Base64Value(char c) {
     if (c == '+') return 62;
     if (c == '/') return 63;
     return -1;
+}
+
+// Exactly the text SetMoment writes: a decimal 64-bit integer with nothing around it.
+platform::DateTime MomentFromText(const std::string& text) {
+    std::int64_t code = 0;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(text.data(), last, code);
+    if (text.empty() || ec != std::errc() || end != last) throw std::invalid_argument("no date code");
+    return platform::DateTime::FromBinary(code);
 }
 
 bool ParsesTo(const char* first, const char* last, double expected) {
@@ -91,6 +102,23 @@ platform::Decimal PrefsUtility::GetDecimal(const std::string& key, const platfor
         Quarantine(key, "a text that is no decimal: " + platform::Log::Quote(text));
         return StringToDecimal(fallback);
     }
+}
+
+void PrefsUtility::SetMoment(const std::string& key, const platform::DateTime& value) {
+    SetString(key, std::to_string(value.ToBinary()));
+}
+
+platform::DateTime PrefsUtility::GetMoment(const std::string& key, const platform::DateTime& defaultValue) {
+    const std::string fallback = std::to_string(defaultValue.ToBinary());
+    const std::string text = GetString(key, fallback);
+    try {
+        return MomentFromText(text);
+    } catch (const std::out_of_range&) {
+        Quarantine(key, "a date code outside the calendar: " + platform::Log::Quote(text));
+    } catch (const std::invalid_argument&) {
+        Quarantine(key, "a text that is no date code: " + platform::Log::Quote(text));
+    }
+    return MomentFromText(fallback);
 }
 
 bool PrefsUtility::HasKey(const std::string& key) { return Preferences::Store().HasKey(key); }

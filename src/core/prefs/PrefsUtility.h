@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/Decimal.h"
+#include "platform/time/DateTime.h"
 
 // An object text that is not Base64, or whose bytes are not a value of the type asked for.
 class PrefsObjectError : public std::runtime_error {
@@ -151,6 +152,12 @@ public:
     static double GetDouble(const std::string& key, double defaultValue = 0.0);
     static void SetDecimal(const std::string& key, const platform::Decimal& value);
     static platform::Decimal GetDecimal(const std::string& key, const platform::Decimal& defaultValue);
+    // A stored moment (a boost's end, the last active moment): the decimal text of its date code
+    // (DateTime::ToBinary). A missing key reads the default through the same text; the callers
+    // pass the game clock's present, so a moment never stored reads as now. A text that is no
+    // date code, or one outside the calendar, is quarantined and the default comes back.
+    static void SetMoment(const std::string& key, const platform::DateTime& value);
+    static platform::DateTime GetMoment(const std::string& key, const platform::DateTime& defaultValue);
     // Any type with a PrefsCodec, as Base64 text (see PrefsCodec above). A missing key gives
     // the default without a further read; a text that does not decode throws PrefsObjectError.
     template <class T>

@@ -33,6 +33,11 @@ std::string MemoryPreferenceStore::GetString(const std::string& key,
     return Get(key, defaultValue);
 }
 
+const MemoryPreferenceStore::Value* MemoryPreferenceStore::Find(const std::string& key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
 bool MemoryPreferenceStore::HasKey(const std::string& key) const { return _values.contains(key); }
 
 void MemoryPreferenceStore::DeleteKey(const std::string& key) { _values.erase(key); }

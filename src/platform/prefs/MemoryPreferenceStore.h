@@ -11,6 +11,8 @@ namespace platform {
 // SQLite store.
 class MemoryPreferenceStore : public PreferenceStore {
 public:
+    using Value = std::variant<int, float, std::string>;
+
     void SetInt(const std::string& key, int value) override;
     int GetInt(const std::string& key, int defaultValue) const override;
     void SetFloat(const std::string& key, float value) override;
@@ -25,9 +27,10 @@ public:
     // Logs and drops the key: a memory store has nothing to recover later.
     void Quarantine(const std::string& key, const std::string& reason) override;
 
-private:
-    using Value = std::variant<int, float, std::string>;
+    // The value under `key`, of whichever type; null when the key is missing.
+    const Value* Find(const std::string& key) const;
 
+private:
     template <typename T>
     T Get(const std::string& key, const T& defaultValue) const;
 

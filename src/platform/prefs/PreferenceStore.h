@@ -15,8 +15,11 @@ public:
 // The application's persistent key-value store: ints, floats and strings under string keys.
 // A key holds one value of one type at a time. Reading a key that is missing, or that holds
 // another type, answers the caller's default; writing a key with another type replaces it.
-// Every write is done when the call returns; a write the store cannot make throws
-// PreferenceError and leaves the store as it was.
+// Every write is done when the call returns, and reads answer it from then on. A write the
+// store cannot make throws PreferenceError and leaves the store as it was, with one exception: a
+// file store whose file cannot take a single write just then (locked by another program, a full
+// disk) keeps it and writes it later (see SqlitePreferenceStore), so that no caller dies of a
+// moment's lock. A transaction is never kept back.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;

@@ -1,10 +1,11 @@
 #pragma once
 #include <filesystem>
-#include <stdexcept>
+#include <set>
 #include <string>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/StoreFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,33 +15,19 @@ namespace platform {
 // The folder that holds the player's data: $XDG_DATA_HOME/pellmora, or
 // $HOME/.local/share/pellmora when XDG_DATA_HOME is unset, empty or not an absolute path.
 std::filesystem::path DefaultDataDir();
-// mkdir -p, except that every folder made is the owner's alone (0700). Throws
-// std::runtime_error naming the folder.
-void CreatePrivateFolder(const std::filesystem::path& folder);
-
-// A preference file that failed its check at open with no good backup to restore. The file was
-// left exactly as it was found; the text names it.
-class PreferenceFileDamaged : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The preferences of the installed game: one SQLite file, kFileName in the folder given to the
-// constructor. Every write is committed before the call returns. The whole table is read into
-// memory at open and reads are answered from there, which holds because this process is the
-// file's only writer; a write reaches SQLite first and the in-memory copy only once SQLite took it.
+// constructor, opened, checked, backed up and restored from its backups as StoreFile tells. The
+// whole table is read into memory at open and reads are answered from there, which holds because
+// this process is the file's only writer.
 //
-// The folder is created (owner only, 0700) when missing; the file and SQLite's -wal and -shm
-// files beside it are readable and writable by their owner only (0600). A folder that cannot be
-// created or a file that cannot be opened throws std::runtime_error naming the path.
-//
-// A new file is made whole (its table in place) before it takes its name, so a file found under
-// that name is never taken for a new player. At every open the file is checked (SQLite's quick
-// check and the table's shape). After a good check it is copied with SQLite's online backup to
-// prefs-backup-1.db, the older copies moving to -2 and -3. A file that fails is moved aside as
-// prefs.db.damaged-<UTC time> (never deleted) and the newest backup that passes the same check
-// takes its place, with a warning in the log; with no good backup the open throws
-// PreferenceFileDamaged and touches nothing.
+// A write outside a transaction is in the file when the call returns, unless the file cannot
+// take it just then (another program holds its write lock past a short wait, the disk is full):
+// the value is then kept in memory, reads answer it, and it is written with the next successful
+// StoreKeptWrites or transaction. While values are kept, further writes join them without asking
+// the file, so a long lock costs the main thread one short wait per retry, not one per write. A
+// transaction never keeps anything back: it is in the file when it returns, or it throws
+// PreferenceError and changes nothing.
 //
 // A stored value that is not a value of its type (a type code we do not know, an int beyond
 // the range of an int, a blob where text belongs) is moved to the quarantine table at open,
@@ -48,17 +35,32 @@ public:
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.db";
-    static constexpr int kBackups = 3;
+    static constexpr int kBackups = StoreFile::kBackups;
     static std::filesystem::path BackupPath(const std::filesystem::path& folder, int index);
 
     explicit SqlitePreferenceStore(const std::filesystem::path& folder);
+    // Makes one last try at writing what is kept, waiting a little longer for the lock.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    const std::filesystem::path& Path() const { return _path; }
+    const std::filesystem::path& Path() const { return _file.Path(); }
     // What the open did about a damaged file, for the player; empty when the file was good.
-    const std::string& RecoveryNote() const { return _recoveryNote; }
+    const std::string& RecoveryNote() const { return _file.RecoveryNote(); }
+    // Whether this open made the file: a first run.
+    bool MadeNew() const { return _file.MadeNew(); }
+
+    // A backup of the store as it is now (see StoreFile::Backup); taken at every open of a good
+    // file, and by the game at other moments.
+    bool Backup();
+    // Whether anything was written to the file since the last backup.
+    bool ChangedSinceBackup() const { return _changedSinceBackup; }
+
+    // Writes the kept values in one transaction; true when nothing is kept any more.
+    bool StoreKeptWrites();
+    bool HasKeptWrites() const { return _keptDeleteAll || !_kept.empty(); }
+    // Why the first of the kept values could not be written; empty when nothing is kept.
+    const std::string& WriteProblem() const { return _writeProblem; }
 
     void SetInt(const std::string& key, int value) override;
     int GetInt(const std::string& key, int defaultValue) const override;
@@ -79,17 +81,20 @@ private:
     void Exec(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     void Load();
-    // Replaces a file that failed its check by the newest good backup, or throws.
-    void Recover(const std::string& problem);
-    void Backup();
-    // Binds the key and, when there is one, the value's type; then the value binder runs.
-    template <typename BindValue>
-    void Upsert(const std::string& key, int type, BindValue bindValue);
-    // Runs a bound write and resets the statement; throws PreferenceError when SQLite refuses.
-    // The key only names the write in the log (null for DeleteAll).
-    void Commit(sqlite3_stmt* statement, int bindResult, const std::string* key);
+    // Runs `writes` between BEGIN IMMEDIATE and COMMIT, the kept values first; "" when it was
+    // committed, else why not (the file and the mirror are then as they were before).
+    std::string RunTransaction(const std::function<void()>& writes);
+    // Writes every kept value from the mirror; throws PreferenceError. Only inside a transaction.
+    void WriteKept();
+    // One write of one key: `sql` runs it and answers SQLite's code, `apply` puts it in the mirror.
+    template <typename Sql, typename Apply>
+    void Write(const std::string* key, Sql sql, Apply apply);
+    int Upsert(const std::string& key, const MemoryPreferenceStore::Value& value);
+    int Delete(const std::string& key);
+    // Runs a bound statement and resets it; answers SQLite's code.
+    int Step(sqlite3_stmt* statement, int bindResult);
 
-    std::filesystem::path _path;
+    StoreFile _file;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
@@ -97,7 +102,13 @@ private:
     sqlite3_stmt* _quarantine = nullptr;
     MemoryPreferenceStore _mirror;
     bool _inTransaction = false;
-    std::string _recoveryNote;
+    bool _changedSinceBackup = false;
+    // The keys whose value in the mirror is not yet in the file; a DeleteAll not yet in the file
+    // comes before them.
+    std::set<std::string> _kept;
+    bool _keptDeleteAll = false;
+    std::string _writeProblem;
+    std::string _failure;  // SQLite's words for the last statement that failed
 };
 
 }  // namespace platform

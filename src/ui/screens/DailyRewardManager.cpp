@@ -46,19 +46,13 @@ void DailyRewardManager::Describe(platform::Fields<DailyRewardManager>& f) {
 int DailyRewardManager::RewardStreak() { return PrefsUtility::GetInt(kRewardStreakKey, 0); }
 void DailyRewardManager::SetRewardStreak(int value) { PrefsUtility::SetInt(kRewardStreakKey, value); }
 
+// A damaged moment must not lock the reward for good: like a missing one, it reads as due.
 platform::DateTime DailyRewardManager::NextRewardTime() {
-    const std::string text = PrefsUtility::GetString(kNextRewardTimeKey, "");
-    if (text.empty()) return TimeManager::CurrentTime();
-    try {
-        return platform::DateTime::FromBinary(std::stoll(text));
-    } catch (const std::exception&) {
-        // A damaged moment must not lock the reward for good: it reads as due.
-        return TimeManager::CurrentTime();
-    }
+    return PrefsUtility::GetMoment(kNextRewardTimeKey, TimeManager::CurrentTime());
 }
 
 void DailyRewardManager::SetNextRewardTime(const platform::DateTime& value) {
-    PrefsUtility::SetString(kNextRewardTimeKey, std::to_string(value.ToBinary()));
+    PrefsUtility::SetMoment(kNextRewardTimeKey, value);
 }
 
 // Listening from creation on: the clock can answer within the first frames, and a claim that is

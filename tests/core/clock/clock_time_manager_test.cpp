@@ -258,15 +258,17 @@ TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0));
 }
 
-TEST_F(ClockTest, UnreadableStoredMomentSetsTheClockButAnnouncesNothing) {
+// A stored moment the game cannot read is set aside and reads as now: the clock runs at once,
+// with nothing announced as time away.
+TEST_F(ClockTest, AnUnreadableStoredMomentReadsAsNowAndTheClockRuns) {
     QuietStderr quiet;
     PrefsUtility::SetString("LastActiveTime", "12abc");
     StartClock();
     Play(3);
-    EXPECT_EQ(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0)) << "set, then stopped";
-    EXPECT_EQ(away.size(), 1u);
-    EXPECT_EQ(capture->CountContaining("failed", platform::LogLevel::Error), 1);
-    EXPECT_EQ(PrefsUtility::GetString("LastActiveTime", ""), "12abc") << "the clock routine never ran";
+    EXPECT_GT(TimeManager::CurrentTime(), Local(2026, 6, 1, 12, 0, 0)) << "the clock runs";
+    EXPECT_EQ(away, (std::vector<TimeSpan>{TimeSpan{}, TimeSpan{}}));
+    EXPECT_EQ(capture->CountContaining("\"LastActiveTime\"", platform::LogLevel::Warning), 1);
+    EXPECT_EQ(PrefsUtility::GetString("LastActiveTime", ""), std::to_string(TimeManager::CurrentTime().ToBinary()));
 }
 
 TEST_F(ClockTest, FocusRegainedWithinASecondStopsTheClockUntilTheNextRegain) {

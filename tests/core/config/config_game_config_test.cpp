@@ -144,7 +144,8 @@ TEST_F(GameConfigTest, BoostEndsReadBackAsWritten) {
         EXPECT_EQ(p.get().Kind(), DateTimeKind::Local);
 
         store().SetString(p.key, "soon");
-        EXPECT_ANY_THROW(p.get()) << "an unreadable moment stops the caller";
+        EXPECT_EQ(p.get(), TimeManager::CurrentTime()) << "an unreadable end reads as now: no boost runs";
+        EXPECT_FALSE(store().HasKey(p.key)) << "set aside";
     }
 }
 

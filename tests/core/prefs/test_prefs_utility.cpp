@@ -241,6 +241,40 @@ TEST_F(PrefsUtilityTest, AnUnreadableStoredNumberReadsAsTheDefaultAndIsSetAside)
     platform::Log::SetStderr(true);
 }
 
+// Every stored moment follows the same rule as the numbers: a text that is no date code of the
+// calendar is set aside with one line naming its key, and reads as the caller's default (now).
+TEST_F(PrefsUtilityTest, AnUnreadableStoredMomentReadsAsTheDefaultAndIsSetAside) {
+    const platform::DateTime now = platform::DateTime::FromParts(2026, 6, 1, 10, 0, 0, platform::DateTimeKind::Utc);
+    const std::vector<std::string> texts = {
+        "abc", "", "12abc", " 12", "+12", "1e5", "0x10",
+        "99999999999999999999",  // beyond 64 bits
+        "4611686018427387903",   // a tick count past the year 9999
+        "\x1b[2J",
+    };
+    platform::Log::SetStderr(false);
+    platform::LogCapture log;
+    for (const char* key : {"LastActiveTime", "RewardMultiplayerSeconds", "ShopSmallMultiplayerSeconds",
+                            "ShopBigMultiplayerSeconds", "NextRewardTime"}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(key) + " = " + text);
+            log.Clear();
+            store().SetString(key, text);
+            EXPECT_EQ(PrefsUtility::GetMoment(key, now), now);
+            EXPECT_FALSE(store().HasKey(key));
+            EXPECT_EQ(PrefsUtility::GetMoment(key, now), now);
+            ASSERT_EQ(log.lines.size(), 1u) << "once, not at every read";
+            EXPECT_NE(log.lines[0].text.find(std::string("\"") + key + "\""), std::string::npos) << log.lines[0].text;
+        }
+    }
+    platform::Log::SetStderr(true);
+
+    // What the layer writes reads back, the kind included.
+    const platform::DateTime local = platform::DateTime::FromParts(2026, 6, 1, 12, 0, 0, platform::DateTimeKind::Local);
+    PrefsUtility::SetMoment("NextRewardTime", local);
+    EXPECT_EQ(PrefsUtility::GetMoment("NextRewardTime", now), local);
+    EXPECT_EQ(PrefsUtility::GetMoment("NextRewardTime", now).Kind(), platform::DateTimeKind::Local);
+}
+
 // ---- decimals ----
 
 TEST_F(PrefsUtilityTest, DecimalsKeepTheirValueAndScale) {

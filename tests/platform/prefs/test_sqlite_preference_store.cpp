@@ -12,8 +12,10 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -63,13 +65,15 @@ TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
         EXPECT_EQ(Mode(store.Path().string() + suffix), 0600u) << suffix;
 }
 
-TEST(PrefsSqliteTest, AWiderExistingFileIsTightened) {
+// A file found in place may be the player's own copy, with the mode the player gave it.
+TEST(PrefsSqliteTest, AFileFoundInPlaceKeepsItsMode) {
     test::TempDir dir;
     fs::path path = dir.path / "prefs.db";
     { SqlitePreferenceStore(dir.path).SetInt("Diamond", 1); }
     ::chmod(path.c_str(), 0644);
     SqlitePreferenceStore store(dir.path);
-    EXPECT_EQ(Mode(path), 0600u);
+    store.SetInt("Diamond", 2);
+    EXPECT_EQ(Mode(path), 0644u);
 }
 
 TEST(PrefsSqliteTest, OpenErrorsNameThePath) {
@@ -109,13 +113,13 @@ TEST(PrefsSqliteTest, OpenErrorsNameThePath) {
     }
 }
 
-// Another connection holding the write lock makes SQLite refuse our writes (SQLITE_BUSY once
-// the busy wait runs out), which is what a second copy of the game on the same file would do.
+// Another connection holding the write lock (a backup tool, a sync client) past our short busy
+// wait makes SQLite refuse our writes.
 class WriteLock {
 public:
-    explicit WriteLock(const fs::path& path) {
+    explicit WriteLock(const fs::path& path, const char* begin = "BEGIN IMMEDIATE") {
         EXPECT_EQ(sqlite3_open(path.c_str(), &_db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(_db, begin, nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~WriteLock() {
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -126,58 +130,100 @@ private:
     sqlite3* _db = nullptr;
 };
 
-TEST(PrefsSqliteTest, ARefusedWriteThrowsAndChangesNothing) {
+// What the file itself holds under a key, read past the store's mirror.
+std::string FileValueOf(const fs::path& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string value = "<missing>";
+    if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(PrefsSqliteTest, WritesALockedFileRefusesAreKeptAndStoredOnceTheLockGoes) {
     const std::string secret = "secret-value-7731";
-    struct Case {
-        const char* name;
-        std::function<void(PreferenceStore&)> write;
-    };
-    const std::vector<Case> cases = {
-        {"new key", [&](PreferenceStore& s) { s.SetString("Fresh", secret); }},
-        {"int", [](PreferenceStore& s) { s.SetInt("Diamond", 7731); }},
-        {"float", [](PreferenceStore& s) { s.SetFloat("TotalTime", 77.31f); }},
-        {"string", [&](PreferenceStore& s) { s.SetString("UserName", secret); }},
-        {"type change", [&](PreferenceStore& s) { s.SetString("Diamond", secret); }},
-        {"delete", [](PreferenceStore& s) { s.DeleteKey("Diamond"); }},
-        {"delete all", [](PreferenceStore& s) { s.DeleteAll(); }},
-    };
-    auto expectUnchanged = [](const PreferenceStore& s, const char* when) {
-        EXPECT_EQ(s.GetInt("Diamond", 0), 7) << when;
-        EXPECT_EQ(s.GetFloat("TotalTime", 0.0f), 1.5f) << when;
-        EXPECT_EQ(s.GetString("UserName", ""), "Ann") << when;
-        EXPECT_FALSE(s.HasKey("Fresh")) << when;
-    };
+    for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(begin);
+        test::TempDir dir;
+        {
+            SqlitePreferenceStore store(dir.path);
+            store.SetInt("Diamond", 7);
+            store.SetString("UserName", "Ann");
+            store.SetString("Money", "10");
 
-    test::TempDir dir;
-    SqlitePreferenceStore store(dir.path);
-    store.SetInt("Diamond", 7);
-    store.SetFloat("TotalTime", 1.5f);
-    store.SetString("UserName", "Ann");
+            Log::SetStderr(false);
+            LogCapture log;
+            auto lock = std::make_unique<WriteLock>(store.Path(), begin);
+            EXPECT_NO_THROW({
+                store.SetString("Fresh", secret);
+                store.SetInt("Diamond", 7731);
+                store.SetFloat("TotalTime", 77.31f);
+                store.SetString("UserName", secret);
+                store.DeleteKey("Money");
+            });
+            EXPECT_TRUE(store.HasKeptWrites());
+            EXPECT_EQ(store.GetInt("Diamond", 0), 7731) << "reads answer the kept values";
+            EXPECT_EQ(store.GetString("UserName", ""), secret);
+            EXPECT_FALSE(store.HasKey("Money"));
+            EXPECT_EQ(FileValueOf(store.Path(), "Diamond"), "7") << "the file has not taken them";
 
-    Log::SetStderr(false);
-    LogCapture log;
-    {
-        WriteLock lock(store.Path());
-        for (const Case& c : cases) {
-            try {
-                c.write(store);
-                ADD_FAILURE() << c.name << ": the write went through";
-            } catch (const PreferenceError& error) {
-                EXPECT_STREQ(error.what(), "Could not store preference value") << c.name;
-            }
-            expectUnchanged(store, c.name);
+            // A transaction is never kept: it is refused whole, and the kept values stay kept.
+            EXPECT_THROW(store.Transaction([&] { store.SetInt("Diamond", 1); }), PreferenceError);
+            EXPECT_EQ(store.GetInt("Diamond", 0), 7731);
+            EXPECT_FALSE(store.StoreKeptWrites());
+            EXPECT_TRUE(store.HasKeptWrites());
+            lock.reset();
+            Log::SetStderr(true);
+            EXPECT_EQ(log.CountContaining("could not write", LogLevel::Error), 1) << "one line, not one a write";
+            EXPECT_FALSE(log.Contains(secret));
+            EXPECT_FALSE(log.Contains("7731"));
+
+            EXPECT_TRUE(store.StoreKeptWrites());
+            EXPECT_FALSE(store.HasKeptWrites());
+            EXPECT_EQ(FileValueOf(store.Path(), "Diamond"), "7731");
         }
+        SqlitePreferenceStore reopened(dir.path);
+        EXPECT_EQ(reopened.GetInt("Diamond", 0), 7731);
+        EXPECT_EQ(reopened.GetFloat("TotalTime", 0.0f), 77.31f);
+        EXPECT_EQ(reopened.GetString("Fresh", ""), secret);
+        EXPECT_FALSE(reopened.HasKey("Money"));
     }
-    Log::SetStderr(true);
-    EXPECT_EQ(log.CountContaining("could not write", LogLevel::Error),
-              static_cast<int>(cases.size()));
-    EXPECT_FALSE(log.Contains(secret));
-    EXPECT_FALSE(log.Contains("7731"));
+}
 
-    expectUnchanged(SqlitePreferenceStore(dir.path), "reopened");
-    // The lock is gone: the same store writes again.
-    store.SetInt("Diamond", 8);
-    EXPECT_EQ(SqlitePreferenceStore(dir.path).GetInt("Diamond", 0), 8);
+// Kept values reach the file with whichever comes first: a retry, the next transaction (before
+// its own writes), or the store's close. A kept deletion of every key comes before the values
+// kept after it.
+TEST(PrefsSqliteTest, KeptWritesGoWithARetryTheNextTransactionOrTheClose) {
+    const std::vector<std::pair<const char*, std::function<void(SqlitePreferenceStore&)>>> ways = {
+        {"retry", [](SqlitePreferenceStore& s) { EXPECT_TRUE(s.StoreKeptWrites()); }},
+        {"transaction", [](SqlitePreferenceStore& s) { s.Transaction([&] { s.SetInt("Diamond", 3); }); }},
+        {"close", [](SqlitePreferenceStore&) {}},
+    };
+    for (const auto& [name, store] : ways) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        {
+            SqlitePreferenceStore file(dir.path);
+            file.SetString("UserName", "Ann");
+            Log::SetStderr(false);
+            {
+                WriteLock lock(file.Path());
+                file.DeleteAll();
+                file.SetInt("Diamond", 2);
+                file.SetString("After", "yes");
+            }
+            Log::SetStderr(true);
+            store(file);
+        }
+        SqlitePreferenceStore reopened(dir.path);
+        EXPECT_FALSE(reopened.HasKey("UserName"));
+        EXPECT_EQ(reopened.GetInt("Diamond", 0), std::string(name) == "transaction" ? 3 : 2);
+        EXPECT_EQ(reopened.GetString("After", ""), "yes");
+    }
 }
 
 }  // namespace

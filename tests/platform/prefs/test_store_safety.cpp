@@ -5,8 +5,11 @@
 
 #include "KilledChild.h"
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +18,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -24,6 +29,8 @@
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/prefs/StoreFile.h"
+#include "platform/services/purchases/PurchaseLedger.h"
 
 namespace platform {
 namespace {
@@ -137,8 +144,9 @@ struct Damage {
     std::function<void(const fs::path&)> apply;
 };
 
-const std::vector<Damage>& Damages() {
-    static const std::vector<Damage> damages = {
+// The same damages fit both store files; `table` is the one their check expects.
+std::vector<Damage> Damages(const std::string& table) {
+    return {
         {"empty file", [](const fs::path& path) { WriteBytes(path, ""); }},
         {"cut short",
          [](const fs::path& path) {
@@ -152,17 +160,16 @@ const std::vector<Damage>& Damages() {
              for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
              WriteBytes(path, bytes);
          }},
-        {"dropped table", [](const fs::path& path) { RawSql(path, "DROP TABLE preferences"); }},
+        {"dropped table", [table](const fs::path& path) { RawSql(path, "DROP TABLE " + table); }},
         {"another table shape",
-         [](const fs::path& path) {
-             RawSql(path, "DROP TABLE preferences; CREATE TABLE preferences (key TEXT, value TEXT)");
+         [table](const fs::path& path) {
+             RawSql(path, "DROP TABLE " + table + "; CREATE TABLE " + table + " (key TEXT, value TEXT)");
          }},
     };
-    return damages;
 }
 
 TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
-    for (const Damage& damage : Damages()) {
+    for (const Damage& damage : Damages("preferences")) {
         SCOPED_TRACE(damage.name);
         test::TempDir dir;
         FillStore(dir.path);
@@ -173,7 +180,7 @@ TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
         try {
             SqlitePreferenceStore store(dir.path);
             ADD_FAILURE() << "opened as if new: " << store.GetString("UserName", "<none>");
-        } catch (const PreferenceFileDamaged& error) {
+        } catch (const StoreFileRefused& error) {
             EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
         }
         EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file was changed";
@@ -181,7 +188,7 @@ TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
 }
 
 TEST(PrefsCheck, ADamagedFileIsMovedAsideAndTheNewestGoodBackupRestored) {
-    for (const Damage& damage : Damages()) {
+    for (const Damage& damage : Damages("preferences")) {
         SCOPED_TRACE(damage.name);
         test::TempDir dir;
         FillStore(dir.path);  // its open backed up the empty store made just before
@@ -224,17 +231,225 @@ TEST(PrefsCheck, BackupsOfTheLastThreeGoodStartsAreKept) {
     EXPECT_FALSE(fs::exists(SqlitePreferenceStore::BackupPath(dir.path, 4)));
 }
 
-TEST(PrefsCheck, ADamagedNewestBackupGivesWayToAnOlderOne) {
-    test::TempDir dir;
-    FillStore(dir.path);
-    for (int i = 0; i < 2; ++i) SqlitePreferenceStore store(dir.path);
-    WriteBytes(SqlitePreferenceStore::BackupPath(dir.path, 1), "not a database at all, just some bytes......");
-    WriteBytes(dir.path / SqlitePreferenceStore::kFileName, "");
+// A newest backup that is damaged, or a link in its place (even to a good store), gives way to
+// the next one; what the link points at is left alone.
+TEST(PrefsCheck, ADamagedOrLinkedNewestBackupGivesWayToAnOlderOne) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "damaged");
+        test::TempDir dir;
+        FillStore(dir.path);
+        for (int i = 0; i < 2; ++i) SqlitePreferenceStore store(dir.path);
+        const fs::path newest = SqlitePreferenceStore::BackupPath(dir.path, 1);
+        const fs::path elsewhere = dir.path / "elsewhere.db";
+        if (link) {
+            fs::rename(newest, elsewhere);
+            ::chmod(elsewhere.c_str(), 0644);
+            fs::create_symlink(elsewhere, newest);
+        } else {
+            WriteBytes(newest, "not a database at all, just some bytes......");
+        }
+        WriteBytes(dir.path / SqlitePreferenceStore::kFileName, "");
 
-    QuietLog log;
-    SqlitePreferenceStore store(dir.path);
-    EXPECT_EQ(store.GetString("UserName", ""), "Ann");
-    EXPECT_NE(store.RecoveryNote().find("prefs-backup-2.db"), std::string::npos) << store.RecoveryNote();
+        QuietLog log;
+        SqlitePreferenceStore store(dir.path);
+        EXPECT_EQ(store.GetString("UserName", ""), "Ann");
+        EXPECT_NE(store.RecoveryNote().find("prefs-backup-2.db"), std::string::npos) << store.RecoveryNote();
+        if (link) {
+            EXPECT_EQ(log.capture.CountContaining("symbolic link", LogLevel::Warning), 1);
+            struct stat info {};
+            ASSERT_EQ(::stat(elsewhere.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0644u);
+        }
+    }
+}
+
+// ---- the purchase ledger gets the same care ----
+
+// A ledger of several pages, closed, with one purchase delivered and not finished that only the
+// backup taken after each change holds.
+void FillLedgerForDamage(const fs::path& folder) {
+    { purchases::PurchaseLedger ledger(folder); }
+    RawSql(folder / purchases::PurchaseLedger::kFileName,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+           "INSERT INTO transactions (product, state) SELECT 'com.example.pack' || i || hex(randomblob(16)), 1 FROM n");
+    purchases::PurchaseLedger ledger(folder);
+    ledger.Deliver("gate");
+}
+
+TEST(LedgerCheck, ADamagedLedgerIsRestoredFromItsNewestBackupOrRefusedWithoutOne) {
+    for (const Damage& damage : Damages("transactions")) {
+        for (const bool backups : {true, false}) {
+            SCOPED_TRACE(std::string(damage.name) + (backups ? ", with backups" : ", without backups"));
+            test::TempDir dir;
+            FillLedgerForDamage(dir.path);
+            if (!backups)
+                for (int i = 1; i <= StoreFile::kBackups; ++i)
+                    fs::remove(purchases::PurchaseLedger::BackupPath(dir.path, i));
+            const fs::path path = dir.path / purchases::PurchaseLedger::kFileName;
+            damage.apply(path);
+            const std::string damaged = ReadBytes(path);
+
+            QuietLog log;
+            if (!backups) {
+                try {
+                    purchases::PurchaseLedger ledger(dir.path);
+                    ADD_FAILURE() << "opened as if new, with " << ledger.Entries().size() << " transactions";
+                } catch (const StoreFileRefused& error) {
+                    EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+                }
+                EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file was changed";
+                continue;
+            }
+            purchases::PurchaseLedger ledger(dir.path);
+            EXPECT_EQ(ledger.Entries().size(), 301u);
+            ASSERT_EQ(ledger.Unfinished().size(), 1u) << "the purchase not yet granted is delivered again";
+            EXPECT_EQ(ledger.Unfinished()[0].product, "gate");
+            EXPECT_EQ(log.capture.CountContaining("was restored", LogLevel::Warning), 1);
+            const std::string note = ledger.RecoveryNote();
+            const std::size_t at = note.find("moved to ");
+            ASSERT_NE(at, std::string::npos) << note;
+            const std::string aside = note.substr(at + 9, note.find(' ', at + 9) - at - 9);
+            EXPECT_EQ(ReadBytes(aside), damaged) << aside;
+        }
+    }
+}
+
+// A table left by another program may let its columns hold nothing: the rows the game cannot
+// read are set aside with a line each, the table is rebuilt with every column required, and the
+// id of a row set aside is never handed out again.
+TEST(LedgerRows, UnreadableRowsAreSetAsideAndALooseTableIsRebuiltWithoutReusingAnId) {
+    test::TempDir dir;
+    const fs::path path = dir.path / purchases::PurchaseLedger::kFileName;
+    { purchases::PurchaseLedger ledger(dir.path); }
+    RawSql(path,
+           "DROP TABLE transactions; CREATE TABLE transactions (id INTEGER PRIMARY KEY, product TEXT, state INTEGER);"
+           "INSERT INTO transactions VALUES (1, 'gems', 1), (2, NULL, 0), (3, 'gate', 0), (4, '', 0), (5, 'gems', 7),"
+           " (6, 'gems', NULL)");
+    {
+        QuietLog log;
+        purchases::PurchaseLedger ledger(dir.path);
+        std::vector<std::string> entries;
+        for (const auto& e : ledger.Entries()) entries.push_back(std::to_string(e.id) + " " + e.product);
+        EXPECT_EQ(entries, (std::vector<std::string>{"1 gems", "3 gate"}));
+        for (int id : {2, 4, 5, 6})
+            EXPECT_EQ(log.capture.CountContaining("transaction " + std::to_string(id) + " has", LogLevel::Warning), 1)
+                << id;
+        EXPECT_EQ(ledger.Deliver("gems"), 7);
+    }
+    EXPECT_EQ(RawColumn(path, "SELECT group_concat(\"notnull\") FROM pragma_table_info('transactions') "
+                              "WHERE name IN ('product', 'state')"),
+              std::vector<std::string>{"1,1"});
+    EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"), std::vector<std::string>{"2,4,5,6"});
+
+    QuietLog again;
+    purchases::PurchaseLedger ledger(dir.path);
+    EXPECT_EQ(again.capture.CountContaining("set_aside", LogLevel::Warning), 0) << "once, not at every start";
+    EXPECT_EQ(ledger.Entries().size(), 3u);
+}
+
+// ---- files that are not what they seem ----
+
+// A link in place of a store file, or of the -wal file beside it, is refused: the game writes
+// nothing through it and leaves the mode of what it points at alone.
+TEST(StoreFiles, ALinkInPlaceOfAStoreFileIsRefusedAndItsTargetLeftAlone) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> stores = {
+        {SqlitePreferenceStore::kFileName, [](const fs::path& folder) { SqlitePreferenceStore store(folder); }},
+        {purchases::PurchaseLedger::kFileName,
+         [](const fs::path& folder) { purchases::PurchaseLedger ledger(folder); }},
+    };
+    for (const auto& [fileName, open] : stores) {
+        for (const char* suffix : {"", "-wal"}) {
+            SCOPED_TRACE(std::string(fileName) + suffix);
+            test::TempDir dir;
+            const fs::path folder = dir.path / "data";
+            const fs::path target = dir.path / "notes.txt";
+            WriteBytes(target, "the player's own notes");
+            ::chmod(target.c_str(), 0644);
+            if (*suffix) open(folder);  // a real store, with a link beside it
+            fs::create_directories(folder);
+            const fs::path link = folder / (std::string(fileName) + suffix);
+            fs::create_symlink(target, link);
+            try {
+                open(folder);
+                ADD_FAILURE() << "opened through the link";
+            } catch (const StoreFileRefused& error) {
+                EXPECT_NE(std::string(error.what()).find(link.string() + " is a symbolic link"), std::string::npos)
+                    << error.what();
+            }
+            EXPECT_EQ(ReadBytes(target), "the player's own notes");
+            struct stat info {};
+            ASSERT_EQ(::stat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0644u);
+        }
+    }
+}
+
+// A full disk at start is called one, whatever SQLite made of it (an I/O error at the shared
+// memory file, a lock). The disk is a small tmpfs mounted in a mount namespace of a child of
+// its own, so it goes with the child.
+TEST(StoreFiles, AFullDiskAtStartIsCalledOne) {
+    test::TempDir dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            // Without root, a user namespace of the child's own gives it the right to mount.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+            auto put = [](const char* file, const std::string& text) { std::ofstream(file) << text; };
+            put("/proc/self/setgroups", "deny");
+            put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+        if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=256k") != 0) ::_exit(77);
+        Log::SetStderr(false);
+        std::string report;
+        auto tryOpen = [&](const char* what, const std::function<void()>& open) {
+            try {
+                open();
+                report += std::string(what) + ": opened\n";
+            } catch (const std::exception& error) {
+                report += std::string(what) + ": " + error.what() + "\n";
+            }
+        };
+        const fs::path old = dir.path / "old";
+        { SqlitePreferenceStore store(old); purchases::PurchaseLedger ledger(old); }
+        {
+            std::ofstream filler(dir.path / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            for (int i = 0; i < 1000 && filler; ++i) filler << block;
+        }
+        tryOpen("saved game", [&] { SqlitePreferenceStore store(old); });
+        tryOpen("ledger", [&] { purchases::PurchaseLedger ledger(old); });
+        tryOpen("new player", [&] { SqlitePreferenceStore store(dir.path / "new"); });
+        const bool sent = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+
+    std::istringstream lines(report);
+    int failures = 0;
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        if (line.ends_with(": opened")) continue;
+        ++failures;
+        EXPECT_NE(line.find("the disk is full"), std::string::npos);
+    }
+    EXPECT_GE(failures, 2) << report;
 }
 
 // ---- values that are not of their key's type ----

@@ -9,6 +9,8 @@
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
 #include "gameplay/flow/GameManager.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -183,6 +185,23 @@ TEST_F(GameHudTest, BalancesPaintAfterOneSecondAndTheFirstTickComesAboutTwoSecon
     Seconds(1.0);
     EXPECT_FLOAT_EQ(manager->masterMultiplier, 7.0f);
     EXPECT_TRUE(Active(hud->storePurchaseBigTimerRoot));
+}
+
+// A boost end that cannot be read is set aside once and runs no boost; the others still count.
+TEST_F(GameHudTest, AnUnreadableBoostEndIsSetAsideOnceAndTheOtherBoostsStillCount) {
+    platform::Log::SetStderr(false);
+    platform::LogCapture log;
+    platform::Preferences::Store().SetString("RewardMultiplayerSeconds", "abc");
+    GameConfig::SetShopBigMultiplayerSeconds(FromNow(3));
+    BuildHud();
+    Seconds(5.0);
+    platform::Log::SetStderr(true);
+
+    EXPECT_FLOAT_EQ(manager->masterMultiplier, 5.0f);
+    EXPECT_EQ(header->multiplierText->Text(), "x5 Boost");
+    EXPECT_FALSE(Active(hud->rvTimerRoot));
+    EXPECT_EQ(log.CountContaining("\"RewardMultiplayerSeconds\"", platform::LogLevel::Warning), 1);
+    EXPECT_EQ(log.CountContaining("", platform::LogLevel::Error), 0);
 }
 
 // ---- Countdown texts -------------------------------------------------------------------------
