@@ -324,22 +324,23 @@ TEST(LedgerRows, UnreadableRowsAreSetAsideAndALooseTableIsRebuiltWithoutReusingA
     RawSql(path,
            "DROP TABLE transactions; CREATE TABLE transactions (id INTEGER PRIMARY KEY, product TEXT, state INTEGER);"
            "INSERT INTO transactions VALUES (1, 'gems', 1), (2, NULL, 0), (3, 'gate', 0), (4, '', 0), (5, 'gems', 7),"
-           " (6, 'gems', NULL)");
+           " (9000000000000006, 'gems', NULL)");
     {
         QuietLog log;
         purchases::PurchaseLedger ledger(dir.path);
         std::vector<std::string> entries;
         for (const auto& e : ledger.Entries()) entries.push_back(std::to_string(e.id) + " " + e.product);
         EXPECT_EQ(entries, (std::vector<std::string>{"1 gems", "3 gate"}));
-        for (int id : {2, 4, 5, 6})
+        for (std::int64_t id : {2LL, 4LL, 5LL, 9000000000000006LL})
             EXPECT_EQ(log.capture.CountContaining("transaction " + std::to_string(id) + " has", LogLevel::Warning), 1)
                 << id;
-        EXPECT_EQ(ledger.Deliver("gems"), 7);
+        // Ids follow the clock, but never fall below one already handed out, set aside or not.
+        EXPECT_EQ(ledger.Deliver("gems"), 9000000000000007LL);
     }
     EXPECT_EQ(RawColumn(path, "SELECT group_concat(\"notnull\") FROM pragma_table_info('transactions') "
                               "WHERE name IN ('product', 'state')"),
               std::vector<std::string>{"1,1"});
-    EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"), std::vector<std::string>{"2,4,5,6"});
+    EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"), std::vector<std::string>{"2,4,5,9000000000000006"});
 
     QuietLog again;
     purchases::PurchaseLedger ledger(dir.path);

@@ -52,8 +52,10 @@ PurchaseLedger::PurchaseLedger(const fs::path& folder) : _file(folder, LedgerKin
         // An id is never handed out twice, even after the file was put back from an older copy:
         // the game remembers the ids it granted, so a new purchase under an old id would go
         // unpaid. Ids follow the clock in microseconds, and always rise within the file.
-        _insert = Prepare("INSERT INTO transactions (id, product, state) VALUES "
-                          "(max(?2, coalesce((SELECT max(id) FROM transactions), 0) + 1), ?1, 0)");
+        // The file's own sequence also remembers the ids of rows that were set aside.
+        _insert = Prepare("INSERT INTO transactions (id, product, state) VALUES (max(?2, "
+                          "coalesce((SELECT max(id) FROM transactions), 0) + 1, "
+                          "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'transactions'), 0) + 1), ?1, 0)");
         _finish = Prepare("UPDATE transactions SET state = 1 WHERE id = ?1");
         _select = Prepare("SELECT id, product, state FROM transactions ORDER BY id");
     } catch (...) {
