@@ -41,6 +41,10 @@ public:
         // The investor's money offer, valued the same way every second of play.
         double largestOfferMinutes = 0;
         double largestOfferShareOfNextRoom = 0;
+        // Six hours away (the offline cap) right after the first room opened, as the offline
+        // popup would pay them, as a share of the next room's price. The payout counts every
+        // room at its level, locked ones too, so it is the same as with no room open at all.
+        double offlineAtStartShareOfNextRoom = 0;
         bool finished = false;
     };
 
