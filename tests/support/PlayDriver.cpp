@@ -348,6 +348,17 @@ bool PlayDriver::Step() {
     return false;
 }
 
+bool PlayDriver::PlayUntil(const std::function<bool()>& done, double limit) {
+    const double end = Now() + limit;
+    while (!done()) {
+        if (Now() > end) return false;
+        TapLitter();
+        TapBedBoxes();
+        if (!Step()) Wait(1.0);
+    }
+    return true;
+}
+
 PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
     LocationRun run;
     WaitUntilPlayable();

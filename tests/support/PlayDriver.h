@@ -77,6 +77,9 @@ public:
 
     // One cheapest affordable step; false when nothing can be paid yet.
     bool Step();
+    // Cheapest steps, litter and bed boxes included, until `done` holds; false when `limit`
+    // simulated seconds pass first.
+    bool PlayUntil(const std::function<bool()>& done, double limit);
     // Plays the current location until the next one is bought (or, in the last one, every room
     // is at its top level), at most `limit` simulated seconds.
     LocationRun PlayLocation(double limit);
