@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Sprite {
     glm::vec2 size{100.0f};
 
     static void Describe(Fields<Sprite>& f);
+    // Why a picture file cannot be drawn (missing, or not a PNG picture); empty when it can.
+    static std::string PictureProblem(const std::filesystem::path& file);
 };
 
 // An authored list of sprites, in the order a label's <sprite=N> tags number them.
