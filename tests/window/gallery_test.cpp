@@ -14,7 +14,7 @@
 #include <string>
 
 #include "PlayDriver.h"
-#include "scenario/scenario_world.h"
+#include "WindowScenario.h"
 #include "core/clock/TimeManager.h"
 #include "core/config/LevelConfig.h"
 #include "core/config/PrestigeUpgrades.h"
@@ -22,13 +22,8 @@
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
 #include "gameplay/rooms/TreatmentRoom.h"
-#include "platform/desktop/Window.h"
 #include "platform/input/Input.h"
-#include "platform/render/Sprite.h"
-#include "platform/services/ads/ScriptedAdService.h"
-#include "platform/services/notifications/ScriptedNotificationService.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
@@ -95,37 +90,25 @@ private:
     std::set<std::string> _seen;
 };
 
-class Gallery : public ScenarioTest {
+class Gallery : public WindowScenario {
 protected:
     void SetUp() override {
         const char* wanted = std::getenv("PELLMORA_SCREENSHOTS");
         folder = wanted && *wanted ? fs::path(wanted) : fs::path(::testing::TempDir()) / "pellmora-gallery";
         fs::create_directories(folder);
-        window = std::make_unique<platform::Window>(platform::Window::Options{540, 960, true});
-        ScenarioTest::SetUp();
+        WindowScenario::SetUp();
         Boot();
     }
 
     void TearDown() override {
         hints = nullptr;
-        ScenarioTest::TearDown();
-        platform::Label::SetDefaultSprites({});
-        window.reset();
+        WindowScenario::TearDown();
     }
 
-    // As the executable does in a window, with scripted adverts (every show fails, so that the
-    // no-adverts notice can be seen) and notifications.
     void Prepare() override {
-        ScenarioTest::Prepare();
-        platform::Label::SetDefaultSprites(library->Asset<platform::SpriteList>("config/label_sprites")->sprites);
-        auto ads = std::make_unique<platform::ScriptedAdService>();
-        ads->autoShow = platform::ScriptedAdService::ShowOutcome::Failed;
-        platform::AdService::Install(*engine, std::move(ads));
-        auto notifications = std::make_unique<platform::ScriptedNotificationService>();
-        notifications->intent = openedFrom;
-        platform::NotificationService::Install(*engine, std::move(notifications));
+        WindowScenario::Prepare();
         hints = &engine->AddModule(std::make_unique<HintCamera>(
-            window->GetRenderer(), taken, [this](const std::string& name, const platform::Pixels& p) { Keep(name, p); }));
+            renderer(), taken, [this](const std::string& name, const platform::Pixels& p) { Keep(name, p); }));
     }
 
     void Keep(const std::string& name, const platform::Pixels& picture) {
@@ -138,14 +121,7 @@ protected:
         taken.insert(name);
     }
 
-    void Shot(const std::string& name) {
-        window->GetRenderer().DrawFrame(*engine);
-        Keep(name, window->GetRenderer().ReadFramebuffer());
-    }
-
-    static bool Shown(const platform::View* view) { return view && view->IsVisible() && !view->IsShowing(); }
-    // Until the view has shown, then a moment for the elements that come in after it.
-    bool Opened(platform::View* view) { return PlayUntil([view] { return Shown(view); }, 10.0) && (Seconds(0.5), true); }
+    void Shot(const std::string& name) { Keep(name, Draw()); }
 
     template <class Screen>
     Screen* Find() const {
@@ -183,9 +159,7 @@ protected:
 
     fs::path folder;
     std::set<std::string> taken;
-    std::unique_ptr<platform::Window> window;
     HintCamera* hints = nullptr;
-    std::optional<int> openedFrom;  // the notification the next start comes from
 };
 
 TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
