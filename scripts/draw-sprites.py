@@ -349,6 +349,27 @@ def wand():
     return pen.done()
 
 
+def gift_box(paper, ribbon):
+    """A wrapped box with a bow, for the box-opening screen."""
+    pen = Pen()
+    pen.polygon([(0.5, 0.3), (0.5, 0.2), (0.3, 0.06), (0.2, 0.12), (0.26, 0.24)], ribbon)  # the bow's loops
+    pen.polygon([(0.5, 0.3), (0.5, 0.2), (0.7, 0.06), (0.8, 0.12), (0.74, 0.24)], ribbon)
+    pen.rounded(0.14, 0.42, 0.86, 0.94, 0.03, paper)
+    pen.rounded(0.08, 0.26, 0.92, 0.44, 0.03, lighter(paper, 0.2))  # the lid
+    pen.rounded(0.44, 0.26, 0.56, 0.94, 0.0, ribbon)
+    pen.ellipse(0.43, 0.2, 0.57, 0.32, ribbon)
+    return pen.done()
+
+
+def silhouette(draw):
+    """An item's picture as a white shape, for the wardrobe's tabs to tint."""
+    img = draw()
+    alpha = img.split()[3]
+    white = Image.new("RGBA", img.size, (255, 255, 255, 0))
+    white.putalpha(alpha)
+    return white
+
+
 ITEMS = {
     "head_cap": cap, "head_headband": headband, "head_beret": beret, "head_mirror": head_mirror,
     "head_crown": crown, "body_scrubs": scrubs, "body_apron": apron, "body_labcoat": labcoat,
@@ -372,6 +393,11 @@ def main():
     save("disc", disc())
     for name, draw in ITEMS.items():
         save(name, draw(), folder="items")
+    save("box_normal", gift_box(rgb(0.62, 0.44, 0.26), rgb(0.9, 0.25, 0.3)))
+    save("box_gold", gift_box(rgb(1.0, 0.78, 0.2), rgb(0.7, 0.15, 0.45)))
+    save("tab_head", silhouette(cap))
+    save("tab_body", silhouette(scrubs))
+    save("tab_misc", silhouette(badge))
 
 
 if __name__ == "__main__":

@@ -225,6 +225,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     };
     ASSERT_TRUE(playing([&] { return openRooms() >= 3; }));
     player.CloseRoomPopup();
+    player.BringIntoView(level->treatmentRooms[1]->transform().Position());
     player.Wait(2.0);
     Shot("hud");
 
