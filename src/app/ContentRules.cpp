@@ -9,13 +9,16 @@
 #include "core/config/GameConfig.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
+#include "core/config/PlayerShopModel.h"
 #include "gameplay/characters/Assistant.h"
 #include "gameplay/characters/Customer.h"
 #include "gameplay/level/PoolManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/NavTileBuilder.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Sprite.h"
 #include "platform/content/ContentRegistry.h"
 
 namespace {
@@ -122,6 +125,21 @@ void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
                std::to_string(settings.maxTiles) + ")");
 }
 
+// Items of one rarity look alike on their cards but for the picture.
+void CheckItem(const PlayerShopModel& item, ContentReader& r) {
+    auto step = r.Enter("itemSprite");
+    if (!item.itemSprite || item.itemSprite->file.empty()) r.Fail("a wardrobe item needs a picture");
+}
+
+// A sprite without a file is drawn as a rectangle of its colour; one whose file cannot be read
+// would be drawn so too, without anyone asking for it.
+void CheckSprite(const platform::Sprite& sprite, ContentReader& r) {
+    if (sprite.file.empty()) return;
+    auto step = r.Enter("file");
+    const std::string problem = platform::Sprite::PictureProblem(r.Library().Root() / sprite.file);
+    if (!problem.empty()) r.Fail("the picture " + sprite.file + " cannot be drawn: " + problem);
+}
+
 }  // namespace
 
 void ContentRules::Register() {
@@ -133,6 +151,8 @@ void ContentRules::Register() {
         ContentRegistry::RegisterCheck<PoolManager>(CheckFactory);
         ContentRegistry::RegisterCheck<GameConfig>(CheckGame);
         ContentRegistry::RegisterCheck<platform::BoxCollider>(CheckFloor);
+        ContentRegistry::RegisterCheck<PlayerShopModel>(CheckItem);
+        ContentRegistry::RegisterCheck<platform::Sprite>(CheckSprite);
         return true;
     }();
     (void)registered;

@@ -69,6 +69,13 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
          [](json& d) { (*FirstFloor(d))["size"] = {1e6, 1, 1e6}; },
          "templates/locations/location1.json: node \"Location1/Building/Street\": component \"BoxCollider\": field \"size\": "
          "a walkable floor this wide spans more tiles than the navigation mesh holds (1024)"},
+        {"an item without a picture", "shop/items/misc_wand.json", [](json& d) { d.erase("itemSprite"); },
+         "shop/items/misc_wand.json: field \"itemSprite\": a wardrobe item needs a picture"},
+        {"a picture that is not one", "sprites/items/misc_wand.json", [](json& d) { d["file"] = "sprites/items/misc_wand.json"; },
+         "sprites/items/misc_wand.json: field \"file\": the picture sprites/items/misc_wand.json cannot be drawn: it is not a "
+         "PNG picture"},
+        {"a picture that is missing", "sprites/ui/money.json", [](json& d) { d["file"] = "sprites/ui/coin.png"; },
+         "sprites/ui/money.json: field \"file\": the picture sprites/ui/coin.png cannot be drawn: there is no such file"},
         {"no assistant template", "scenes/Main.json", [](json& d) { d["roots"][1]["components"][0]["poolModels"].erase(1); },
          pool + "\": the customer and assistant templates are both needed"},
     };

@@ -22,10 +22,11 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
         const PlayDriver::LocationRun run = player.PlayLocation(120 * 60);
         const double minutes = run.seconds / 60.0;
         std::printf("%s: %.1f min, first room %.0f s, next upgrade in hand %.0f s after it, %d upgrades, %d litter;"
-                    " largest litter %.1f min of income (%.2f of the next room), investor offer %.1f min (%.2f)\n",
+                    " largest litter %.1f min of income (%.2f of the next room), investor offer %.1f min (%.2f);"
+                    " 6 h away at the start %.2f of the next room\n",
                     run.title.c_str(), minutes, run.firstRoomAt, run.firstUpgradeAt - run.firstRoomAt, run.upgradesBought,
                     run.litterCollected, run.largestPayoutMinutes, run.largestPayoutShareOfNextRoom,
-                    run.largestOfferMinutes, run.largestOfferShareOfNextRoom);
+                    run.largestOfferMinutes, run.largestOfferShareOfNextRoom, run.offlineAtStartShareOfNextRoom);
         SCOPED_TRACE(run.title);
         ASSERT_TRUE(run.finished);
         EXPECT_GE(minutes, 45.0);
@@ -37,6 +38,8 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
         EXPECT_LE(run.largestPayoutShareOfNextRoom, 1.0);
         EXPECT_LE(run.largestOfferMinutes, 30.0);
         EXPECT_LE(run.largestOfferShareOfNextRoom, 1.0);
+        EXPECT_GT(run.offlineAtStartShareOfNextRoom, 0.0);
+        EXPECT_LE(run.offlineAtStartShareOfNextRoom, 10.0) << "six hours away at the start pay a few rooms, not the location";
         ASSERT_GE(run.roomsDoneAt, 0.0);
         if (location < 2) {
             const double saving = (run.seconds - run.roomsDoneAt) / 60.0;

@@ -40,7 +40,8 @@ TEST_F(NotificationGiftScenario, TheInvestorTeaserPaysItsGiftOnce) {
     gift->collectReward->onClick.Invoke();
     Seconds(4.0);
     EXPECT_FALSE(view->IsVisible());
-    EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money) - before, expected);
+    // A difference of two balances: equal up to the rounding of the larger one.
+    EXPECT_NEAR(CurrencyManager::GetBalance(CurrencyType::Money) - before, expected, 1e-9 * (before + expected));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
     }
 
     // What a fresh process does before its first frame; the store is the one thing that stays.
-    void Prepare() {
+    virtual void Prepare() {
         platform::Preferences::Use(&store);
         platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         TimeManager::SetServiceBaseUrl(server.BaseUrl());

@@ -32,14 +32,7 @@ protected:
     }
     // Plays the driver's cheapest steps until `done` holds.
     bool PlayStepsUntil(PlayDriver& player, const std::function<bool()>& done, double limit) {
-        const double end = player.Now() + limit;
-        while (!done()) {
-            if (player.Now() > end) return false;
-            player.TapLitter();
-            player.TapBedBoxes();
-            if (!player.Step()) player.Wait(1.0);
-        }
-        return true;
+        return player.PlayUntil(done, limit);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/config/GameConfig.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
 #include "core/config/PrestigeUpgrades.h"
@@ -347,6 +348,17 @@ bool PlayDriver::Step() {
     return false;
 }
 
+bool PlayDriver::PlayUntil(const std::function<bool()>& done, double limit) {
+    const double end = Now() + limit;
+    while (!done()) {
+        if (Now() > end) return false;
+        TapLitter();
+        TapBedBoxes();
+        if (!Step()) Wait(1.0);
+    }
+    return true;
+}
+
 PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
     LocationRun run;
     WaitUntilPlayable();
@@ -371,7 +383,13 @@ PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
     while (Now() - start < limit) {
         TapLitter();
         TapBedBoxes();
-        if (run.firstRoomAt < 0 && anyRoomOpen()) run.firstRoomAt = Now() - start;
+        if (run.firstRoomAt < 0 && anyRoomOpen()) {
+            run.firstRoomAt = Now() - start;
+            // Valued, not collected: six hours of income would distort the rest of the run.
+            const GameConfig* settings = GameConfig::Instance();
+            const double away = settings ? settings->maxOfflineTimeInSec : 0;
+            run.offlineAtStartShareOfNextRoom = Weigh(level->EarningsPerSeconds() * away).second;
+        }
         if (run.firstRoomAt >= 0 && run.firstUpgradeAt < 0 &&
             CurrencyManager::GetBalance(CurrencyType::Money) >= cheapestUpgrade())
             run.firstUpgradeAt = Now() - start;

@@ -41,6 +41,10 @@ public:
         // The investor's money offer, valued the same way every second of play.
         double largestOfferMinutes = 0;
         double largestOfferShareOfNextRoom = 0;
+        // Six hours away (the offline cap) right after the first room opened, as the offline
+        // popup would pay them, as a share of the next room's price. The payout counts every
+        // room at its level, locked ones too, so it is the same as with no room open at all.
+        double offlineAtStartShareOfNextRoom = 0;
         bool finished = false;
     };
 
@@ -73,6 +77,9 @@ public:
 
     // One cheapest affordable step; false when nothing can be paid yet.
     bool Step();
+    // Cheapest steps, litter and bed boxes included, until `done` holds; false when `limit`
+    // simulated seconds pass first.
+    bool PlayUntil(const std::function<bool()>& done, double limit);
     // Plays the current location until the next one is bought (or, in the last one, every room
     // is at its top level), at most `limit` simulated seconds.
     LocationRun PlayLocation(double limit);

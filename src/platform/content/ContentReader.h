@@ -28,6 +28,7 @@ public:
     ContentReader(ContentLibrary& library, std::string file, std::string node = {}, TreeBuilder* tree = nullptr,
                   GameObject* self = nullptr);
 
+    ContentLibrary& Library() const { return _library; }
     void SetNode(std::string node) { _node = std::move(node); }
     void SetComponent(std::string type) { _component = std::move(type); }
 

@@ -139,12 +139,12 @@ unsigned Program(const char* vertex, const char* fragment) {
 
 int Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-// The camera's projection as Camera::WorldToScreenPoint computes it: x right, y up and z
-// forward in the camera's space, depth from the near to the far plane.
-glm::mat4 ViewProjection(const Camera& camera) {
+// The camera's projection as Camera::WorldToScreenPoint computes it for a target of the given
+// shape: x right, y up and z forward in the camera's space, depth from the near to the far plane.
+glm::mat4 ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
     const glm::mat4 view = glm::mat4_cast(glm::inverse(t.Rotation())) * glm::translate(glm::mat4(1.0f), -t.Position());
-    const float n = camera.nearClipPlane, f = camera.farClipPlane, aspect = camera.Aspect();
+    const float n = camera.nearClipPlane, f = camera.farClipPlane;
     glm::mat4 p(0.0f);
     if (camera.orthographic) {
         const float h = camera.orthographicSize;
@@ -171,13 +171,13 @@ SDL_Surface* AsRgba(SDL_Surface* surface) {
     return converted;
 }
 
-unsigned Upload(SDL_Surface* rgba) {
-    unsigned id = 0;
-    glGenTextures(1, &id);
+// RGBA rows from the top, `rowPixels` apart, into the texture `id` (a new one when 0).
+unsigned Upload(const void* rgba, int width, int height, int rowPixels, unsigned id = 0) {
+    if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -185,6 +185,8 @@ unsigned Upload(SDL_Surface* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
 }
+
+unsigned Upload(SDL_Surface* rgba) { return Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch / 4); }
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     if (a.width < 0) return b;
@@ -245,6 +247,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &mesh.vao);
     }
     for (auto& [sprite, texture] : _sprites) glDeleteTextures(1, &texture.id);
+    for (auto& [sprite, picture] : _pictures) glDeleteTextures(1, &picture.texture.id);
     for (auto& [key, entry] : _text) glDeleteTextures(1, &entry.texture.id);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
     glDeleteTextures(1, &_white);
@@ -285,26 +288,29 @@ void Renderer::DrawFrame(Engine& engine) {
     glClearColor(0.62f, 0.78f, 0.86f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    if (const Camera* camera = Camera::Main()) DrawWorld(*camera, nullptr);
+    if (const Camera* camera = Camera::Main()) DrawWorld(*camera, nullptr, camera->Aspect());
     DrawOverlay(engine);
     glDisable(GL_SCISSOR_TEST);
     DropStaleText();
 }
 
-void Renderer::CollectWorld(GameObject& object, std::vector<std::pair<const Mesh*, glm::mat4>>& out) {
+// A mesh under a screen element (a Canvas) belongs to that screen, which shows it in a picture
+// of its own (ObjectSnapshot); the world pass leaves it out.
+void Renderer::CollectWorld(GameObject& object, bool screen, std::vector<std::pair<const Mesh*, glm::mat4>>& out) {
     if (!object.ActiveInHierarchy()) return;
+    if (!screen && object.GetComponent<Canvas>()) return;
     for (const auto& c : object.Components())
         if (auto* holder = dynamic_cast<MeshHolder*>(c.get()); holder && holder->mesh && holder->enabled())
             out.emplace_back(holder->mesh, object.transform().LocalToWorld() * glm::scale(glm::mat4(1.0f), holder->mesh->size));
-    for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
+    for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), screen, out);
 }
 
-void Renderer::DrawWorld(const Camera& camera, GameObject* only) {
+void Renderer::DrawWorld(const Camera& camera, GameObject* only, float aspect) {
     std::vector<std::pair<const Mesh*, glm::mat4>> meshes;
     if (only) {
-        CollectWorld(*only, meshes);
+        CollectWorld(*only, true, meshes);
     } else if (Engine* engine = camera.gameObject().GetEngine()) {
-        for (GameObject* root : engine->RootObjects()) CollectWorld(*root, meshes);
+        for (GameObject* root : engine->RootObjects()) CollectWorld(*root, false, meshes);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -312,7 +318,7 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only) {
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(_meshProgram);
-    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(ViewProjection(camera)));
+    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(ViewProjection(camera, aspect)));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
     glUniform3fv(_meshUniforms.light, 1, glm::value_ptr(light));
     // Opaque meshes first; then the see-through ones (door glass, the cover of a locked room)
@@ -545,6 +551,7 @@ void Renderer::DrawParticles(ParticleBurst& burst) {
 }
 
 const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
+    if (sprite && sprite->picture) return PictureTexture(*sprite);
     if (!sprite || sprite->file.empty()) return nullptr;
     auto it = _sprites.find(sprite->file);
     if (it != _sprites.end()) return it->second.id ? &it->second : nullptr;
@@ -560,6 +567,17 @@ const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
     }
     auto& stored = _sprites[sprite->file] = texture;
     return stored.id ? &stored : nullptr;
+}
+
+// Uploaded again only when the sprite brings a new picture.
+const Renderer::Texture* Renderer::PictureTexture(const Sprite& sprite) {
+    Picture& held = _pictures[&sprite];
+    if (held.pixels != sprite.picture) {
+        const Pixels& p = *sprite.picture;
+        held.texture = {Upload(p.rgba.data(), p.width, p.height, p.width, held.texture.id), p.width, p.height};
+        held.pixels = sprite.picture;
+    }
+    return &held.texture;
 }
 
 _TTF_Font* Renderer::Font(int pixelSize) {
@@ -636,7 +654,7 @@ Pixels Renderer::RenderAlone(const Camera& camera, GameObject& object, int width
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawWorld(camera, &object);
+        DrawWorld(camera, &object, static_cast<float>(width) / static_cast<float>(height));
         out.width = width;
         out.height = height;
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);

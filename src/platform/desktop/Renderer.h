@@ -87,9 +87,10 @@ private:
     static int OverlayWidth();
     static int OverlayHeight();
 
-    // Every mesh in the camera's world, or only those under `only`.
-    void DrawWorld(const Camera& camera, GameObject* only);
-    void CollectWorld(GameObject& object, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
+    // Every mesh in the camera's world but those under screen elements, or only those under
+    // `only`, for a target of the given shape (width / height).
+    void DrawWorld(const Camera& camera, GameObject* only, float aspect);
+    void CollectWorld(GameObject& object, bool screen, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
     void DrawOverlay(Engine& engine);
     void CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
@@ -103,6 +104,7 @@ private:
 
     const GpuMesh& ShapeMesh(const std::string& shape);
     const Texture* SpriteTexture(const Sprite* sprite);
+    const Texture* PictureTexture(const Sprite& sprite);
     _TTF_Font* Font(int pixelSize);
     const Texture* TextTexture(const std::string& text, int pixelSize);
     void DropStaleText();
@@ -124,6 +126,13 @@ private:
     unsigned _white = 0;
     std::map<std::string, GpuMesh, std::less<>> _shapes;
     std::unordered_map<std::string, Texture> _sprites;  // by file
+    // Pictures made while the game runs, by sprite, with the pixels last uploaded: held, so that
+    // a new picture can never be taken for the old one.
+    struct Picture {
+        std::shared_ptr<const Pixels> pixels;
+        Texture texture;
+    };
+    std::unordered_map<const Sprite*, Picture> _pictures;
     std::map<int, _TTF_Font*> _fonts;
     std::unordered_map<std::string, TextEntry> _text;
     // Overlay pixels to target pixels of the frame being drawn.

@@ -8,6 +8,7 @@
 #include "platform/core/Statics.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ObjectSnapshot.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiTweens.h"
@@ -28,6 +29,7 @@ static const bool kRegistered = platform::ContentRegistry::RegisterComponent<Sho
 void ShopScreen::Describe(platform::Fields<ShopScreen>& f) {
     f.Field("view", &ShopScreen::view);
     f.Field("skin", &ShopScreen::skin);
+    f.Field("previewPicture", &ShopScreen::previewPicture);
     f.Field("shopItemPopup", &ShopScreen::shopItemPopup);
     f.Field("shopTabs", &ShopScreen::shopTabs);
     f.Field("closeButton", &ShopScreen::closeButton);
@@ -91,6 +93,7 @@ void ShopScreen::OnTabChange(int index) {
         return nullptr;
     };
     if (skin) skin->SetSkin({worn(ItemType::Body), worn(ItemType::Head), worn(ItemType::Misc)}, false);
+    if (previewPicture) previewPicture->Take();
 }
 
 void ShopScreen::ResetScroll() {

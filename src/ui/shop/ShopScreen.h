@@ -9,6 +9,7 @@
 
 namespace platform {
 class Button;
+class ObjectSnapshot;
 class ScrollView;
 class TextInput;
 class View;
@@ -28,6 +29,8 @@ public:
 
     platform::Ref<platform::View> view;
     platform::Ref<Skin> skin;
+    // The preview character's picture in the panel: its meshes are not drawn with the world.
+    platform::Ref<platform::ObjectSnapshot> previewPicture;
     platform::Ref<ShopItemPopup> shopItemPopup;
     platform::Ref<ShopTabs> shopTabs;
     platform::Ref<platform::Button> closeButton;
