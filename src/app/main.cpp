@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
                                                                    : std::filesystem::path(cl.contentDir));
             platform::ContentLibrary::SetCurrent(&content);
             content.CheckAll();
-            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
+            const int code = RunNotificationDeliverer(content, dataDir, executable, cl, [] { return gInterrupted.load(); });
             platform::ContentLibrary::SetCurrent(nullptr);
             return code;
         }
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         if (window) engine.AddModule(std::make_unique<DrawPhase>(window->GetDrawing()));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
-        InstallNotificationService(engine, content, dataDir, window.get(), cl.openedFromNotification);
+        InstallNotificationService(engine, content, dataDir, window != nullptr, cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
         // A save put back from a backup is worth telling the player, who sees it over the game.
         if (window && !store.RecoveryNote().empty()) platform::ShowNotice(engine, store.RecoveryNote());
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
         }
         // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
         if (engine.HasFocus()) engine.SetFocus(false);
-        HandOverNotifications(dataDir, executable);
+        HandOverNotifications(dataDir, executable, cl);
         platform::ContentLibrary::SetCurrent(nullptr);
     } catch (const platform::DataFolderInUse& e) {
         std::fprintf(stderr, "pellmora: %s\n", platform::Log::Escape(e.what()).c_str());
