@@ -34,12 +34,7 @@ void InstallNotificationService(platform::Engine& engine, platform::ContentLibra
             return true;
         };
     } else {
-        prompt = [name = settings.applicationName](platform::DesktopNotificationService::Answer reply) {
-            platform::Engine* engine = platform::Engine::CurrentOrNull();
-            if (!engine) return false;
-            platform::PermissionPrompt::Show(*engine, name, std::move(reply));
-            return true;
-        };
+        prompt = platform::PermissionPrompt::OverTheGame(settings.applicationName);
     }
     auto service = std::make_unique<platform::DesktopNotificationService>(dataDir, settings.applicationName,
                                                                           std::move(prompt), openedFrom);

@@ -39,4 +39,13 @@ GameObject* PermissionPrompt::Show(Engine& engine, const std::string& applicatio
     return root;
 }
 
+DesktopNotificationService::Prompt PermissionPrompt::OverTheGame(std::string applicationName) {
+    return [name = std::move(applicationName)](DesktopNotificationService::Answer answer) {
+        Engine* engine = Engine::CurrentOrNull();
+        if (!engine) return false;
+        Show(*engine, name, std::move(answer));
+        return true;
+    };
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/services/notifications/DesktopNotificationService.h"
+
 namespace platform {
 
 class Engine;
@@ -15,6 +17,9 @@ public:
     // Puts "<application> would like to send you notifications." with Allow and Don't allow;
     // `answer` gets true for Allow. Answers the prompt's root.
     static GameObject* Show(Engine& engine, const std::string& applicationName, std::function<void(bool)> answer);
+    // The desktop service's prompt: shown over the game of the running engine; not put when no
+    // engine runs.
+    static DesktopNotificationService::Prompt OverTheGame(std::string applicationName);
 };
 
 }  // namespace platform
