@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::RegularFile;
-using Status = RegularFile::Contents::Status;
+using ReadStatus = RegularFile::Contents::Status;
 
 class RegularFileTest : public ::testing::Test {
 protected:
@@ -39,24 +39,24 @@ TEST_F(RegularFileTest, OnlyARegularFileWithinTheLimitIsRead) {
         const char* name;
         std::size_t limit;
         RegularFile::Links links;
-        Status status;
+        ReadStatus status;
         std::string reason;
     };
     const Case cases[] = {
-        {"plain", 12, RegularFile::Links::Refuse, Status::Read, ""},
-        {"plain", 11, RegularFile::Links::Refuse, Status::Refused, "larger than 11 bytes"},
-        {"missing", 100, RegularFile::Links::Refuse, Status::Missing, ""},
-        {"fifo", 100, RegularFile::Links::Refuse, Status::Refused, "a FIFO, not a regular file"},
-        {"folder", 100, RegularFile::Links::Refuse, Status::Refused, "a folder, not a regular file"},
-        {"link", 100, RegularFile::Links::Refuse, Status::Refused, "a symbolic link, not a regular file"},
-        {"link", 100, RegularFile::Links::Follow, Status::Read, ""},
+        {"plain", 12, RegularFile::Links::Refuse, ReadStatus::Read, ""},
+        {"plain", 11, RegularFile::Links::Refuse, ReadStatus::Refused, "larger than 11 bytes"},
+        {"missing", 100, RegularFile::Links::Refuse, ReadStatus::Missing, ""},
+        {"fifo", 100, RegularFile::Links::Refuse, ReadStatus::Refused, "a FIFO, not a regular file"},
+        {"folder", 100, RegularFile::Links::Refuse, ReadStatus::Refused, "a folder, not a regular file"},
+        {"link", 100, RegularFile::Links::Refuse, ReadStatus::Refused, "a symbolic link, not a regular file"},
+        {"link", 100, RegularFile::Links::Follow, ReadStatus::Read, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
         const RegularFile::Contents read = RegularFile::Read(dir / c.name, c.limit, c.links);
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.reason, c.reason);
-        EXPECT_EQ(read.bytes, c.status == Status::Read ? "twelve bytes" : "");
+        EXPECT_EQ(read.bytes, c.status == ReadStatus::Read ? "twelve bytes" : "");
     }
 }
 
