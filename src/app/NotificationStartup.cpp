@@ -1,24 +1,19 @@
 #include "app/NotificationStartup.h"
 
-#include <unistd.h>
-
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "core/config/GameConfig.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
 #include "platform/services/notifications/NotificationDeliverer.h"
-#include "platform/window/FrontEnd.h"
+#include "platform/services/notifications/PermissionPrompt.h"
 
 namespace {
 
 const platform::NotificationSettings& Settings(platform::ContentLibrary& content) {
     return *content.Asset<platform::NotificationSettings>("config/services/notifications");
-}
-
-platform::NotificationLauncher Launcher(const std::string& executable, const std::filesystem::path& dataDir) {
-    return {executable, {"--data-dir", dataDir.string()}};
 }
 
 }  // namespace
@@ -30,16 +25,17 @@ std::string ExecutablePath(const char* argv0) {
 }
 
 void InstallNotificationService(platform::Engine& engine, platform::ContentLibrary& content,
-                                const std::filesystem::path& dataDir, platform::FrontEnd* frontEnd,
-                                std::optional<int> openedFrom) {
+                                const std::filesystem::path& dataDir, bool window, std::optional<int> openedFrom) {
     const platform::NotificationSettings settings = Settings(content);
     platform::DesktopNotificationService::Prompt prompt;
-    if (!frontEnd)
-        prompt = [answer = settings.headlessPermissionAnswer] { return answer; };
-    else  // the platform's own prompt: a system message box with the two answers
-        prompt = [frontEnd, name = settings.applicationName] {
-            return frontEnd->Ask(name, name + " would like to send you notifications.", "Allow", "Don't allow");
+    if (!window) {
+        prompt = [answer = settings.headlessPermissionAnswer](const platform::DesktopNotificationService::Answer& reply) {
+            reply(answer);
+            return true;
         };
+    } else {
+        prompt = platform::PermissionPrompt::OverTheGame(settings.applicationName);
+    }
     auto service = std::make_unique<platform::DesktopNotificationService>(dataDir, settings.applicationName,
                                                                           std::move(prompt), openedFrom);
     // No launcher: an activation while this game runs starts nothing, the game is already
@@ -47,18 +43,36 @@ void InstallNotificationService(platform::Engine& engine, platform::ContentLibra
     platform::NotificationService::Install(engine, std::move(service));
 }
 
-void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable) {
+std::vector<std::string> KeptOptions(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    std::vector<std::string> kept = {"--data-dir", dataDir.string()};
+    auto keep = [&kept](const char* option, const std::string& value) {
+        if (value.empty()) return;
+        kept.push_back(option);
+        kept.push_back(value);
+    };
+    keep("--content-dir", cl.contentDir);
+    keep("--time-service", cl.timeService);
+    keep("--analytics-url", cl.analyticsUrl);
+    if (cl.noAds) kept.push_back("--no-ads");
+    if (cl.windowWidth > 0 && cl.windowHeight > 0)
+        keep("--window-size", std::to_string(cl.windowWidth) + "x" + std::to_string(cl.windowHeight));
+    return kept;
+}
+
+void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable,
+                           const CommandLine& cl) {
     if (!GameConfig::Notifications()) return;
     if (platform::DesktopNotificationService::StoredPermission(dataDir) != platform::NotificationPermission::Granted)
         return;
     platform::NotificationSchedule schedule(platform::NotificationSchedule::FileIn(dataDir));
-    schedule.Load();
+    schedule.Refresh();
     if (schedule.Entries().empty()) return;
-    platform::NotificationDeliverer::StartDetached(executable, dataDir);
+    platform::NotificationDeliverer::StartDetached(executable, KeptOptions(cl, dataDir));
 }
 
 int RunNotificationDeliverer(platform::ContentLibrary& content, const std::filesystem::path& dataDir,
-                             const std::string& executable, const std::function<bool()>& stop) {
+                             const std::string& executable, const CommandLine& cl, const std::function<bool()>& stop) {
+    // The deliverer was started with the kept options of its game: the games it starts get them.
     return platform::NotificationDeliverer::Run(dataDir, Settings(content).applicationName,
-                                                Launcher(executable, dataDir), stop);
+                                                {executable, KeptOptions(cl, dataDir)}, stop);
 }

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                                                                    : std::filesystem::path(cl.contentDir));
             platform::ContentLibrary::SetCurrent(&content);
             content.CheckAll();
-            const int code = RunNotificationDeliverer(content, dataDir, executable, [] { return gInterrupted.load(); });
+            const int code = RunNotificationDeliverer(content, dataDir, executable, cl, [] { return gInterrupted.load(); });
             platform::ContentLibrary::SetCurrent(nullptr);
             return code;
         }
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         engine.AddModule(std::make_unique<platform::StoreUpkeep>(store, tell));
         content.InstallScenes(engine);
         InstallAdService(engine, content, cl.headless, cl.noAds);
-        InstallNotificationService(engine, content, dataDir, window.get(), cl.openedFromNotification);
+        InstallNotificationService(engine, content, dataDir, window != nullptr, cl.openedFromNotification);
         engine.Scenes().LoadImmediately(0);
         // A save or a ledger put back from a backup is worth telling the player, who sees it over
         // the game.
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
         }
         // Quitting leaves the game as losing focus does: the reminders are scheduled afresh.
         if (engine.HasFocus()) engine.SetFocus(false);
-        HandOverNotifications(dataDir, executable);
+        HandOverNotifications(dataDir, executable, cl);
         platform::ContentLibrary::SetCurrent(nullptr);
         releaseStore.cleanQuit = true;
     } catch (const platform::DataFolderInUse& e) {

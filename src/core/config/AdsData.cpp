@@ -4,6 +4,7 @@
 
 #include "core/prefs/PrefsUtility.h"
 #include "platform/content/Fields.h"
+#include "platform/content/JsonReader.h"
 #include "platform/log/Log.h"
 
 void AdsData::Describe(platform::Fields<AdsData>& f) {
@@ -31,9 +32,11 @@ void ReadMember(const nlohmann::json& object, const char* name, T& field) {
 // taking the game down.
 void AdsData::SetData(const std::string& json) {
     if (json.empty()) return;
-    const nlohmann::json object = nlohmann::json::parse(json, nullptr, false);
-    if (!object.is_object()) {
-        platform::Log::Warning("Advert settings ignored: not a JSON object");
+    nlohmann::json object;
+    std::string fault = platform::JsonReader::Parse(json, object);
+    if (fault.empty() && !object.is_object()) fault = "not a JSON object";
+    if (!fault.empty()) {
+        platform::Log::Warning("Advert settings ignored: " + fault);
         return;
     }
     ReadMember(object, "minAdsToWatch", minAdsToWatch);

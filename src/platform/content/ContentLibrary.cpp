@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <simdjson.h>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/Fields.h"
 #include "platform/content/TreeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
+#include "platform/device/RegularFile.h"
 
 namespace platform {
 
@@ -42,43 +42,6 @@ bool InsideRoot(const std::string& file) {
 
 std::string WithoutJson(const std::string& file) { return file.substr(0, file.size() - 5); }
 
-std::string TooDeep(const std::string& file) {
-    return file + ": nested deeper than " + std::to_string(ContentLibrary::kMaxDepth) + " levels";
-}
-
-// Two equal keys in one object are refused, an author never means that; so is nesting past
-// the limit (the parser's own limit is far deeper).
-void CheckShape(json e, const std::string& file, int depth) {
-    if (e.is_array()) {
-        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
-        simdjson::dom::array array = e.get_array().value_unsafe();
-        for (json child : array) CheckShape(child, file, depth + 1);
-    } else if (e.is_object()) {
-        if (depth >= ContentLibrary::kMaxDepth) throw ContentError(TooDeep(file));
-        simdjson::dom::object object = e.get_object().value_unsafe();
-        std::vector<std::string_view> keys;
-        for (simdjson::dom::key_value_pair member : object) {
-            if (std::find(keys.begin(), keys.end(), member.key) != keys.end())
-                throw ContentError(file + ": duplicate key \"" + std::string(member.key) + "\"");
-            keys.push_back(member.key);
-            CheckShape(member.value, file, depth + 1);
-        }
-    }
-}
-
-// The fast parser says what is wrong but not where; the slower one names the line and column.
-std::string WhereMalformed(const std::string& text, const char* fault) {
-    try {
-        const nlohmann::json parsed = nlohmann::json::parse(text);
-        (void)parsed;
-    } catch (const nlohmann::json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-        return what;
-    }
-    return fault;
-}
 }  // namespace
 
 GameObject* CloneMap::Object(GameObject* from) const {
@@ -151,30 +114,23 @@ const json& ContentLibrary::Document(const std::string& file) {
     if (auto it = _documents.find(file); it != _documents.end()) return it->second->root;
     if (!HasFile(file)) {
         std::error_code ec;
+        // Something that is there but no regular file (a FIFO, a folder) is named for what it is.
+        if (InsideRoot(file) && fs::exists(_root / file, ec) && !fs::is_regular_file(_root / file, ec))
+            throw ContentError(file + ": " + RegularFile::Read(_root / file, 0, RegularFile::Links::Follow).reason);
         if (InsideRoot(file) && fs::is_symlink(_root / file, ec))
             throw ContentError(file + ": a link that leads outside " + _root.string());
         throw ContentError(file + ": no such file under " + _root.string());
     }
-    // One buffer serves every file, so reading a file costs no fresh memory.
-    static std::string buffer;
-    std::string_view text;
-    {
-        std::ifstream in(_root / file, std::ios::binary | std::ios::ate);
-        if (!in) throw ContentError(file + ": cannot be read");
-        const std::streamoff size = in.tellg();
-        buffer.resize(static_cast<std::size_t>(size) + simdjson::SIMDJSON_PADDING);
-        in.seekg(0);
-        if (!in.read(buffer.data(), size)) throw ContentError(file + ": cannot be read");
-        text = std::string_view(buffer.data(), static_cast<std::size_t>(size));
-    }
+    // Only a regular file is read: a FIFO or a device under the content would hang the start.
+    RegularFile::Contents read = RegularFile::Read(_root / file, JsonReader::kMaxBytes, RegularFile::Links::Follow);
+    if (!read.Ok()) throw ContentError(file + ": " + (read.reason.empty() ? "cannot be read" : read.reason));
+    const std::size_t size = read.bytes.size();
+    read.bytes.resize(size + simdjson::SIMDJSON_PADDING);
+    const std::string_view text(read.bytes.data(), size);
 
-    static simdjson::dom::parser parser;
     auto parsed = std::make_unique<ParsedFile>();
-    simdjson::error_code error =
-        parser.parse_into_document(parsed->document, text.data(), text.size(), false).get(parsed->root);
-    if (error == simdjson::DEPTH_ERROR) throw ContentError(TooDeep(file));
-    if (error) throw ContentError(file + ": malformed JSON: " + WhereMalformed(std::string(text), simdjson::error_message(error)));
-    CheckShape(parsed->root, file, 0);
+    if (std::string fault = JsonReader::ParseInto(text, parsed->document, parsed->root, true); !fault.empty())
+        throw ContentError(file + ": " + fault);
     return _documents.emplace(file, std::move(parsed)).first->second->root;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/content/JsonReader.h"
 #include "platform/content/JsonValue.h"
 #include <filesystem>
 #include <map>
@@ -65,7 +66,9 @@ public:
     void CheckAll();
 
     // Deepest nesting of arrays and objects a file may have.
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = JsonReader::kMaxDepth;
+    // Largest picture or sound file read from the content.
+    static constexpr std::size_t kMaxMediaBytes = 64u * 1024u * 1024u;
 
     // The parsed JSON of a file given relative to the root, parsed on first use.
     const JsonValue& Document(const std::string& file);

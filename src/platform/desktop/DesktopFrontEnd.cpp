@@ -1,7 +1,5 @@
 // The front-end module's entry point: the window, its renderer and the mixer's sound behind the
 // game's FrontEnd interface.
-#include <SDL.h>
-
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/Window.h"
 #include "platform/window/FrontEnd.h"
@@ -27,17 +25,6 @@ public:
     }
     void UpdateSound() override {
         if (_sound) _sound->Update();
-    }
-
-    bool Ask(const std::string& title, const std::string& text, const std::string& yes, const std::string& no) override {
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
-        };
-        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;  // nobody could answer
-        return pressed == 1;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -44,8 +45,13 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
     if (!clip.file.empty()) {
         std::filesystem::path path = clip.file;
         if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative()) path = content->Root() / path;
-        chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) Log::Warning("Clip " + clip.name + ": cannot read " + path.string() + ": " + Mix_GetError());
+        // Read by the game itself: the sound library would wait for ever on a FIFO.
+        const RegularFile::Contents file = RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
+        if (file.Ok())
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+        if (!chunk)
+            Log::Warning("Clip " + clip.name + ": cannot read " + path.string() + ": " +
+                         (file.Ok() ? Mix_GetError() : file.reason));
     }
     _chunks[&clip] = chunk;
     return chunk;

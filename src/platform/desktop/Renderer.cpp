@@ -18,6 +18,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DisplaySettings.h"
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/render/Shapes.h"
@@ -558,12 +559,18 @@ const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
     Texture texture;
     std::filesystem::path path = sprite->file;
     if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative()) path = content->Root() / path;
-    if (SDL_Surface* rgba = AsRgba(IMG_Load(path.c_str()))) {
+    // Read by the game itself: the picture library would wait for ever on a FIFO.
+    const RegularFile::Contents file = RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
+    SDL_Surface* rgba =
+        file.Ok() ? AsRgba(IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1))
+                  : nullptr;
+    if (rgba) {
         texture = {Upload(rgba), rgba->w, rgba->h};
         SDL_FreeSurface(rgba);
     } else {
         // Drawn as a plain rectangle of its colour from now on.
-        Log::Warning("Sprite " + sprite->name + ": cannot read " + path.string());
+        Log::Warning("Sprite " + sprite->name + ": cannot read " + path.string() +
+                     (file.reason.empty() ? "" : " (" + file.reason + ")"));
     }
     auto& stored = _sprites[sprite->file] = texture;
     return stored.id ? &stored : nullptr;

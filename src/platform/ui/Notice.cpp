@@ -40,6 +40,14 @@ GameObject* Cover(Engine& engine, const char* name, int sortingOrder) {
     return root;
 }
 
+Button* TextButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour,
+                   const std::string& label, float textSize) {
+    GameObject* o = Element(engine, name, parent, at, {300.0f, 110.0f});
+    o->AddComponent<Image>()->colour = colour;
+    Text(engine, "Label", o, {0.0f, 0.0f}, label.empty() ? name : label, textSize)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    return o->AddComponent<Button>();
+}
+
 }  // namespace ScreenParts
 
 GameObject* ShowNotice(Engine& engine, const std::string& text) {
@@ -49,11 +57,10 @@ GameObject* ShowNotice(Engine& engine, const std::string& text) {
     panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Label* message = Text(engine, "Message", panel, {0.0f, 80.0f}, text, 34.0f);
     message->gameObject().GetComponent<UIRect>()->sizeDelta = {820.0f, 400.0f};
-    GameObject* ok = Element(engine, "OK", panel, {0.0f, -220.0f}, {300.0f, 110.0f});
-    ok->AddComponent<Image>()->colour = {0.15f, 0.55f, 0.95f, 1.0f};
-    Text(engine, "Label", ok, {0.0f, 0.0f}, "OK", 44.0f)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
     Engine* host = &engine;
-    ok->AddComponent<Button>()->onClick.Add([host, root] { host->Destroy(root); });
+    TextButton(engine, "OK", panel, {0.0f, -220.0f}, {0.15f, 0.55f, 0.95f, 1.0f})->onClick.Add([host, root] {
+        host->Destroy(root);
+    });
     return root;
 }
 

@@ -2,9 +2,11 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace platform {
 
+class Button;
 class Engine;
 class GameObject;
 class Label;
@@ -18,6 +20,9 @@ Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, 
 // A full-screen root above every canvas of the game that takes the taps meant for the game and
 // survives scene loads.
 GameObject* Cover(Engine& engine, const char* name, int sortingOrder);
+// A coloured 300 x 110 button with a white label (its name unless `label` is given).
+Button* TextButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour,
+                   const std::string& label = {}, float textSize = 44.0f);
 }  // namespace ScreenParts
 
 // A message the player reads and closes with OK, above the game. Returns its root.

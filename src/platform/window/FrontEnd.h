@@ -50,9 +50,6 @@ public:
     virtual void OpenSound() = 0;
     // Brings what is heard in line with the sources; once a frame.
     virtual void UpdateSound() = 0;
-    // A system message box with a yes and a no button; false when it cannot be shown.
-    virtual bool Ask(const std::string& title, const std::string& text, const std::string& yes,
-                     const std::string& no) = 0;
 };
 
 // Loads the front-end module found beside the executable and opens the window. Throws

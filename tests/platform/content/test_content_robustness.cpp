@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ContentTypes.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
@@ -79,6 +81,19 @@ TEST_F(ContentRootTest, NestingPastTheLimitIsANamedErrorAtAnyDepth) {
     Write("config/deep.json", std::string(ContentLibrary::kMaxDepth, '[') + std::string(ContentLibrary::kMaxDepth, ']'));
     ContentLibrary library(root);
     EXPECT_NO_THROW(library.Document("config/deep.json")) << "the limit itself is allowed";
+}
+
+// A FIFO under the content would hold the start at its open; it, a folder and a file past the
+// size limit are each a named error.
+TEST_F(ContentRootTest, WhatIsNoRegularFileOrTooLargeIsANamedErrorWithoutWaiting) {
+    fs::create_directories(root / "config" / "folder.json");
+    ASSERT_EQ(::mkfifo((root / "config" / "fifo.json").c_str(), 0600), 0);
+    Write("config/large.json", std::string(JsonReader::kMaxBytes + 1, ' '));
+    ContentLibrary library(root);
+    EXPECT_EQ(ErrorOf([&] { library.Document("config/fifo.json"); }), "config/fifo.json: a FIFO, not a regular file");
+    EXPECT_EQ(ErrorOf([&] { library.Document("config/folder.json"); }), "config/folder.json: a folder, not a regular file");
+    EXPECT_EQ(ErrorOf([&] { library.Document("config/large.json"); }),
+              "config/large.json: larger than " + std::to_string(JsonReader::kMaxBytes) + " bytes");
 }
 
 TEST_F(ContentRootTest, LinksCountOnlyWhenTheyStayInsideTheRoot) {

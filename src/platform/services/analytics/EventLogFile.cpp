@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/time/DateTime.h"
 
@@ -41,9 +42,11 @@ bool EventLogFile::Open() {
         Fail(ec.message());
         return false;
     }
-    _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // A FIFO in its place would hold the game at the open until something read it.
+    std::string reason;
+    _fd = RegularFile::Open(_path, O_WRONLY | O_CREAT | O_APPEND, reason);
     if (_fd < 0) {
-        Fail(std::strerror(errno));
+        Fail(reason);
         return false;
     }
     struct stat st {};

@@ -1,9 +1,9 @@
 #include "platform/services/analytics/LocalFirstAnalyticsService.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/content/JsonReader.h"
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/analytics/AnalyticsSettings.h"
@@ -29,11 +29,12 @@ LocalFirstAnalyticsService::LocalFirstAnalyticsService(const std::filesystem::pa
 // The request's callback points at this service.
 LocalFirstAnalyticsService::~LocalFirstAnalyticsService() { _configRequest.Abort(); }
 
-bool LocalFirstAnalyticsService::Merge(const std::string& jsonText) {
-    const nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, false);
-    if (!document.is_object()) return false;
+std::string LocalFirstAnalyticsService::Merge(const std::string& jsonText) {
+    nlohmann::json document;
+    if (std::string fault = JsonReader::Parse(jsonText, document, kMaxConfigBytes); !fault.empty()) return fault;
+    if (!document.is_object()) return "not a JSON object";
     for (const auto& [key, value] : document.items()) _values[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    return true;
+    return {};
 }
 
 void LocalFirstAnalyticsService::Initialise() {
@@ -41,11 +42,9 @@ void LocalFirstAnalyticsService::Initialise() {
     _initialised = true;
 
     const std::filesystem::path local = _folder / kRemoteConfigFileName;
-    if (std::ifstream in{local}) {
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!Merge(text.str())) Log::Warning("Analytics: " + local.string() + " is not a JSON object; it is ignored");
-    }
+    const RegularFile::Contents file = RegularFile::Read(local, kMaxConfigBytes);
+    std::string fault = file.Ok() ? Merge(file.bytes) : file.reason;
+    if (!fault.empty()) Log::Warning("Analytics: " + local.string() + " is ignored: " + fault);
 
     if (_collectorUrl.empty() || !_http) {
         _ready = true;
@@ -55,8 +54,8 @@ void LocalFirstAnalyticsService::Initialise() {
     options.onComplete = [this](const HttpRequest& request) {
         if (request.Result() != HttpResult::Success) {
             Log::Warning("Analytics: remote configuration from " + request.Url() + " failed: " + request.Error());
-        } else if (!Merge(request.Text())) {
-            Log::Warning("Analytics: remote configuration from " + request.Url() + " is not a JSON object");
+        } else if (std::string fault = Merge(request.Text()); !fault.empty()) {
+            Log::Warning("Analytics: remote configuration from " + request.Url() + " is ignored: " + fault);
         }
         // The values at hand are the configuration from now on, whatever the collector said.
         _ready = true;

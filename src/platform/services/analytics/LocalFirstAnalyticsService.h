@@ -20,6 +20,8 @@ class LocalFirstAnalyticsService : public FirstAnalyticsService {
 public:
     static constexpr const char* kFileName = "first.jsonl";
     static constexpr const char* kRemoteConfigFileName = "remote-config.json";
+    // The largest configuration taken, from the file or the collector.
+    static constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
 
     LocalFirstAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings, HttpClient* http);
     ~LocalFirstAnalyticsService() override;
@@ -30,8 +32,8 @@ public:
     std::string GetRemoteValue(const std::string& key, const std::string& defaultValue) const override;
 
 private:
-    // Takes the members of a JSON object text; false when the text is not one.
-    bool Merge(const std::string& jsonText);
+    // Takes the members of a JSON object text; answers why not when the text is not one.
+    std::string Merge(const std::string& jsonText);
 
     std::filesystem::path _folder;
     EventLogFile _file;

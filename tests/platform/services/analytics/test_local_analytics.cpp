@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +139,29 @@ TEST_F(LocalAnalyticsTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheGameGoesOn)
     EXPECT_EQ(analytics.Second().BufferedCount(), 0);
 }
 
+// A FIFO where a file of the folder should be would hold the game at its open: each is refused
+// at once, said once, and the game goes on with what it has.
+TEST_F(LocalAnalyticsTest, AFifoInPlaceOfAFileIsRefusedAtOnceAndTheDefaultsStay) {
+    fs::create_directories(folder);
+    for (const char* name : {LocalAttributionService::kFileName, LocalFirstAnalyticsService::kFileName,
+                             LocalSecondAnalyticsService::kFileName, LocalFirstAnalyticsService::kRemoteConfigFileName})
+        ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0) << name;
+    settings.analyticsCollectorUrl.clear();
+    settings.remoteValues = {{"colour", "blue"}};
+    LogCapture log;
+    LocalAnalytics analytics(folder, settings, &http);
+    analytics.First().Initialise();
+    EXPECT_TRUE(analytics.First().IsRemoteConfigReady());
+    EXPECT_EQ(analytics.First().GetRemoteValue("colour", "none"), "blue");
+    for (int i = 0; i < 3; ++i) {
+        analytics.Attribution().SendEvent("janitor", {});
+        analytics.First().DesignEvent("janitor", {}, false);
+        analytics.Second().ReportEvent("janitor");
+        analytics.Second().SendBufferedEvents();
+    }
+    EXPECT_EQ(log.CountContaining("a FIFO, not a regular file", LogLevel::Warning), 4) << "once for each file";
+}
+
 class CollectorTest : public LocalAnalyticsTest {
 protected:
     void SetUp() override {
@@ -240,6 +265,25 @@ TEST_F(CollectorTest, RemoteConfigurationLayersTheAuthoredValuesTheDataFolderAnd
     for (const Case& c : {Case{"colour", "green"}, Case{"size", "3"}, Case{"shape", "square"},
                           Case{"ad_setting", R"({"forceRv":true})"}, Case{"missing", "default"}}) {
         EXPECT_EQ(first.GetRemoteValue(c.key, "default"), c.value) << c.key;
+    }
+}
+
+// Outside JSON nested far past the reader's limit, from the data folder or from the collector:
+// refused before any value is read or written out again, and the authored values stay.
+TEST_F(CollectorTest, AConfigurationNestedThreeHundredThousandDeepIsRefusedWithoutACrash) {
+    const std::string deep = "{\"colour\": " + std::string(300000, '[') + std::string(300000, ']') + "}";
+    settings.remoteValues = {{"colour", "blue"}};
+    for (const bool fromCollector : {false, true}) {
+        SCOPED_TRACE(fromCollector ? "collector" : "file");
+        fs::create_directories(folder);
+        std::ofstream(folder / LocalFirstAnalyticsService::kRemoteConfigFileName) << (fromCollector ? "{}" : deep);
+        server.Route("/collect/config", HttpReply{200, fromCollector ? deep : "{}", {}, {}});
+        LogCapture log;
+        LocalFirstAnalyticsService first(folder, settings, &http);
+        first.Initialise();
+        ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
+        EXPECT_EQ(first.GetRemoteValue("colour", "none"), "blue");
+        EXPECT_EQ(log.CountContaining("nested deeper than 64 levels", LogLevel::Warning), 1);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A small desktop notification server for tests: answers the notification interface on the
 # session bus, writes one JSON line per call to the log file given as its argument, and lets a
-# test activate a shown notification through org.pellmora.TestControl.Activate(id).
+# test activate a shown notification through org.pellmora.TestControl.Activate(id). With
+# --mute it holds the bus name and never answers a call, as a stopped server would.
 import json
 import sys
 
@@ -14,15 +15,20 @@ NAME = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"
 
 
-class Server(dbus.service.Object):
+class Logged(dbus.service.Object):
     def __init__(self, bus, log):
         super().__init__(bus, PATH)
         self.log = log
-        self.next_id = 1
 
     def record(self, **entry):
         with open(self.log, "a", encoding="utf-8") as f:
             f.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+
+class Server(Logged):
+    def __init__(self, bus, log):
+        super().__init__(bus, log)
+        self.next_id = 1
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):
@@ -58,10 +64,21 @@ class Server(dbus.service.Object):
         self.ActionInvoked(nid, "default")
 
 
+class MuteServer(Logged):
+    # The answer callbacks are never called.
+    @dbus.service.method(NAME, in_signature="", out_signature="ssss", async_callbacks=("ok", "err"))
+    def GetServerInformation(self, ok, err):
+        self.record(event="unanswered", method="GetServerInformation")
+
+    @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u", async_callbacks=("ok", "err"))
+    def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout, ok, err):
+        self.record(event="unanswered", method="Notify")
+
+
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    server = Server(bus, sys.argv[1])
+    server = (MuteServer if "--mute" in sys.argv[2:] else Server)(bus, sys.argv[1])
     name = dbus.service.BusName(NAME, bus)  # held for the life of the server
     server.record(event="ready")
     GLib.MainLoop().run()
