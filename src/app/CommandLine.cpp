@@ -1,14 +1,11 @@
 #include "app/CommandLine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/device/RegularFile.h"
 
 namespace {
 bool ParseSeconds(const std::string& text, double& out) {
@@ -110,34 +107,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::ReadInputScript(const std::string& path) {
-    auto refuse = [&path](const std::string& why) { return std::runtime_error("--input " + path + ": " + why); };
-    // Not blocking: a pipe with no writer must not hold the start up. What it is is asked of
-    // the open file itself, so it cannot change between the check and the read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw refuse(std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw refuse(std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) throw refuse("not a regular file");
-    if (info.st_size > kMaxInputScriptBytes)
-        throw refuse("larger than " + std::to_string(kMaxInputScriptBytes) + " bytes, too large for a script");
-    std::string text(static_cast<std::size_t>(kMaxInputScriptBytes) + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw refuse(std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    // The file may have grown since it was measured.
-    if (got > static_cast<std::size_t>(kMaxInputScriptBytes))
-        throw refuse("larger than " + std::to_string(kMaxInputScriptBytes) + " bytes, too large for a script");
-    text.resize(got);
-    return text;
+    // A named path of the player's own may well be a link; what it leads to must be a file.
+    auto file = platform::RegularFile::Read(path, kMaxInputScriptBytes, platform::RegularFile::Links::Follow);
+    if (file.Ok()) return std::move(file.bytes);
+    throw std::runtime_error("--input " + path + ": " + (file.reason.empty() ? "no such file" : file.reason));
 }
 
 std::string CommandLine::Usage() {

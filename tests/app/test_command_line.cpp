@@ -105,8 +105,8 @@ TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
     };
     for (const Case& c : {Case{"/dev/zero", "not a regular file"}, Case{folder.string(), "not a regular file"},
                           Case{(folder / "pipe").string(), "not a regular file"},
-                          Case{(folder / "huge.txt").string(), "too large"},
-                          Case{(folder / "missing.txt").string(), "No such file"}}) {
+                          Case{(folder / "huge.txt").string(), "larger than"},
+                          Case{(folder / "missing.txt").string(), "no such file"}}) {
         try {
             CommandLine::ReadInputScript(c.path);
             ADD_FAILURE() << c.path << " was read";

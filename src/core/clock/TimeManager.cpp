@@ -7,6 +7,7 @@
 #include "core/config/GameConfig.h"
 #include "core/prefs/PrefsUtility.h"
 #include "platform/content/ContentRegistry.h"
+#include "platform/content/JsonReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -48,7 +49,11 @@ void TimeManager::SetServiceBaseUrl(std::string url) { _serviceBaseUrl = std::mo
 
 // The moment a time service's reply names, or none with the reason in `failure`.
 static std::optional<platform::DateTime> ReadAnswer(const std::string& body, std::string& failure) {
-    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json reply;
+    if (const std::string refused = platform::JsonReader::Parse(body, reply); !refused.empty()) {
+        failure = "the reply cannot be read (" + refused + "): " + platform::Log::Quote(body);
+        return std::nullopt;
+    }
     const auto member = reply.is_object() ? reply.find("utc_datetime") : reply.end();
     if (!reply.is_object() || member == reply.end() || !member->is_string()) {
         failure = "the reply names no time: " + platform::Log::Quote(body);
