@@ -118,6 +118,37 @@ std::string Quoted(const std::string& text) {
 
 std::string At(glm::ivec2 at) { return std::to_string(at.x) + " " + std::to_string(at.y); }
 
+// xdotool types a letter missing from the keyboard map by binding it to a spare key for the
+// moment of the key press; a game that reads the map a moment later sees nothing there. So every
+// such letter gets a key of its own first, for the rest of the display's life.
+void BindLettersOf(const std::string& text) {
+    Display* d = XDisplay();
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(d, &first, &last);
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        i += length;
+        // Latin-1 letters are their own keysyms; the rest of Unicode is offset.
+        KeySym sym = code <= 0xFF ? code : 0x01000000 + code;
+        if (code < 0x80 || XKeysymToKeycode(d, sym) != 0) continue;
+        KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        int spare = 0;
+        for (int c = last; c >= first && !spare; --c) {
+            bool empty = true;
+            for (int j = 0; j < perCode; ++j) empty &= map[(c - first) * perCode + j] == NoSymbol;
+            if (empty) spare = c;
+        }
+        XFree(map);
+        if (!spare) throw std::runtime_error("no spare key to type U+" + std::to_string(static_cast<unsigned>(code)) + " with");
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(d, spare, 2, both, 1);
+        XSync(d, False);
+    }
+}
+
 }  // namespace
 
 LiveGame::LiveGame(const std::string& name)
@@ -194,14 +225,14 @@ unsigned long LiveGame::FindWindow() const {
 }
 
 void LiveGame::Click(glm::ivec2 at) {
-    Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at) + " click 1");
+    Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at) + " click 1");
 }
 
 void LiveGame::Press(glm::ivec2 at) {
-    Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at) + " mousedown 1");
+    Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at) + " mousedown 1");
 }
 
-void LiveGame::MoveTo(glm::ivec2 at) { Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at)); }
+void LiveGame::MoveTo(glm::ivec2 at) { Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at)); }
 
 void LiveGame::Release() { Xdotool("mouseup 1"); }
 
@@ -216,13 +247,14 @@ void LiveGame::Activate() {
 }
 
 void LiveGame::Type(const std::string& text) {
+    BindLettersOf(text);
     Activate();
     Xdotool("type --delay 40 -- " + Quoted(text));
 }
 
-void LiveGame::Key(const std::string& name) {
+void LiveGame::Key(const std::string& names) {
     Activate();
-    Xdotool("key --delay 40 -- " + Quoted(name));
+    Xdotool("key --delay 40 -- " + names);
 }
 
 void LiveGame::Minimise() {

@@ -46,9 +46,9 @@ public:
     void MoveTo(glm::ivec2 at);
     void Release();
     // Keyboard input to the game's window (made the active window first): UTF-8 text, and keys
-    // by their X names (Return, Escape, BackSpace).
+    // by their X names (Return, Escape, BackSpace), several separated by spaces.
     void Type(const std::string& text);
-    void Key(const std::string& name);
+    void Key(const std::string& names);
 
     // Through the window manager.
     void Minimise();

@@ -53,5 +53,46 @@ TEST_F(LiveInputTest, ARealClickOpensTheUpgradesAndTheWindowManagersCloseEndsThe
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }
 
+// The wardrobe's name field takes the keyboard: UTF-8 text, a backspace that takes off a whole
+// character, Return to store the name, Escape to leave the field as it was.
+TEST_F(LiveInputTest, TheWardrobesNameFieldTakesTypedTextReturnStoresItAndEscapeLeaves) {
+    LiveGame game("wardrobe-name");
+    game.Start();
+    ASSERT_TRUE(WaitForPlay(game)) << game.Output();
+    const platform::Rect field = OverlayRect("Screen/Shop/View/Panel/Name/Field");
+    const platform::Rect save = OverlayRect("Screen/Shop/View/Panel/Name/Save");
+    // The save button's left end, beside its label.
+    const auto saveShown = [&] { return LiveColourNear(ShownAt(game, {save.min.x + 10, save.Center().y}), {51, 178, 89}, 12); };
+    game.Click(InWindow(OverlayRect("Screen/HUD/ShopButton").Center()));
+    // The field's right end, past its left-aligned text.
+    const glm::vec2 blank(field.max.x - 15, field.Center().y);
+    ASSERT_TRUE(LiveGame::WaitFor([&] { return LiveColourNear(ShownAt(game, blank), {255, 255, 255}, 3); }));
+    const std::string generated = game.Stored("UserName").value_or("");
+    ASSERT_EQ(generated.rfind("Player_", 0), 0u) << generated;
+
+    game.Click(InWindow(field.Center()));
+    std::string erase;
+    for (std::size_t i = 0; i < generated.size(); ++i) erase += " BackSpace";
+    game.Key(erase);
+    game.Type("Zo\u00EB");
+    game.Key("BackSpace");
+    game.Type("\u00EB");
+    ASSERT_TRUE(LiveGame::WaitFor(saveShown)) << "the field did not change";
+    game.Key("Return");
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return game.Stored("UserName") == "Zo\u00EB"; })) << game.Stored("UserName").value_or("");
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return !saveShown(); }));
+
+    // Typed and left with Escape: nothing stored, and the field shows the stored name again.
+    game.Click(InWindow(field.Center()));
+    game.Type("Max");
+    ASSERT_TRUE(LiveGame::WaitFor(saveShown));
+    game.Key("Escape");
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return !saveShown(); }));
+    EXPECT_EQ(game.Stored("UserName"), "Zo\u00EB");
+
+    game.Close();
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
 }  // namespace
 }  // namespace pellmora::test

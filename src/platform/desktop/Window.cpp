@@ -16,6 +16,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiInput.h"
 
 namespace platform {
 
@@ -86,6 +89,8 @@ Window::Window(Options options) {
         throw std::runtime_error("no OpenGL 3.3 core context: " + error);
     }
     SDL_SetWindowMinimumSize(_window, 135, 240);
+    // SDL starts with text input on; it is on only while a field is being edited.
+    SDL_StopTextInput();
     _renderer = std::make_unique<Renderer>();
     int dw = 0, dh = 0;
     DrawableSize(dw, dh);
@@ -127,6 +132,16 @@ glm::vec2 Window::ToOverlay(glm::vec2 windowPoint) const {
     const PixelRect r = FitOverlay(dw, dh, Screen::Width(), Screen::Height());
     const glm::vec2 overlay((pixel.x - r.x) * Screen::Width() / r.width, (pixel.y - r.y) * Screen::Height() / r.height);
     return glm::clamp(overlay, glm::vec2(0.0f), glm::vec2(Screen::Width(), Screen::Height()));
+}
+
+glm::vec2 Window::ToWindow(glm::vec2 overlay) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    DrawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0) return {0.0f, 0.0f};
+    const PixelRect r = FitOverlay(dw, dh, Screen::Width(), Screen::Height());
+    const glm::vec2 pixel(r.x + overlay.x * r.width / Screen::Width(), r.y + overlay.y * r.height / Screen::Height());
+    return {pixel.x * ww / dw, (dh - pixel.y) * wh / dh};
 }
 
 bool Window::OnOverlay(glm::vec2 windowPoint) const {
@@ -176,6 +191,40 @@ void Window::PumpEvents(Engine& engine) {
     DrawableSize(dw, dh);
     _renderer->SetTargetSize(dw, dh);
     ApplySwapInterval();
+    FollowTextFocus(engine);
+}
+
+void Window::FollowTextFocus(Engine& engine) {
+    TextInput* field = UiInput::Of(engine).Focused();
+    const bool wanted = field && field->IsActiveAndEnabled();
+    if (wanted && !_typing) {
+        // The input method shows what is being composed beside the field.
+        if (UIRect* rect = field->gameObject().GetComponent<UIRect>()) {
+            const Rect r = rect->ScreenRect();
+            const glm::vec2 a = ToWindow({r.min.x, r.max.y}), b = ToWindow({r.max.x, r.min.y});
+            SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+            SDL_SetTextInputRect(&area);
+        }
+        SDL_StartTextInput();
+    } else if (!wanted && _typing) {
+        SDL_StopTextInput();
+    }
+    _typing = wanted;
+}
+
+void Window::HandleKey(const SDL_Event& event, Engine& engine) {
+    UiInput& ui = UiInput::Of(engine);
+    if (event.type == SDL_TEXTINPUT) {
+        ui.Type(event.text.text);
+        return;
+    }
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE: ui.Backspace(); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: ui.Submit(); break;
+        case SDLK_ESCAPE: ui.Cancel(); break;
+        default: break;
+    }
 }
 
 void Window::Handle(const SDL_Event& event, Engine& engine) {
@@ -201,6 +250,10 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+        case SDL_KEYDOWN:
+            if (_typing) HandleKey(event, engine);
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             input.Move(ToOverlay({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));

@@ -17,7 +17,9 @@ class Engine;
 
 // The desktop window: SDL2 owns it, its events and its OpenGL 3.3 core context. The screen
 // overlay is fitted into it with its aspect kept; pointer positions are turned into overlay
-// pixels before they reach the engine's Input.
+// pixels before they reach the engine's Input. The system's text input (with its input methods)
+// runs only while a text field has the keyboard focus; its text and the editing keys (Return,
+// Escape, Backspace) go to that field.
 class Window {
 public:
     using Options = WindowOptions;
@@ -45,12 +47,17 @@ public:
     // Window coordinates (SDL's, which may differ from pixels on high-DPI screens) to overlay
     // pixels, y up; points on the bars are clamped onto the overlay.
     glm::vec2 ToOverlay(glm::vec2 windowPoint) const;
+    // Overlay pixels (y up) to window coordinates.
+    glm::vec2 ToWindow(glm::vec2 overlay) const;
     // Whether a window point lies on the overlay rather than on a bar beside it.
     bool OnOverlay(glm::vec2 windowPoint) const;
     void DrawableSize(int& width, int& height) const;
 
 private:
     void Handle(const SDL_Event& event, Engine& engine);
+    void HandleKey(const SDL_Event& event, Engine& engine);
+    // Starts or stops the system's text input as a field gains or loses the focus.
+    void FollowTextFocus(Engine& engine);
     void ApplySwapInterval();
     void OpenController(int index);
 
@@ -64,6 +71,7 @@ private:
     int _swapInterval = -1;
     bool _minimised = false;
     bool _mouseDown = false;  // a press reached the game and its release has not
+    bool _typing = false;     // the system's text input is on
     long _finger = -1;  // the finger that acts as the pointer, while one is down
 };
 
