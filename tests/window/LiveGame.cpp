@@ -151,19 +151,27 @@ void BindLettersOf(const std::string& text) {
 
 }  // namespace
 
+// Of this test process, so that test binaries of several checkouts run side by side.
 LiveGame::LiveGame(const std::string& name)
-    : _folder(std::filesystem::path(::testing::TempDir()) / "pellmora-live" / name), _dataDir(_folder / "data") {
+    : _folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-live-" + std::to_string(getpid())) / name),
+      _dataDir(_folder / "data") {
     std::filesystem::remove_all(_folder);
     std::filesystem::create_directories(_dataDir);
 }
 
 LiveGame::~LiveGame() {
-    if (!Running()) return;
-    kill(_pid, SIGTERM);
-    if (WaitForExit(Seconds(30)) == -1 && Running()) {
-        kill(_pid, SIGKILL);
-        waitpid(_pid, nullptr, 0);
+    if (Running()) {
+        kill(_pid, SIGTERM);
+        if (WaitForExit(Seconds(30)) == -1 && Running()) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
     }
+    // Kept for a look when the test failed.
+    std::error_code ignored;
+    if (::testing::Test::HasFailure()) return;
+    std::filesystem::remove_all(_folder, ignored);
+    std::filesystem::remove(_folder.parent_path(), ignored);  // once it is empty
 }
 
 void LiveGame::Start(const std::vector<std::string>& args) {

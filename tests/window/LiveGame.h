@@ -26,7 +26,8 @@ public:
     // A data folder of its own, emptied; the game is not started yet, so a test can prepare the
     // folder first.
     explicit LiveGame(const std::string& name);
-    // A game still running is asked to stop, then killed.
+    // A game still running is asked to stop, then killed. The folder goes too, unless the test
+    // has failed.
     ~LiveGame();
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
