@@ -69,15 +69,24 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds, std::o
 
 // The window's loop: events, a frame, sound, then the picture. With a number of frames each
 // frame is a fixed 1/40 s run at once (for pictures and tests), else frames are measured and
-// paced like the real-time loop.
+// paced like the real-time loop. While the window is out of sight the engine is paused: the
+// loop runs no frame and sleeps on the window's event queue until the window is back.
 int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const CommandLine& cl) {
     using Clock = std::chrono::steady_clock;
     platform::Drawing& drawing = window.GetDrawing();
-    auto last = Clock::now();
+    const auto begin = Clock::now();
+    const auto now = [begin] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+    double last = now();
     while (!gInterrupted && !platform::Application::QuitRequested() &&
            (!cl.seconds || engine.Time().realTimeSinceStart < *cl.seconds)) {
-        auto start = Clock::now();
-        float dt = cl.frames ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
+        if (engine.IsPaused()) {
+            // Woken now and then to notice an interrupt.
+            window.WaitForEvents(engine, 250);
+            last = now();  // the time away is no frame's time
+            continue;
+        }
+        const double start = now();
+        const float dt = cl.frames ? kHeadlessFrame : static_cast<float>(start - last);
         last = start;
         window.PumpEvents(engine);
         engine.Frame(dt);
@@ -91,8 +100,7 @@ int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const Comm
         }
         window.Present();
         if (cl.frames) continue;
-        double used = std::chrono::duration<double>(Clock::now() - start).count();
-        double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), used);
+        const double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), now() - start);
         std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     return 0;

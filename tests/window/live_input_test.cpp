@@ -1,8 +1,14 @@
 // The real executable played through real X input under a window manager, as a person plays it.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <thread>
+
 #include "LiveGame.h"
+#include "LocalHttpServer.h"
 #include "WindowTest.h"
+#include "core/clock/TimeManager.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace pellmora::test {
 namespace {
@@ -10,6 +16,21 @@ namespace {
 bool LiveColourNear(glm::vec3 colour, glm::vec3 expected, float tolerance) {
     return glm::all(glm::lessThanEqual(glm::abs(colour - expected), glm::vec3(tolerance)));
 }
+
+// A web time service on loopback that answers with the real time now.
+struct LiveTimeService {
+    LiveTimeService() {
+        server.Route(TimeManager::kApiPath, [](const ServedRequest&) {
+            const std::time_t now = std::time(nullptr);
+            std::tm utc{};
+            gmtime_r(&now, &utc);
+            char text[64];
+            std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000+00:00", &utc);
+            return HttpReply{200, std::string(R"({"utc_datetime":")") + text + "\"}"};
+        });
+    }
+    LocalHttpServer server;
+};
 
 class LiveInputTest : public AuthoredPlacesTest {
 protected:
@@ -90,6 +111,38 @@ TEST_F(LiveInputTest, TheWardrobesNameFieldTakesTypedTextReturnStoresItAndEscape
     EXPECT_TRUE(LiveGame::WaitFor([&] { return !saveShown(); }));
     EXPECT_EQ(game.Stored("UserName"), "Zo\u00EB");
 
+    game.Close();
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
+// Out of sight the game stands still, as on a phone in the background: no payment, no stored
+// active moment, next to no processor time; back in sight it goes on.
+TEST_F(LiveInputTest, MinimisingPausesTheGameUntilTheWindowIsBack) {
+    LiveTimeService time;
+    LiveGame game("minimise");
+    platform::SqlitePreferenceStore(game.DataDir()).SetInt("GeneratorModel_location1_checkupIsUnlocked", 1);
+    game.Start({"--time-service", time.server.BaseUrl()});
+    const auto money = [&] { return std::stod(game.Stored("Money").value_or("0")); };
+    const auto lastActive = [&] { return game.Stored("LastActiveTime").value_or(""); };
+    ASSERT_TRUE(LiveGame::WaitFor([&] { return money() > 120.0; })) << "no customer paid: " << game.Output();
+    const std::string running = lastActive();
+    ASSERT_TRUE(LiveGame::WaitFor([&] { return lastActive() != running; })) << "the clock does not run";
+
+    game.Minimise();
+    ASSERT_TRUE(LiveGame::WaitFor([&] { return game.Output().find("the game is paused") != std::string::npos; }));
+    const double paidBefore = money(), cpuBefore = game.CpuSeconds();
+    const std::string activeBefore = lastActive();
+    // Three seconds out of sight, in which a running game stores three moments and burns a core.
+    const auto from = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double away = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_EQ(money(), paidBefore);
+    EXPECT_EQ(lastActive(), activeBefore);
+    EXPECT_LT(game.CpuSeconds() - cpuBefore, 0.1 * away);
+
+    game.Restore();
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return game.Output().find("the game goes on") != std::string::npos; }));
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return lastActive() != activeBefore; })) << "the clock stayed stopped";
     game.Close();
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }

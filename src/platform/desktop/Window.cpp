@@ -281,20 +281,16 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!_minimised) engine.SetPaused(true);
-                    _minimised = true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!engine.HasFocus()) engine.SetFocus(true);
                     break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (_minimised) engine.SetPaused(false);
-                    _minimised = false;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (engine.HasFocus()) engine.SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
                 default: break;
             }
+            FollowVisibility(engine);
             break;
         case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -309,8 +305,33 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
     }
 }
 
+void Window::FollowVisibility(Engine& engine) {
+    // SDL's own idea of the window, which every minimise, hide, show and restore event updates,
+    // whichever of them the window manager sends.
+    const bool away = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (away == _paused) return;
+    _paused = away;
+    if (away) {
+        // As a phone sends an application to the background: it loses the focus, then pauses.
+        if (engine.HasFocus()) engine.SetFocus(false);
+        Log::Info("The window is out of sight: the game is paused");
+        engine.SetPaused(true);
+    } else {
+        Log::Info("The window is back: the game goes on");
+        engine.SetPaused(false);
+    }
+}
+
+void Window::WaitForEvents(Engine& engine, int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
+        Handle(event, engine);
+        while (SDL_PollEvent(&event)) Handle(event, engine);
+    }
+}
+
 void Window::Present() {
-    if (_renderer->DrewLastFrame() && !_minimised) SDL_GL_SwapWindow(_window);
+    if (_renderer->DrewLastFrame() && !_paused) SDL_GL_SwapWindow(_window);
 }
 
 }  // namespace platform

@@ -39,6 +39,9 @@ public:
     // Hands every waiting event to the engine (pointer, focus, minimise, controllers) and asks
     // the game to stop when the window is closed. Call once before each frame.
     void PumpEvents(Engine& engine);
+    // While the engine is paused: sleeps until an event comes (or `timeoutMs` passes), then
+    // hands over every waiting event as PumpEvents does.
+    void WaitForEvents(Engine& engine, int timeoutMs);
     // Shows the frame just drawn, if one was drawn.
     void Present();
     // Mouse events to push into the event queue before the given frames.
@@ -55,6 +58,9 @@ public:
 
 private:
     void Handle(const SDL_Event& event, Engine& engine);
+    // Pauses the engine while the window is minimised or hidden, and lets it go on when the
+    // window is back.
+    void FollowVisibility(Engine& engine);
     void HandleKey(const SDL_Event& event, Engine& engine);
     // Starts or stops the system's text input as a field gains or loses the focus.
     void FollowTextFocus(Engine& engine);
@@ -69,7 +75,7 @@ private:
     std::size_t _scriptNext = 0;
     long _frame = 0;
     int _swapInterval = -1;
-    bool _minimised = false;
+    bool _paused = false;  // by this window, for being out of sight
     bool _mouseDown = false;  // a press reached the game and its release has not
     bool _typing = false;     // the system's text input is on
     long _finger = -1;  // the finger that acts as the pointer, while one is down
