@@ -147,5 +147,30 @@ TEST_F(LiveInputTest, MinimisingPausesTheGameUntilTheWindowIsBack) {
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }
 
+// With the energy saver on, every second frame is drawn and only drawn frames are put on screen,
+// at the game's own 60 frames a second.
+TEST_F(LiveInputTest, TheEnergySaverShowsOnlyTheFramesItDraws) {
+    LiveGame game("energy-saver");
+    platform::SqlitePreferenceStore(game.DataDir()).SetInt("EnergySaver", 1);
+    game.Start();
+    ASSERT_TRUE(WaitForPlay(game)) << game.Output();
+    // Long enough for the frames of the boot, drawn before the setting is read, to be few.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    game.Close();
+    ASSERT_EQ(game.WaitForExit(), 0) << game.Output();
+    const std::string output = game.Output();
+    long frames = 0, drawn = 0, shown = 0;
+    double seconds = 0.0;
+    const std::size_t at = output.find("Window: ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "Window: %ld frames in %lf s, %ld drawn, %ld shown", &frames, &seconds,
+                          &drawn, &shown),
+              4)
+        << output;
+    EXPECT_EQ(shown, drawn);
+    EXPECT_LT(drawn, frames * 0.7) << frames << " frames";
+    EXPECT_LT(frames / seconds, 60 * 1.05);
+}
+
 }  // namespace
 }  // namespace pellmora::test

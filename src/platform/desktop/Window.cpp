@@ -106,6 +106,15 @@ Window::Window(Options options) {
 }
 
 Window::~Window() {
+    // How the frames went, for whoever looks into the energy saver or the pause.
+    if (_frame > 0) {
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "Window: " << _frame << " frames in " << (SDL_GetTicks64() - _firstFrameTicks) / 1000.0 << " s, "
+             << _renderer->FramesDrawn() << " drawn, " << _shown << " shown";
+        Log::Info(line.str());
+    }
     Haptics::SetDevice(nullptr);
     for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
     _renderer.reset();
@@ -162,7 +171,7 @@ void Window::ApplySwapInterval() {
 }
 
 void Window::PumpEvents(Engine& engine) {
-    ++_frame;
+    if (++_frame == 1) _firstFrameTicks = SDL_GetTicks64();
     while (_scriptNext < _script.size() && _script[_scriptNext].frame <= _frame) {
         const ScriptedEvent& s = _script[_scriptNext++];
         SDL_Event e{};
@@ -331,7 +340,11 @@ void Window::WaitForEvents(Engine& engine, int timeoutMs) {
 }
 
 void Window::Present() {
-    if (_renderer->DrewLastFrame() && !_paused) SDL_GL_SwapWindow(_window);
+    // A frame that was not drawn is not shown: its swap would put the frame before on screen
+    // again and, with a vertical sync, hold the loop to the display's rate.
+    if (!_renderer->DrewLastFrame() || _paused) return;
+    SDL_GL_SwapWindow(_window);
+    ++_shown;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ private:
     std::vector<ScriptedEvent> _script;
     std::size_t _scriptNext = 0;
     long _frame = 0;
+    long _shown = 0;  // frames put on screen
+    std::uint64_t _firstFrameTicks = 0;
     int _swapInterval = -1;
     bool _paused = false;  // by this window, for being out of sight
     bool _mouseDown = false;  // a press reached the game and its release has not
