@@ -193,6 +193,11 @@ TEST_F(LiveInputTest, TheStoreOpensAtItsFirstOfferWithUnaffordableOffersGreyed) 
     });
     const glm::vec3 gift = ShownAt(game, buyButton("Gift")), box = ShownAt(game, buyButton("NormalBox"));
     EXPECT_TRUE(shown) << "gift " << gift.r << "," << gift.g << "," << gift.b << "; box " << box.r << "," << box.g << "," << box.b;
+
+    // A drag up the list brings the later offers up: the box's button rises to where the gift's was.
+    const glm::vec2 giftAt = buyButton("Gift"), boxAt = buyButton("NormalBox");
+    game.Drag(InWindow(boxAt - glm::vec2(300, 0)), InWindow(giftAt - glm::vec2(300, 0)));
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return LiveColourNear(ShownAt(game, giftAt), {51, 178, 89}, 12); }));
     game.Close();
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }
