@@ -118,21 +118,60 @@ std::string Quoted(const std::string& text) {
 
 std::string At(glm::ivec2 at) { return std::to_string(at.x) + " " + std::to_string(at.y); }
 
+// xdotool types a letter missing from the keyboard map by binding it to a spare key for the
+// moment of the key press; a game that reads the map a moment later sees nothing there. So every
+// such letter gets a key of its own first, for the rest of the display's life.
+void BindLettersOf(const std::string& text) {
+    Display* d = XDisplay();
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(d, &first, &last);
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        i += length;
+        // Latin-1 letters are their own keysyms; the rest of Unicode is offset.
+        KeySym sym = code <= 0xFF ? code : 0x01000000 + code;
+        if (code < 0x80 || XKeysymToKeycode(d, sym) != 0) continue;
+        KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        int spare = 0;
+        for (int c = last; c >= first && !spare; --c) {
+            bool empty = true;
+            for (int j = 0; j < perCode; ++j) empty &= map[(c - first) * perCode + j] == NoSymbol;
+            if (empty) spare = c;
+        }
+        XFree(map);
+        if (!spare) throw std::runtime_error("no spare key to type U+" + std::to_string(static_cast<unsigned>(code)) + " with");
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(d, spare, 2, both, 1);
+        XSync(d, False);
+    }
+}
+
 }  // namespace
 
+// Of this test process, so that test binaries of several checkouts run side by side.
 LiveGame::LiveGame(const std::string& name)
-    : _folder(std::filesystem::path(::testing::TempDir()) / "pellmora-live" / name), _dataDir(_folder / "data") {
+    : _folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-live-" + std::to_string(getpid())) / name),
+      _dataDir(_folder / "data") {
     std::filesystem::remove_all(_folder);
     std::filesystem::create_directories(_dataDir);
 }
 
 LiveGame::~LiveGame() {
-    if (!Running()) return;
-    kill(_pid, SIGTERM);
-    if (WaitForExit(Seconds(30)) == -1 && Running()) {
-        kill(_pid, SIGKILL);
-        waitpid(_pid, nullptr, 0);
+    if (Running()) {
+        kill(_pid, SIGTERM);
+        if (WaitForExit(Seconds(30)) == -1 && Running()) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
     }
+    // Kept for a look when the test failed.
+    std::error_code ignored;
+    if (::testing::Test::HasFailure()) return;
+    std::filesystem::remove_all(_folder, ignored);
+    std::filesystem::remove(_folder.parent_path(), ignored);  // once it is empty
 }
 
 void LiveGame::Start(const std::vector<std::string>& args) {
@@ -194,16 +233,28 @@ unsigned long LiveGame::FindWindow() const {
 }
 
 void LiveGame::Click(glm::ivec2 at) {
-    Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at) + " click 1");
+    Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at) + " click 1");
 }
 
 void LiveGame::Press(glm::ivec2 at) {
-    Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at) + " mousedown 1");
+    Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at) + " mousedown 1");
 }
 
-void LiveGame::MoveTo(glm::ivec2 at) { Xdotool("mousemove --sync --window " + std::to_string(_window) + " " + At(at)); }
+void LiveGame::MoveTo(glm::ivec2 at) { Xdotool("mousemove --window " + std::to_string(_window) + " " + At(at)); }
 
 void LiveGame::Release() { Xdotool("mouseup 1"); }
+
+void LiveGame::Drag(glm::ivec2 from, glm::ivec2 to, int steps, double seconds) {
+    // One xdotool run, so the steps keep their spacing however long a process takes to start.
+    const std::string window = std::to_string(_window);
+    const std::string pause = " sleep " + std::to_string(seconds / (steps + 1));
+    std::string command = "mousemove --window " + window + " " + At(from) + " mousedown 1";
+    for (int i = 1; i <= steps; ++i) {
+        const glm::ivec2 at = from + (to - from) * i / steps;
+        command += pause + " mousemove --window " + window + " " + At(at);
+    }
+    Xdotool(command + pause + " mouseup 1");
+}
 
 void LiveGame::Activate() {
     const auto active = [this] {
@@ -216,13 +267,14 @@ void LiveGame::Activate() {
 }
 
 void LiveGame::Type(const std::string& text) {
+    BindLettersOf(text);
     Activate();
     Xdotool("type --delay 40 -- " + Quoted(text));
 }
 
-void LiveGame::Key(const std::string& name) {
+void LiveGame::Key(const std::string& names) {
     Activate();
-    Xdotool("key --delay 40 -- " + Quoted(name));
+    Xdotool("key --delay 40 -- " + names);
 }
 
 void LiveGame::Minimise() {

@@ -26,7 +26,8 @@ public:
     // A data folder of its own, emptied; the game is not started yet, so a test can prepare the
     // folder first.
     explicit LiveGame(const std::string& name);
-    // A game still running is asked to stop, then killed.
+    // A game still running is asked to stop, then killed. The folder goes too, unless the test
+    // has failed.
     ~LiveGame();
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
@@ -45,10 +46,12 @@ public:
     void Press(glm::ivec2 at);
     void MoveTo(glm::ivec2 at);
     void Release();
+    // Press, a move in `steps` steps spread over about `seconds`, release: a hand's drag.
+    void Drag(glm::ivec2 from, glm::ivec2 to, int steps = 10, double seconds = 0.5);
     // Keyboard input to the game's window (made the active window first): UTF-8 text, and keys
-    // by their X names (Return, Escape, BackSpace).
+    // by their X names (Return, Escape, BackSpace), several separated by spaces.
     void Type(const std::string& text);
-    void Key(const std::string& name);
+    void Key(const std::string& names);
 
     // Through the window manager.
     void Minimise();

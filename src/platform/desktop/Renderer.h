@@ -56,9 +56,13 @@ public:
     void SetTargetSize(int width, int height);
     PixelRect OverlayRect() const { return FitOverlay(_targetWidth, _targetHeight, OverlayWidth(), OverlayHeight()); }
 
+    // Each engine frame starts undrawn; Draw runs only on the frames the display settings draw.
+    void BeforeFrame(Engine& engine) override;
     void Draw(Engine& engine) override;
     void DrawFrame(Engine& engine) override;
     bool DrewLastFrame() const override { return _drewLastFrame; }
+    // Frames drawn so far, by Draw or DrawFrame.
+    std::int64_t FramesDrawn() const { return _frameNumber; }
     const FrameStats& Stats() const { return _stats; }
 
     Pixels ReadFramebuffer() const override;
@@ -82,6 +86,7 @@ private:
         int order;
         Component* element;
         PixelRect clip;  // in overlay pixels; width < 0: no clip
+        bool greyed;     // on a switched-off button
     };
 
     static int OverlayWidth();
@@ -92,7 +97,7 @@ private:
     void DrawWorld(const Camera& camera, GameObject* only, float aspect);
     void CollectWorld(GameObject& object, bool screen, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
     void DrawOverlay(Engine& engine);
-    void CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order);
+    void CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
     void DrawLabel(Label& label);
     void DrawParticles(ParticleBurst& burst);
@@ -119,7 +124,7 @@ private:
         int viewProjection, light;
     } _meshUniforms{};
     struct {
-        int overlay, texture, colour, fill, amount, origin, clockwise;
+        int overlay, texture, colour, fill, amount, origin, clockwise, grey;
     } _uiUniforms{};
     unsigned _quadVao = 0, _quadVbo = 0;
     unsigned _instanceVbo = 0;  // the instances of the shape being drawn

@@ -109,9 +109,10 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     auto* shown = Box("Text", {0, 0}, {380, 60}, field)->AddComponent<Label>();
     input->textComponent = shown;
     input->characterLimit = 5;
-    std::vector<std::string> changes, ends;
+    std::vector<std::string> changes, ends, submits;
     input->onValueChanged.Add([&](const std::string& t) { changes.push_back(t); });
     input->onEndEdit.Add([&](const std::string& t) { ends.push_back(t); });
+    input->onSubmit.Add([&](const std::string& t) { submits.push_back(t); });
     UiInput& ui = UiInput::Of(*engine);
 
     // Typed keys reach only a focused field.
@@ -137,11 +138,28 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     Frames(1);
     EXPECT_FALSE(input->IsFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"Zo"}));
+    EXPECT_EQ(submits, (std::vector<std::string>{"Zo"}));
 
-    // A press elsewhere ends the edit as well; setting the text follows the same rules.
+    // A press elsewhere ends the edit as well, without submitting.
     InputScript::Tap(*engine, Screen({0, 0}));
+    ui.Type("e");
+    Frames(1);
     InputScript::Tap(*engine, Screen({0, 600}));
-    EXPECT_EQ(ends, (std::vector<std::string>{"Zo", "Zo"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Zo", "Zoe"}));
+    EXPECT_EQ(submits.size(), 1u);
+
+    // Cancelling puts back the text the edit started with.
+    InputScript::Tap(*engine, Screen({0, 0}));
+    ui.Backspace();
+    ui.Type("Ã«");
+    ui.Cancel();
+    Frames(1);
+    EXPECT_FALSE(input->IsFocused());
+    EXPECT_EQ(input->Text(), "Zoe");
+    EXPECT_EQ(ends.back(), "Zoe");
+    EXPECT_EQ(submits.size(), 1u);
+
+    // Setting the text follows the rules of typing.
     input->SetText("Lorenzo");
     EXPECT_EQ(input->Text(), "Loren");
 }
@@ -187,6 +205,40 @@ TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -700})), nullptr);
     item->GetComponent<UIRect>()->SetAnchoredPosition({0, 400});
     EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -100})), item->GetComponent<Image>());
+}
+
+TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {
+    // A 400 px window onto 1400 px of content hanging from the window's top, authored without a
+    // position: its top sits at the window's centre, the upper half of the window empty.
+    GameObject* window = Box("Window", {0, 0}, {600, 400});
+    window->SetActive(false);
+    auto* scroll = window->AddComponent<ScrollView>();
+    GameObject* list = Rect("List", {0, 0}, {600, 1400}, window);
+    auto* content = list->GetComponent<UIRect>();
+    content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1.0f};
+    content->ScreenRect();
+    list->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    scroll->content = content;
+
+    // Shown: at the top.
+    window->SetActive(true);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+
+    // Scrolled to the end, then the list gets shorter: its end comes down to the window's bottom.
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    content->SetSize({600, 1000});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 600.0f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+
+    // The window grows past the list: the list, which hangs from its top, goes to the top.
+    window->GetComponent<UIRect>()->SetSize({600, 1200});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
+    content->SetAnchoredPosition({0, -100});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
 }
 
 TEST_F(ElementTest, ParticlesLiveForTheirLifetime) {
