@@ -18,6 +18,7 @@
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/NavTileBuilder.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/content/ContentRegistry.h"
 
@@ -125,10 +126,33 @@ void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
                std::to_string(settings.maxTiles) + ")");
 }
 
-// Items of one rarity look alike on their cards but for the picture.
+// Whether a mesh is one of the heads the assistants' looks draw (the boot scene's look pools).
+bool IsAssistantHead(const platform::Mesh& mesh, ContentReader& r) {
+    const auto* skins = r.Library().Asset<CharacterSkinConfig>("config/skins");
+    for (const CharacterTypePool& pool : skins->characterPool) {
+        if (pool.characterPoolType != "Assistant") continue;
+        for (const auto* looks : {&pool.maleHeadMeshes, &pool.femaleHeadMeshes})
+            for (const MeshProbability& look : *looks)
+                if (look.mesh && look.mesh->shape == mesh.shape && look.mesh->size == mesh.size &&
+                    look.mesh->colour == mesh.colour)
+                    return true;
+    }
+    return false;
+}
+
 void CheckItem(const PlayerShopModel& item, ContentReader& r) {
-    auto step = r.Enter("itemSprite");
-    if (!item.itemSprite || item.itemSprite->file.empty()) r.Fail("a wardrobe item needs a picture");
+    {
+        // Items of one rarity look alike on their cards but for the picture.
+        auto step = r.Enter("itemSprite");
+        if (!item.itemSprite || item.itemSprite->file.empty()) r.Fail("a wardrobe item needs a picture");
+    }
+    // The player character's head is whatever its head item draws: a hat alone would float over
+    // no face.
+    if (item.itemType != ItemType::Head) return;
+    auto step = r.Enter("itemMesh");
+    if (!item.itemMesh || !IsAssistantHead(*item.itemMesh, r))
+        r.Fail("a head item is worn in place of the head: its mesh needs to be an assistant's head, with the item as "
+               "its parts");
 }
 
 // A sprite without a file is drawn as a rectangle of its colour; one whose file cannot be read
