@@ -10,6 +10,7 @@
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
 #include "core/config/PlayerShopModel.h"
+#include "core/config/PrestigeUpgrades.h"
 #include "gameplay/characters/Assistant.h"
 #include "gameplay/characters/Customer.h"
 #include "gameplay/level/PoolManager.h"
@@ -26,7 +27,15 @@ namespace {
 
 using platform::ContentReader;
 
+// Rooms, locations and upgrades are told apart on their cards, badges and bubbles by their
+// pictures; a sprite without a file would be a plain square of its colour there.
+void NeedPicture(const platform::Sprite* sprite, const char* field, const std::string& what, ContentReader& r) {
+    auto step = r.Enter(field);
+    if (!sprite || sprite->file.empty()) r.Fail(what + " needs a picture");
+}
+
 void CheckRoom(const GeneratorModel& room, ContentReader& r) {
+    NeedPicture(room.generatorIcon, "generatorIcon", "a room", r);
     auto step = r.Enter("checkpointLevels");
     // The level maths walks the checkpoints and divides by their laps.
     if (room.checkpointLevels.empty()) r.Fail("a room needs at least one checkpoint");
@@ -38,6 +47,7 @@ void CheckRoom(const GeneratorModel& room, ContentReader& r) {
 }
 
 void CheckLocation(const LevelConfig& location, ContentReader& r) {
+    NeedPicture(location.icon, "icon", "a location", r);
     {
         auto step = r.Enter("levelTemplate");
         if (!location.levelTemplate.Valid()) r.Fail("a location needs a template");
@@ -52,6 +62,14 @@ void CheckLocation(const LevelConfig& location, ContentReader& r) {
     }
     auto step = r.Enter("initialAssistantsCount");
     if (location.initialAssistantsCount < 1) r.Fail("a location needs at least one assistant");
+}
+
+void CheckUpgrades(const PrestigeUpgrades& upgrades, ContentReader& r) {
+    auto step = r.Enter("upgrades");
+    for (std::size_t i = 0; i < upgrades.upgrades.size(); ++i) {
+        auto at = r.Enter(i);
+        NeedPicture(upgrades.upgrades[i].upgradeIcon, "upgradeIcon", "an upgrade", r);
+    }
 }
 
 void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
@@ -171,6 +189,7 @@ void ContentRules::Register() {
         using platform::ContentRegistry;
         ContentRegistry::RegisterCheck<GeneratorModel>(CheckRoom);
         ContentRegistry::RegisterCheck<LevelConfig>(CheckLocation);
+        ContentRegistry::RegisterCheck<PrestigeUpgrades>(CheckUpgrades);
         ContentRegistry::RegisterCheck<CharacterSkinConfig>(CheckLooks);
         ContentRegistry::RegisterCheck<PoolManager>(CheckFactory);
         ContentRegistry::RegisterCheck<GameConfig>(CheckGame);
