@@ -10,6 +10,7 @@
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
 #include "core/config/PlayerShopModel.h"
+#include "core/config/PrestigeUpgrades.h"
 #include "gameplay/characters/Assistant.h"
 #include "gameplay/characters/Customer.h"
 #include "gameplay/level/PoolManager.h"
@@ -18,6 +19,7 @@
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/NavTileBuilder.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/content/ContentRegistry.h"
 
@@ -25,7 +27,15 @@ namespace {
 
 using platform::ContentReader;
 
+// Rooms, locations and upgrades are told apart on their cards, badges and bubbles by their
+// pictures; a sprite without a file would be a plain square of its colour there.
+void NeedPicture(const platform::Sprite* sprite, const char* field, const std::string& what, ContentReader& r) {
+    auto step = r.Enter(field);
+    if (!sprite || sprite->file.empty()) r.Fail(what + " needs a picture");
+}
+
 void CheckRoom(const GeneratorModel& room, ContentReader& r) {
+    NeedPicture(room.generatorIcon, "generatorIcon", "a room", r);
     auto step = r.Enter("checkpointLevels");
     // The level maths walks the checkpoints and divides by their laps.
     if (room.checkpointLevels.empty()) r.Fail("a room needs at least one checkpoint");
@@ -37,6 +47,7 @@ void CheckRoom(const GeneratorModel& room, ContentReader& r) {
 }
 
 void CheckLocation(const LevelConfig& location, ContentReader& r) {
+    NeedPicture(location.icon, "icon", "a location", r);
     {
         auto step = r.Enter("levelTemplate");
         if (!location.levelTemplate.Valid()) r.Fail("a location needs a template");
@@ -51,6 +62,14 @@ void CheckLocation(const LevelConfig& location, ContentReader& r) {
     }
     auto step = r.Enter("initialAssistantsCount");
     if (location.initialAssistantsCount < 1) r.Fail("a location needs at least one assistant");
+}
+
+void CheckUpgrades(const PrestigeUpgrades& upgrades, ContentReader& r) {
+    auto step = r.Enter("upgrades");
+    for (std::size_t i = 0; i < upgrades.upgrades.size(); ++i) {
+        auto at = r.Enter(i);
+        NeedPicture(upgrades.upgrades[i].upgradeIcon, "upgradeIcon", "an upgrade", r);
+    }
 }
 
 void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
@@ -125,10 +144,33 @@ void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
                std::to_string(settings.maxTiles) + ")");
 }
 
-// Items of one rarity look alike on their cards but for the picture.
+// Whether a mesh is one of the heads the assistants' looks draw (the boot scene's look pools).
+bool IsAssistantHead(const platform::Mesh& mesh, ContentReader& r) {
+    const auto* skins = r.Library().Asset<CharacterSkinConfig>("config/skins");
+    for (const CharacterTypePool& pool : skins->characterPool) {
+        if (pool.characterPoolType != "Assistant") continue;
+        for (const auto* looks : {&pool.maleHeadMeshes, &pool.femaleHeadMeshes})
+            for (const MeshProbability& look : *looks)
+                if (look.mesh && look.mesh->shape == mesh.shape && look.mesh->size == mesh.size &&
+                    look.mesh->colour == mesh.colour)
+                    return true;
+    }
+    return false;
+}
+
 void CheckItem(const PlayerShopModel& item, ContentReader& r) {
-    auto step = r.Enter("itemSprite");
-    if (!item.itemSprite || item.itemSprite->file.empty()) r.Fail("a wardrobe item needs a picture");
+    {
+        // Items of one rarity look alike on their cards but for the picture.
+        auto step = r.Enter("itemSprite");
+        if (!item.itemSprite || item.itemSprite->file.empty()) r.Fail("a wardrobe item needs a picture");
+    }
+    // The player character's head is whatever its head item draws: a hat alone would float over
+    // no face.
+    if (item.itemType != ItemType::Head) return;
+    auto step = r.Enter("itemMesh");
+    if (!item.itemMesh || !IsAssistantHead(*item.itemMesh, r))
+        r.Fail("a head item is worn in place of the head: its mesh needs to be an assistant's head, with the item as "
+               "its parts");
 }
 
 // A sprite without a file is drawn as a rectangle of its colour; one whose file cannot be read
@@ -147,6 +189,7 @@ void ContentRules::Register() {
         using platform::ContentRegistry;
         ContentRegistry::RegisterCheck<GeneratorModel>(CheckRoom);
         ContentRegistry::RegisterCheck<LevelConfig>(CheckLocation);
+        ContentRegistry::RegisterCheck<PrestigeUpgrades>(CheckUpgrades);
         ContentRegistry::RegisterCheck<CharacterSkinConfig>(CheckLooks);
         ContentRegistry::RegisterCheck<PoolManager>(CheckFactory);
         ContentRegistry::RegisterCheck<GameConfig>(CheckGame);

@@ -71,6 +71,20 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
          "a walkable floor this wide spans more tiles than the navigation mesh holds (1024)"},
         {"an item without a picture", "shop/items/misc_wand.json", [](json& d) { d.erase("itemSprite"); },
          "shop/items/misc_wand.json: field \"itemSprite\": a wardrobe item needs a picture"},
+        {"a room without a picture", "sprites/rooms/location1_dental.json", [](json& d) { d.erase("file"); },
+         "rooms/location1/dental.json: field \"generatorIcon\": a room needs a picture"},
+        {"a location without a picture", "locations/location3.json", [](json& d) { d.erase("icon"); },
+         "locations/location3.json: field \"icon\": a location needs a picture"},
+        {"an upgrade without a picture", "upgrades/location2.json", [](json& d) { d["upgrades"][4]["upgradeIcon"] = nullptr; },
+         "upgrades/location2.json: field \"upgrades[4].upgradeIcon\": an upgrade needs a picture"},
+        {"a cap that is only a cap", "shop/meshes/head_cap.json",
+         [](json& d) {
+             d["shape"] = "cylinder";
+             d["size"] = {1.9, 0.5, 1.9};
+             d.erase("parts");
+         },
+         "shop/items/head_cap.json: field \"itemMesh\": a head item is worn in place of the head: its mesh needs to be an "
+         "assistant's head, with the item as its parts"},
         {"a picture that is not one", "sprites/items/misc_wand.json", [](json& d) { d["file"] = "sprites/items/misc_wand.json"; },
          "sprites/items/misc_wand.json: field \"file\": the picture sprites/items/misc_wand.json cannot be drawn: it is not a "
          "PNG picture"},

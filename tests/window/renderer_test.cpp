@@ -210,6 +210,35 @@ TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
     EXPECT_TRUE(Near(At(p, atB), sky, 4));
 }
 
+// A head with its hat as a part: both drawn, in the world and alone, the part's offset scaled
+// with the holder as the head is.
+TEST_F(RendererTest, AMeshsPartsAreDrawnWithItWhereItsHolderPlacesThem) {
+    platform::GameObject* eye = engine->CreateObject("Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<platform::Camera>()->isMain = true;
+    platform::Mesh head{"head", "sphere", {0.9f, 0.2f, 0.2f, 1}, {4, 4, 4}};
+    head.parts.push_back({"box", {0.2f, 0.3f, 0.9f, 1}, {4, 2, 4}, {0, 4, 0}});
+    platform::GameObject* figure = engine->CreateObject("Figure");
+    figure->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    figure->AddComponent<platform::MeshHolder>()->mesh = &head;
+    const platform::Camera& camera = *platform::Camera::Main();
+    const glm::vec2 headAt(camera.WorldToScreenPoint({0, 0, 0})), hatAt(camera.WorldToScreenPoint({0, 2, 0}));
+    const glm::vec2 farAbove(camera.WorldToScreenPoint({0, 3.5f, 0}));
+    auto red = [](glm::vec3 c) { return c.r > c.b + 60; };
+    auto blue = [](glm::vec3 c) { return c.b > c.r + 60; };
+
+    const platform::Pixels world = Draw();
+    EXPECT_TRUE(red(At(world, headAt)));
+    EXPECT_TRUE(blue(At(world, hatAt)));
+    EXPECT_TRUE(Near(At(world, farAbove), At(world, {20, 20}), 4)) << "the offset was not scaled by the holder";
+
+    // Alone, at the overlay's size, the picture's rows run from the top.
+    const platform::Pixels alone = renderer().RenderAlone(camera, *figure, 1080, 1920);
+    auto pixel = [&alone](glm::vec2 at) { return glm::vec3(alone.At(int(at.x), 1919 - int(at.y))); };
+    EXPECT_TRUE(red(pixel(headAt)));
+    EXPECT_TRUE(blue(pixel(hatAt)));
+}
+
 TEST_F(RendererTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {
     platform::GameObject* eye = engine->CreateObject("Camera");
     eye->transform().SetPosition({0, 0, -10});

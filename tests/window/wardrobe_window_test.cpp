@@ -26,6 +26,8 @@ class WardrobeWindow : public WindowScenario {};
 bool WardrobeInk(glm::vec3 c) { return glm::min(c.r, glm::min(c.g, c.b)) < 200.0f; }
 // The worn scrubs' blue, lit or in shade.
 bool WardrobeScrubs(glm::vec3 c) { return c.b > c.r + 40.0f && c.b > 90.0f; }
+// A face under the cap: warm skin, lit or in shade.
+bool WardrobeSkin(glm::vec3 c) { return c.r > 110.0f && c.r > c.g + 12.0f && c.g > c.b + 12.0f; }
 
 TEST_F(WardrobeWindow, TheCardsShowTheItemsPicturesAndThePreviewWearsWhatIsWorn) {
     Boot();
@@ -44,6 +46,8 @@ TEST_F(WardrobeWindow, TheCardsShowTheItemsPicturesAndThePreviewWearsWhatIsWorn)
     auto& preview = *shop->previewPicture->gameObject().GetComponent<platform::UIRect>();
     const int scrubs = CountIn(before, preview, WardrobeScrubs);
     EXPECT_GT(scrubs, 1500) << "the preview character is not drawn";
+    const int skin = CountIn(before, preview, WardrobeSkin);
+    EXPECT_GT(skin, 400) << "the preview character has no head under its cap";
 
     int cards = 0;
     for (auto& card : shop->shopItemCards) {

@@ -305,17 +305,17 @@ void Renderer::DrawFrame(Engine& engine) {
 
 // A mesh under a screen element (a Canvas) belongs to that screen, which shows it in a picture
 // of its own (ObjectSnapshot); the world pass leaves it out.
-void Renderer::CollectWorld(GameObject& object, bool screen, std::vector<std::pair<const Mesh*, glm::mat4>>& out) {
+void Renderer::CollectWorld(GameObject& object, bool screen, std::vector<MeshPiece>& out) {
     if (!object.ActiveInHierarchy()) return;
     if (!screen && object.GetComponent<Canvas>()) return;
     for (const auto& c : object.Components())
         if (auto* holder = dynamic_cast<MeshHolder*>(c.get()); holder && holder->mesh && holder->enabled())
-            out.emplace_back(holder->mesh, object.transform().LocalToWorld() * glm::scale(glm::mat4(1.0f), holder->mesh->size));
+            holder->mesh->Pieces(object.transform().LocalToWorld(), out);
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), screen, out);
 }
 
 void Renderer::DrawWorld(const Camera& camera, GameObject* only, float aspect) {
-    std::vector<std::pair<const Mesh*, glm::mat4>> meshes;
+    std::vector<MeshPiece> meshes;
     if (only) {
         CollectWorld(*only, true, meshes);
     } else if (Engine* engine = camera.gameObject().GetEngine()) {
@@ -332,24 +332,24 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float aspect) {
     glUniform3fv(_meshUniforms.light, 1, glm::value_ptr(light));
     // Opaque meshes first; then the see-through ones (door glass, the cover of a locked room)
     // from the farthest to the nearest, blended over them without hiding each other.
-    std::stable_partition(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a >= 1.0f; });
-    const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m.first->colour.a < 1.0f; });
+    std::stable_partition(meshes.begin(), meshes.end(), [](const MeshPiece& m) { return m.colour.a >= 1.0f; });
+    const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const MeshPiece& m) { return m.colour.a < 1.0f; });
     const glm::vec3 eye = camera.transform().Position();
-    auto distance = [&eye](const auto& m) { return glm::distance(glm::vec3(m.second[3]), eye); };
+    auto distance = [&eye](const MeshPiece& m) { return glm::distance(glm::vec3(m.model[3]), eye); };
     // Opaque ones by shape, one draw call each, near to far within a shape so that the depth
     // test spares the rasteriser the hidden parts.
-    std::sort(meshes.begin(), firstClear, [&](const auto& a, const auto& b) {
-        if (a.first->shape != b.first->shape) return a.first->shape < b.first->shape;
+    std::sort(meshes.begin(), firstClear, [&](const MeshPiece& a, const MeshPiece& b) {
+        if (*a.shape != *b.shape) return *a.shape < *b.shape;
         return distance(a) < distance(b);
     });
-    std::sort(firstClear, meshes.end(), [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
+    std::sort(firstClear, meshes.end(), [&](const MeshPiece& a, const MeshPiece& b) { return distance(a) > distance(b); });
 
     std::vector<MeshInstance> instances;
     auto drawRun = [&](auto from, auto to) {
         instances.clear();
         for (auto it = from; it != to; ++it)
-            instances.push_back({it->second, glm::transpose(glm::inverse(glm::mat3(it->second))), it->first->colour});
-        const GpuMesh& gpu = ShapeMesh(from->first->shape);
+            instances.push_back({it->model, glm::transpose(glm::inverse(glm::mat3(it->model))), it->colour});
+        const GpuMesh& gpu = ShapeMesh(*from->shape);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
                      GL_STREAM_DRAW);
@@ -358,7 +358,7 @@ void Renderer::DrawWorld(const Camera& camera, GameObject* only, float aspect) {
         _stats.meshes += static_cast<int>(instances.size());
     };
     for (auto it = meshes.begin(); it != firstClear;) {
-        auto end = std::find_if(it, firstClear, [&](const auto& m) { return m.first->shape != it->first->shape; });
+        auto end = std::find_if(it, firstClear, [&](const MeshPiece& m) { return *m.shape != *it->shape; });
         drawRun(it, end);
         it = end;
     }

@@ -20,7 +20,7 @@ class Camera;
 class Image;
 class Label;
 class ParticleBurst;
-struct Mesh;
+struct MeshPiece;
 struct Sprite;
 
 // A rectangle of pixels of a render target, origin at the bottom left.
@@ -95,7 +95,7 @@ private:
     // Every mesh in the camera's world but those under screen elements, or only those under
     // `only`, for a target of the given shape (width / height).
     void DrawWorld(const Camera& camera, GameObject* only, float aspect);
-    void CollectWorld(GameObject& object, bool screen, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
+    void CollectWorld(GameObject& object, bool screen, std::vector<MeshPiece>& out);
     void DrawOverlay(Engine& engine);
     void CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
