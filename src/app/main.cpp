@@ -69,15 +69,25 @@ void RunHeadless(platform::Engine& engine, std::optional<double> seconds, std::o
 
 // The window's loop: events, a frame, sound, then the picture. With a number of frames each
 // frame is a fixed 1/40 s run at once (for pictures and tests), else frames are measured and
-// paced like the real-time loop.
+// paced on the target frame rate. While the window is out of sight the engine is paused: the
+// loop runs no frame and sleeps on the window's event queue until the window is back.
 int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const CommandLine& cl) {
     using Clock = std::chrono::steady_clock;
     platform::Drawing& drawing = window.GetDrawing();
-    auto last = Clock::now();
+    platform::RealTimePacer pacer;
+    const auto begin = Clock::now();
+    const auto now = [begin] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+    double last = now();
     while (!gInterrupted && !platform::Application::QuitRequested() &&
            (!cl.seconds || engine.Time().realTimeSinceStart < *cl.seconds)) {
-        auto start = Clock::now();
-        float dt = cl.frames ? kHeadlessFrame : std::chrono::duration<float>(start - last).count();
+        if (engine.IsPaused()) {
+            // Woken now and then to notice an interrupt.
+            window.WaitForEvents(engine, 250);
+            last = now();  // the time away is no frame's time
+            continue;
+        }
+        const double start = now();
+        const float dt = cl.frames ? kHeadlessFrame : static_cast<float>(start - last);
         last = start;
         window.PumpEvents(engine);
         engine.Frame(dt);
@@ -91,9 +101,8 @@ int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const Comm
         }
         window.Present();
         if (cl.frames) continue;
-        double used = std::chrono::duration<double>(Clock::now() - start).count();
-        double sleep = platform::RealTimePacer::SleepAfter(platform::DisplaySettings::TargetFrameRate(), used);
-        std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        const std::chrono::duration<double> next(pacer.NextFrameStart(now(), platform::DisplaySettings::TargetFrameRate()));
+        std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(next));
     }
     return 0;
 }
@@ -102,6 +111,7 @@ int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const Comm
 class DrawPhase final : public platform::EngineModule {
 public:
     explicit DrawPhase(platform::Drawing& drawing) : _drawing(drawing) {}
+    void BeforeFrame(platform::Engine& engine) override { _drawing.BeforeFrame(engine); }
     void Draw(platform::Engine& engine) override { _drawing.Draw(engine); }
 
 private:

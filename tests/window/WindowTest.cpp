@@ -9,7 +9,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Statics.h"
+#include "platform/core/Transform.h"
 
 namespace pellmora::test {
 
@@ -73,6 +76,41 @@ GameRun RunGame(const std::string& name, const GameRunOptions& options) {
     run.output = text.str();
     if (options.screenshot) run.picture = LoadPng(picture);
     return run;
+}
+
+void AuthoredPlacesTest::SetUpTestSuite() {
+    platform::Statics::ResetAll();
+    content = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
+    platform::ContentLibrary::SetCurrent(content.get());
+    mainScene = content->BuildScene("Main");
+    location = content->Instantiate("locations/location1");
+}
+
+void AuthoredPlacesTest::TearDownTestSuite() {
+    mainScene.clear();
+    location.reset();
+    platform::ContentLibrary::SetCurrent(nullptr);
+    content.reset();
+}
+
+platform::GameObject* AuthoredPlacesTest::Find(const std::string& root, const std::string& path) {
+    for (auto& r : mainScene)
+        if (r->Name() == root) return path.empty() ? r.get() : r->Find(path);
+    return nullptr;
+}
+
+platform::Rect AuthoredPlacesTest::OverlayRect(const std::string& path) {
+    platform::GameObject* o = Find("UI", path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<platform::UIRect>()->ScreenRect() : platform::Rect{};
+}
+
+glm::vec2 AuthoredPlacesTest::WorldToOverlay(glm::vec3 world) {
+    return glm::vec2(Find("Camera", "")->GetComponent<platform::Camera>()->WorldToScreenPoint(world));
+}
+
+glm::vec3 AuthoredPlacesTest::LocationPoint(const std::string& path) {
+    return location->Find(path)->transform().Position();
 }
 
 }  // namespace pellmora::test

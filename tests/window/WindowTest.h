@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/GameObject.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/ui/UIRect.h"
 
 namespace pellmora::test {
 
@@ -36,6 +40,26 @@ struct GameRunOptions {
     std::string executable = PELLMORA_EXECUTABLE;
 };
 GameRun RunGame(const std::string& name, const GameRunOptions& options);
+
+// Places taken from the authored content itself (the Main scene and the first location, built
+// once per suite), so the checks follow the content.
+class AuthoredPlacesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // An object of a root of the Main scene; path empty: the root itself.
+    static platform::GameObject* Find(const std::string& root, const std::string& path);
+    // The overlay rectangle of a screen element under the UI root.
+    static platform::Rect OverlayRect(const std::string& path);
+    // Where a point of the first location shows through the main camera, in overlay pixels.
+    static glm::vec2 WorldToOverlay(glm::vec3 world);
+    static glm::vec3 LocationPoint(const std::string& path);
+
+    static inline std::unique_ptr<platform::ContentLibrary> content;
+    static inline std::vector<std::unique_ptr<platform::GameObject>> mainScene;
+    static inline std::unique_ptr<platform::GameObject> location;
+};
 // A windowed run with a picture of its last frame.
 inline GameRun RunGame(const std::string& name, std::vector<std::string> args, std::string inputScript = {}) {
     GameRunOptions options;

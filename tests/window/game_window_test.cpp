@@ -6,13 +6,7 @@
 #include <optional>
 
 #include "WindowTest.h"
-#include "platform/camera/Camera.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Statics.h"
-#include "platform/core/Transform.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
-#include "platform/ui/UIRect.h"
 
 namespace pellmora::test {
 namespace {
@@ -23,48 +17,14 @@ bool ColourNear(glm::vec3 colour, glm::vec3 expected, float tolerance) {
 
 float Brightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
 
-// Places taken from the authored content itself, so the checks follow the content.
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public AuthoredPlacesTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::Statics::ResetAll();
-        content = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
-        platform::ContentLibrary::SetCurrent(content.get());
-        mainScene = content->BuildScene("Main");
-        location = content->Instantiate("locations/location1");
-    }
-    static void TearDownTestSuite() {
-        mainScene.clear();
-        location.reset();
-        platform::ContentLibrary::SetCurrent(nullptr);
-        content.reset();
-    }
-
-    static platform::GameObject* Find(const std::string& root, const std::string& path) {
-        for (auto& r : mainScene)
-            if (r->Name() == root) return path.empty() ? r.get() : r->Find(path);
-        return nullptr;
-    }
-    static platform::Rect OverlayRect(const std::string& path) {
-        platform::GameObject* o = Find("UI", path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? o->GetComponent<platform::UIRect>()->ScreenRect() : platform::Rect{};
-    }
-    // Where a point of the first location shows through the main camera, in overlay pixels.
-    static glm::vec2 WorldToOverlay(glm::vec3 world) {
-        return glm::vec2(Find("Camera", "")->GetComponent<platform::Camera>()->WorldToScreenPoint(world));
-    }
-    static glm::vec3 LocationPoint(const std::string& path) { return location->Find(path)->transform().Position(); }
-
     // The first location after its load, drawn at the default window size.
     static const GameRun& Playing() {
         if (!playing) playing = RunGame("playing", {"--window-size", "540x960", "--frames", "300"});
         return *playing;
     }
 
-    static inline std::unique_ptr<platform::ContentLibrary> content;
-    static inline std::vector<std::unique_ptr<platform::GameObject>> mainScene;
-    static inline std::unique_ptr<platform::GameObject> location;
     static inline std::optional<GameRun> playing;
 };
 

@@ -134,6 +134,7 @@ void Engine::Walk(FrameList& list, Fn fn) {
 }
 
 void Engine::Frame(float dt) {
+    if (_paused) return;
     // 1. clocks
     _clock.frameCount++;
     _clock.unscaledDelta = dt;
@@ -202,7 +203,7 @@ void Engine::RunFrames(int frames, float dt) {
 
 void Engine::RunSeconds(double seconds, float dt) {
     double end = _clock.realTimeSinceStart + seconds - 1e-9;
-    while (_clock.realTimeSinceStart < end) Frame(dt);
+    while (!_paused && _clock.realTimeSinceStart < end) Frame(dt);
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {

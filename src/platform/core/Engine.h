@@ -65,7 +65,8 @@ public:
 
     void Frame(float dt);
     void RunFrames(int frames, float dt = 1.0f / 40.0f);
-    // Runs whole frames until at least `seconds` of real frame time have passed.
+    // Runs whole frames until at least `seconds` of real frame time have passed (at once while
+    // paused, when no time passes).
     void RunSeconds(double seconds, float dt = 1.0f / 40.0f);
 
     const FrameClock& Time() const { return _clock; }
@@ -87,10 +88,13 @@ public:
         return nullptr;
     }
 
-    // Focus and pause reach every active, enabled component.
+    // Focus and pause reach every active, enabled component. While paused (the application in
+    // the background) the engine stands still: Frame does nothing, so game time, the frame
+    // count, updates, routines, tweens and drawing all wait for the pause to end.
     void SetFocus(bool hasFocus);
     void SetPaused(bool paused);
     bool HasFocus() const { return _hasFocus; }
+    bool IsPaused() const { return _paused; }
 
     RoutineScheduler& Routines() { return *_routines; }
     TweenRunner& Tweens() { return *_tweens; }

@@ -18,6 +18,7 @@ public:
 
     Drawing& GetDrawing() override { return _window.GetRenderer(); }
     void PumpEvents(Engine& engine) override { _window.PumpEvents(engine); }
+    void WaitForEvents(Engine& engine, int timeoutMs) override { _window.WaitForEvents(engine, timeoutMs); }
     void Present() override { _window.Present(); }
     void Script(std::vector<ScriptedEvent> events) override { _window.Script(std::move(events)); }
 

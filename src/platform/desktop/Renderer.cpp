@@ -263,6 +263,8 @@ void Renderer::SetTargetSize(int width, int height) {
     _targetHeight = std::max(1, height);
 }
 
+void Renderer::BeforeFrame(Engine& /*engine*/) { _drewLastFrame = false; }
+
 void Renderer::Draw(Engine& engine) {
     _drewLastFrame = DisplaySettings::ShouldDrawFrame(engine.Time().frameCount);
     if (_drewLastFrame) DrawFrame(engine);

@@ -56,9 +56,13 @@ public:
     void SetTargetSize(int width, int height);
     PixelRect OverlayRect() const { return FitOverlay(_targetWidth, _targetHeight, OverlayWidth(), OverlayHeight()); }
 
+    // Each engine frame starts undrawn; Draw runs only on the frames the display settings draw.
+    void BeforeFrame(Engine& engine) override;
     void Draw(Engine& engine) override;
     void DrawFrame(Engine& engine) override;
     bool DrewLastFrame() const override { return _drewLastFrame; }
+    // Frames drawn so far, by Draw or DrawFrame.
+    std::int64_t FramesDrawn() const { return _frameNumber; }
     const FrameStats& Stats() const { return _stats; }
 
     Pixels ReadFramebuffer() const override;

@@ -16,6 +16,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiInput.h"
 
 namespace platform {
 
@@ -86,6 +89,8 @@ Window::Window(Options options) {
         throw std::runtime_error("no OpenGL 3.3 core context: " + error);
     }
     SDL_SetWindowMinimumSize(_window, 135, 240);
+    // SDL starts with text input on; it is on only while a field is being edited.
+    SDL_StopTextInput();
     _renderer = std::make_unique<Renderer>();
     int dw = 0, dh = 0;
     DrawableSize(dw, dh);
@@ -101,6 +106,15 @@ Window::Window(Options options) {
 }
 
 Window::~Window() {
+    // How the frames went, for whoever looks into the energy saver or the pause.
+    if (_frame > 0) {
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "Window: " << _frame << " frames in " << (SDL_GetTicks64() - _firstFrameTicks) / 1000.0 << " s, "
+             << _renderer->FramesDrawn() << " drawn, " << _shown << " shown";
+        Log::Info(line.str());
+    }
     Haptics::SetDevice(nullptr);
     for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
     _renderer.reset();
@@ -129,6 +143,16 @@ glm::vec2 Window::ToOverlay(glm::vec2 windowPoint) const {
     return glm::clamp(overlay, glm::vec2(0.0f), glm::vec2(Screen::Width(), Screen::Height()));
 }
 
+glm::vec2 Window::ToWindow(glm::vec2 overlay) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    DrawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0) return {0.0f, 0.0f};
+    const PixelRect r = FitOverlay(dw, dh, Screen::Width(), Screen::Height());
+    const glm::vec2 pixel(r.x + overlay.x * r.width / Screen::Width(), r.y + overlay.y * r.height / Screen::Height());
+    return {pixel.x * ww / dw, (dh - pixel.y) * wh / dh};
+}
+
 bool Window::OnOverlay(glm::vec2 windowPoint) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
@@ -147,7 +171,7 @@ void Window::ApplySwapInterval() {
 }
 
 void Window::PumpEvents(Engine& engine) {
-    ++_frame;
+    if (++_frame == 1) _firstFrameTicks = SDL_GetTicks64();
     while (_scriptNext < _script.size() && _script[_scriptNext].frame <= _frame) {
         const ScriptedEvent& s = _script[_scriptNext++];
         SDL_Event e{};
@@ -176,6 +200,40 @@ void Window::PumpEvents(Engine& engine) {
     DrawableSize(dw, dh);
     _renderer->SetTargetSize(dw, dh);
     ApplySwapInterval();
+    FollowTextFocus(engine);
+}
+
+void Window::FollowTextFocus(Engine& engine) {
+    TextInput* field = UiInput::Of(engine).Focused();
+    const bool wanted = field && field->IsActiveAndEnabled();
+    if (wanted && !_typing) {
+        // The input method shows what is being composed beside the field.
+        if (UIRect* rect = field->gameObject().GetComponent<UIRect>()) {
+            const Rect r = rect->ScreenRect();
+            const glm::vec2 a = ToWindow({r.min.x, r.max.y}), b = ToWindow({r.max.x, r.min.y});
+            SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+            SDL_SetTextInputRect(&area);
+        }
+        SDL_StartTextInput();
+    } else if (!wanted && _typing) {
+        SDL_StopTextInput();
+    }
+    _typing = wanted;
+}
+
+void Window::HandleKey(const SDL_Event& event, Engine& engine) {
+    UiInput& ui = UiInput::Of(engine);
+    if (event.type == SDL_TEXTINPUT) {
+        ui.Type(event.text.text);
+        return;
+    }
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE: ui.Backspace(); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: ui.Submit(); break;
+        case SDLK_ESCAPE: ui.Cancel(); break;
+        default: break;
+    }
 }
 
 void Window::Handle(const SDL_Event& event, Engine& engine) {
@@ -201,6 +259,10 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+        case SDL_KEYDOWN:
+            if (_typing) HandleKey(event, engine);
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             input.Move(ToOverlay({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
@@ -228,20 +290,16 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!_minimised) engine.SetPaused(true);
-                    _minimised = true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!engine.HasFocus()) engine.SetFocus(true);
                     break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (_minimised) engine.SetPaused(false);
-                    _minimised = false;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (engine.HasFocus()) engine.SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
                 default: break;
             }
+            FollowVisibility(engine);
             break;
         case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -256,8 +314,37 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
     }
 }
 
+void Window::FollowVisibility(Engine& engine) {
+    // SDL's own idea of the window, which every minimise, hide, show and restore event updates,
+    // whichever of them the window manager sends.
+    const bool away = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (away == _paused) return;
+    _paused = away;
+    if (away) {
+        // As a phone sends an application to the background: it loses the focus, then pauses.
+        if (engine.HasFocus()) engine.SetFocus(false);
+        Log::Info("The window is out of sight: the game is paused");
+        engine.SetPaused(true);
+    } else {
+        Log::Info("The window is back: the game goes on");
+        engine.SetPaused(false);
+    }
+}
+
+void Window::WaitForEvents(Engine& engine, int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
+        Handle(event, engine);
+        while (SDL_PollEvent(&event)) Handle(event, engine);
+    }
+}
+
 void Window::Present() {
-    if (_renderer->DrewLastFrame() && !_minimised) SDL_GL_SwapWindow(_window);
+    // A frame that was not drawn is not shown: its swap would put the frame before on screen
+    // again and, with a vertical sync, hold the loop to the display's rate.
+    if (!_renderer->DrewLastFrame() || _paused) return;
+    SDL_GL_SwapWindow(_window);
+    ++_shown;
 }
 
 }  // namespace platform

@@ -1,15 +1,16 @@
 #include "platform/device/RealTimePacer.h"
 
-#include <algorithm>
-
 namespace platform {
 
 double RealTimePacer::FramePeriod(int targetFrameRate) {
     return 1.0 / (targetFrameRate >= 1 ? targetFrameRate : kDefaultFrameRate);
 }
 
-double RealTimePacer::SleepAfter(int targetFrameRate, double frameSeconds) {
-    return std::max(FramePeriod(targetFrameRate) - frameSeconds, 0.0);
+double RealTimePacer::NextFrameStart(double now, int targetFrameRate) {
+    const double period = FramePeriod(targetFrameRate);
+    _due += period;
+    if (now - _due > period) _due = now;
+    return _due;
 }
 
 }  // namespace platform

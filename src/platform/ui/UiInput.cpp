@@ -118,6 +118,7 @@ void UiInput::Focus(TextInput* input) {
     if (old == input) return;
     _focused = input;
     if (old) old->EndEdit();
+    if (input) input->BeginEdit();
 }
 
 void UiInput::BeforeFrame(Engine& engine) {
@@ -199,7 +200,11 @@ void UiInput::DeliverKeys() {
                 input->DeleteBack();
                 break;
             case Key::Submit:
-                Focus(nullptr);
+            case Key::Cancel:
+                if (key.key == Key::Submit) input->Submit();
+                else input->Cancel();
+                // A listener may have moved the focus on already.
+                if (_focused.Get() == input) Focus(nullptr);
                 break;
         }
     }

@@ -41,10 +41,12 @@ public:
     // The object the pointer is over, as the hooks saw it: the one that got OnPointerEnter.
     GameObject* Hovered() const { return _hovered.Get(); }
 
-    // Keyboard input from the driver, delivered to the focused TextInput in the next frame.
+    // Keyboard input from the driver, delivered to the focused TextInput in the next frame;
+    // keys that come while no field has the focus are dropped.
     void Type(std::string text) { _keys.push_back({Key::Text, std::move(text)}); }
     void Backspace() { _keys.push_back({Key::Backspace, {}}); }
     void Submit() { _keys.push_back({Key::Submit, {}}); }
+    void Cancel() { _keys.push_back({Key::Cancel, {}}); }
     TextInput* Focused() const { return _focused.Get(); }
     // Moves the keyboard focus (null: none); the input that loses it ends its edit.
     void Focus(TextInput* input);
@@ -56,7 +58,7 @@ public:
     void BeforeFrame(Engine& engine) override;
 
 private:
-    enum class Key { Text, Backspace, Submit };
+    enum class Key { Text, Backspace, Submit, Cancel };
     struct KeyEvent {
         Key key;
         std::string text;

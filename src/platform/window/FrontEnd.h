@@ -40,6 +40,9 @@ public:
     // Hands every waiting event to the engine and asks the game to stop when the window is
     // closed. Call once before each frame.
     virtual void PumpEvents(Engine& engine) = 0;
+    // While the engine is paused (the window minimised or hidden): sleeps on the event queue
+    // until an event comes or `timeoutMs` passes, then hands over every waiting event.
+    virtual void WaitForEvents(Engine& engine, int timeoutMs) = 0;
     // Shows the frame just drawn, if one was drawn.
     virtual void Present() = 0;
     // Mouse events to push into the event queue before the given frames.

@@ -60,8 +60,11 @@ void ShopScreen::OnCreate() {
     }
     if (shopItemPopup && shopItemPopup->view) shopItemPopup->view->Hide(true);
     Connect(closeButton, this, [this] { OnCloseClick(); });
-    if (userNameInputField)
+    if (userNameInputField) {
         userNameInputField->onValueChanged.Add([this](const std::string& t) { OnUserNameChange(t); }, this);
+        // Return in the field does what the save button does.
+        userNameInputField->onSubmit.Add([this](const std::string&) { OnUserNameSave(); }, this);
+    }
     Connect(userNameSaveButton, this, [this] { OnUserNameSave(); });
     Connect(storeButton, this, [this] { OnStoreClick(); });
 }

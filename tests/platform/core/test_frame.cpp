@@ -129,6 +129,33 @@ Routine Forever(int* counter) {
     }
 }
 
+// A paused engine stands still, as an application in the background does, and goes on from
+// where it stood.
+TEST_F(FrameTest, APausedEngineRunsNoFrameUntilThePauseEnds) {
+    int routine = 0;
+    auto* r = engine->CreateObject("recorder")->AddComponent<PhaseRecorder>();
+    r->journal = &journal;
+    RoutineService::Start(Forever(&routine));
+    Frames(2);
+    const FrameClock before = engine->Time();
+    const int routineBefore = routine;
+    journal.clear();
+    engine->SetPaused(true);
+    Frames(40);
+    Seconds(1);  // no time passes, so this ends at once
+    EXPECT_EQ(engine->Time().frameCount, before.frameCount);
+    EXPECT_EQ(engine->Time().time, before.time);
+    EXPECT_EQ(engine->Time().realTimeSinceStart, before.realTimeSinceStart);
+    EXPECT_EQ(routine, routineBefore);
+    EXPECT_TRUE(journal.empty());
+
+    engine->SetPaused(false);
+    Frames(1);
+    EXPECT_EQ(engine->Time().frameCount, before.frameCount + 1);
+    EXPECT_EQ(routine, routineBefore + 1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "update"), journal.end());
+}
+
 TEST_F(FrameTest, ComponentRoutinesStopWithDeactivationServiceRoutinesGoOn) {
     int owned = 0, service = 0;
     GameObject* go = engine->CreateObject("owner");

@@ -57,29 +57,34 @@ TEST_F(DisplaySettingsTest, ResetGivesBackThePlatformDefaults) {
     EXPECT_EQ(DisplaySettings::SleepTimeout(), ScreenSleep::SystemDefault);
 }
 
-TEST(RealTimePacerTest, SleepFillsTheRestOfTheFramePeriod) {
-    struct Case {
-        int target;
-        double frameSeconds;
-        double sleep;
-    };
-    const Case cases[] = {
-        {60, 0.0, 1.0 / 60.0},
-        {60, 0.005, 1.0 / 60.0 - 0.005},
-        {40, 0.010, 0.015},
-        {30, 0.020, 1.0 / 30.0 - 0.020},
-        {120, 0.001, 1.0 / 120.0 - 0.001},
-        // The platform default, and rates that mean nothing, run at 60 frames per second.
-        {-1, 0.0, 1.0 / 60.0},
-        {-1, 0.010, 1.0 / 60.0 - 0.010},
-        {0, 0.0, 1.0 / 60.0},
-        // A frame that used its whole period, or more, is followed at once.
-        {40, 0.025, 0.0},
-        {60, 0.050, 0.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(RealTimePacer::SleepAfter(c.target, c.frameSeconds), c.sleep, 1e-12)
-            << c.target << " fps after " << c.frameSeconds << " s";
+TEST(RealTimePacerTest, FramesStartOnAGridOfTheTargetPeriod) {
+    RealTimePacer pacer;
+    // Asked after each frame with the time now; at 40 frames a second the period is 25 ms.
+    EXPECT_NEAR(pacer.NextFrameStart(0.010, 40), 0.025, 1e-12);
+    // A sleep that ended 1 ms late does not push the grid on.
+    EXPECT_NEAR(pacer.NextFrameStart(0.030, 40), 0.050, 1e-12);
+    // A frame that overran its period a little is followed at once, on the grid.
+    EXPECT_NEAR(pacer.NextFrameStart(0.080, 40), 0.075, 1e-12);
+    // Fallen more than a period behind: a new grid from now, not a burst of frames.
+    EXPECT_NEAR(pacer.NextFrameStart(0.200, 40), 0.200, 1e-12);
+    EXPECT_NEAR(pacer.NextFrameStart(0.205, 40), 0.225, 1e-12);
+    // A new target takes its own period from the next frame on.
+    EXPECT_NEAR(pacer.NextFrameStart(0.230, 60), 0.225 + 1.0 / 60.0, 1e-12);
+}
+
+// Sleeps end late and frames take time: the frames of ten seconds still number ten times the
+// target, as a loop that slept for the rest of each period from the frame's start did not.
+TEST(RealTimePacerTest, TheRateHoldsAtTheTargetWhenSleepsEndLate) {
+    for (const int target : {30, 40, 60}) {
+        RealTimePacer pacer;
+        double start = 0.0;
+        int frames = 0;
+        while (start < 10.0) {
+            ++frames;
+            start = pacer.NextFrameStart(start + 0.004, target) + 0.0008;
+        }
+        EXPECT_NEAR(frames, target * 10, 1) << target;
+    }
 }
 
 TEST(RealTimePacerTest, PeriodOfSixtyFramesIsAboutSeventeenMilliseconds) {

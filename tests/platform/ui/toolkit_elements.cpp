@@ -109,9 +109,10 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     auto* shown = Box("Text", {0, 0}, {380, 60}, field)->AddComponent<Label>();
     input->textComponent = shown;
     input->characterLimit = 5;
-    std::vector<std::string> changes, ends;
+    std::vector<std::string> changes, ends, submits;
     input->onValueChanged.Add([&](const std::string& t) { changes.push_back(t); });
     input->onEndEdit.Add([&](const std::string& t) { ends.push_back(t); });
+    input->onSubmit.Add([&](const std::string& t) { submits.push_back(t); });
     UiInput& ui = UiInput::Of(*engine);
 
     // Typed keys reach only a focused field.
@@ -137,11 +138,28 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     Frames(1);
     EXPECT_FALSE(input->IsFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"Zo"}));
+    EXPECT_EQ(submits, (std::vector<std::string>{"Zo"}));
 
-    // A press elsewhere ends the edit as well; setting the text follows the same rules.
+    // A press elsewhere ends the edit as well, without submitting.
     InputScript::Tap(*engine, Screen({0, 0}));
+    ui.Type("e");
+    Frames(1);
     InputScript::Tap(*engine, Screen({0, 600}));
-    EXPECT_EQ(ends, (std::vector<std::string>{"Zo", "Zo"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Zo", "Zoe"}));
+    EXPECT_EQ(submits.size(), 1u);
+
+    // Cancelling puts back the text the edit started with.
+    InputScript::Tap(*engine, Screen({0, 0}));
+    ui.Backspace();
+    ui.Type("Ã«");
+    ui.Cancel();
+    Frames(1);
+    EXPECT_FALSE(input->IsFocused());
+    EXPECT_EQ(input->Text(), "Zoe");
+    EXPECT_EQ(ends.back(), "Zoe");
+    EXPECT_EQ(submits.size(), 1u);
+
+    // Setting the text follows the rules of typing.
     input->SetText("Lorenzo");
     EXPECT_EQ(input->Text(), "Loren");
 }
