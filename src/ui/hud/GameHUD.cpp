@@ -144,9 +144,9 @@ void GameHUD::TimerThread() {
             SetActive(root, false);
         }
     };
-    boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, 2.0f);
-    boost(GameConfig::ShopSmallMultiplayerSeconds(), storePurchaseTimerRoot, storePurchaseTimerText, 2.0f);
-    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText, 5.0f);
+    boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, kRewardedBoost);
+    boost(GameConfig::ShopSmallMultiplayerSeconds(), storePurchaseTimerRoot, storePurchaseTimerText, kStoreBoost);
+    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText, kStoreBigBoost);
 
     GameManager* manager = GameManager::instance;
     Level* level = manager ? manager->CurrentLevel() : nullptr;

@@ -49,7 +49,10 @@ public:
     platform::Ref<platform::Button> janitorOfferButton;
     platform::Ref<StoreScreen> storeScreen;
 
-    // What the golden entrance adds to the multiplier; the store's offer says it too.
+    // What each boost adds to the multiplier; the store's offers say it too.
+    static constexpr float kRewardedBoost = 2.0f;
+    static constexpr float kStoreBoost = 2.0f;
+    static constexpr float kStoreBigBoost = 5.0f;
     static constexpr float kGoldenEntranceBoost = 2.0f;
 
     void OnCreate() override;
