@@ -31,6 +31,8 @@ public:
     void Show(int stage, const platform::Transform* worldTarget = nullptr, platform::UIRect* screenTarget = nullptr);
     int Shown() const { return _shown; }
 
+    // A hint shows its first stage until it is told otherwise.
+    void OnCreate() override { Show(0); }
     void OnLateUpdate() override;
 
     static void Describe(platform::Fields<TutorialHint>& f);
