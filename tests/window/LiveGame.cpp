@@ -244,6 +244,18 @@ void LiveGame::MoveTo(glm::ivec2 at) { Xdotool("mousemove --window " + std::to_s
 
 void LiveGame::Release() { Xdotool("mouseup 1"); }
 
+void LiveGame::Drag(glm::ivec2 from, glm::ivec2 to, int steps, double seconds) {
+    // One xdotool run, so the steps keep their spacing however long a process takes to start.
+    const std::string window = std::to_string(_window);
+    const std::string pause = " sleep " + std::to_string(seconds / (steps + 1));
+    std::string command = "mousemove --window " + window + " " + At(from) + " mousedown 1";
+    for (int i = 1; i <= steps; ++i) {
+        const glm::ivec2 at = from + (to - from) * i / steps;
+        command += pause + " mousemove --window " + window + " " + At(at);
+    }
+    Xdotool(command + pause + " mouseup 1");
+}
+
 void LiveGame::Activate() {
     const auto active = [this] {
         const std::vector<unsigned long> w = Property(Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);

@@ -46,6 +46,8 @@ public:
     void Press(glm::ivec2 at);
     void MoveTo(glm::ivec2 at);
     void Release();
+    // Press, a move in `steps` steps spread over about `seconds`, release: a hand's drag.
+    void Drag(glm::ivec2 from, glm::ivec2 to, int steps = 10, double seconds = 0.5);
     // Keyboard input to the game's window (made the active window first): UTF-8 text, and keys
     // by their X names (Return, Escape, BackSpace), several separated by spaces.
     void Type(const std::string& text);

@@ -172,5 +172,35 @@ TEST_F(LiveInputTest, TheEnergySaverShowsOnlyTheFramesItDraws) {
     EXPECT_LT(frames / seconds, 60 * 1.05);
 }
 
+// The store opens at its first offer, and an offer the player cannot pay for has a greyed
+// button where one that can be used keeps its colour.
+TEST_F(LiveInputTest, TheStoreOpensAtItsFirstOfferWithUnaffordableOffersGreyed) {
+    const std::string list = "Screen/Store/View/Panel/Scroll";
+    // Where the offers are with the list's top at the top of its window.
+    const float toTop = OverlayRect(list).max.y - OverlayRect(list + "/Content").max.y;
+    const auto buyButton = [&](const std::string& offer) {
+        const platform::Rect buy = OverlayRect(list + "/Content/" + offer + "/Buy");
+        return glm::vec2(buy.min.x + 10, buy.Center().y + toTop);  // beside its price
+    };
+    LiveGame game("store");
+    game.Start();
+    ASSERT_TRUE(WaitForPlay(game)) << game.Output();
+    game.Click(InWindow(OverlayRect("Screen/HUD/StoreButton").Center()));
+    // The gift costs diamonds, of which a new player has none; the first box is already owned.
+    const auto greyed = [](glm::vec3 c) { return c.r >= 0 && glm::abs(c.r - c.g) < 6 && c.g < 160; };
+    const bool shown = LiveGame::WaitFor([&] {
+        return greyed(ShownAt(game, buyButton("Gift"))) && LiveColourNear(ShownAt(game, buyButton("NormalBox")), {51, 178, 89}, 12);
+    });
+    const glm::vec3 gift = ShownAt(game, buyButton("Gift")), box = ShownAt(game, buyButton("NormalBox"));
+    EXPECT_TRUE(shown) << "gift " << gift.r << "," << gift.g << "," << gift.b << "; box " << box.r << "," << box.g << "," << box.b;
+
+    // A drag up the list brings the later offers up: the box's button rises to where the gift's was.
+    const glm::vec2 giftAt = buyButton("Gift"), boxAt = buyButton("NormalBox");
+    game.Drag(InWindow(boxAt - glm::vec2(300, 0)), InWindow(giftAt - glm::vec2(300, 0)));
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return LiveColourNear(ShownAt(game, giftAt), {51, 178, 89}, 12); }));
+    game.Close();
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+}
+
 }  // namespace
 }  // namespace pellmora::test

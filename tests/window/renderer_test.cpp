@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -62,6 +63,35 @@ TEST_F(RendererTest, FillsDrawWhatTheHitTestCovers) {
                 const glm::vec2 at = glm::vec2(540, 960) + cases[i].at + (glm::vec2(u, v) - 0.5f) * size;
                 EXPECT_EQ(At(p, at).r > 128, images[i]->FillCovers({u, v})) << "case " << i << " at " << u << "," << v;
             }
+}
+
+// A switched-off button is greyed with everything on it, wherever it is; one that merely sits
+// in a group that takes no input is not.
+TEST_F(RendererTest, AButtonThatIsNotInteractableIsDrawnGreyed) {
+    platform::GameObject* layer = Layer(0);
+    const glm::vec4 green(0.2f, 0.7f, 0.35f, 1.0f);
+    auto button = [&](glm::vec2 at) {
+        platform::Image* face = Box(layer, at, {300, 200}, green);
+        Box(&face->gameObject(), {0, 0}, {100, 60}, kWhite);  // its label
+        return face->gameObject().AddComponent<platform::Button>();
+    };
+    button({-300, 0});
+    platform::Button* off = button({300, 0});
+    platform::Button* grouped = button({0, 500});
+    off->interactable = false;
+    grouped->gameObject().AddComponent<platform::CanvasGroup>()->interactable = false;
+
+    const platform::Pixels p = Draw();
+    const glm::vec3 live = At(p, {540 - 300 + 120, 960}), dead = At(p, {540 + 300 + 120, 960});
+    EXPECT_TRUE(Near(live, {51, 178, 89})) << live.r << "," << live.g << "," << live.b;
+    EXPECT_TRUE(Near(At(p, {540 + 120, 960 + 500}), live));
+    EXPECT_LT(glm::abs(dead.r - dead.g), 4.0f) << "not grey: " << dead.r << "," << dead.g << "," << dead.b;
+    EXPECT_LT(dead.g, live.g - 40.0f);
+    EXPECT_LT(At(p, {540 + 300, 960}).r, 230.0f) << "its label is greyed too";
+    EXPECT_TRUE(Near(At(p, {540 - 300, 960}), {255, 255, 255}));
+
+    off->interactable = true;
+    EXPECT_TRUE(Near(At(Draw(), {540 + 300 + 120, 960}), live)) << "and back when it can be used";
 }
 
 TEST_F(RendererTest, CanvasGroupAlphaAndScrollViewClipShowInThePicture) {

@@ -23,6 +23,7 @@
 #include "platform/render/Shapes.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -93,6 +94,7 @@ uniform int uFill;
 uniform float uAmount;
 uniform int uOrigin;
 uniform int uClockwise;
+uniform float uGrey;
 out vec4 oColour;
 const float TURN = 6.28318530718;
 void main() {
@@ -105,7 +107,11 @@ void main() {
         float s = mod(uClockwise != 0 ? o - a : a - o, TURN);
         if (s >= uAmount * TURN) discard;
     }
-    oColour = texture(uTexture, vUv) * uColour;
+    vec4 c = texture(uTexture, vUv) * uColour;
+    // A switched-off button: its colours drained and a little darker.
+    float light = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(light) * 0.8, uGrey);
+    oColour = c;
 }
 )";
 
@@ -220,7 +226,7 @@ Renderer::Renderer() {
     glGenBuffers(1, &_instanceVbo);
     _uiUniforms = {Uniform(_uiProgram, "uOverlay"), Uniform(_uiProgram, "uTexture"), Uniform(_uiProgram, "uColour"),
                    Uniform(_uiProgram, "uFill"),    Uniform(_uiProgram, "uAmount"),  Uniform(_uiProgram, "uOrigin"),
-                   Uniform(_uiProgram, "uClockwise")};
+                   Uniform(_uiProgram, "uClockwise"), Uniform(_uiProgram, "uGrey")};
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -387,16 +393,17 @@ const Renderer::GpuMesh& Renderer::ShapeMesh(const std::string& shape) {
     return _shapes.emplace(shape, mesh).first->second;
 }
 
-void Renderer::CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order) {
+void Renderer::CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order) {
     if (!object.ActiveInHierarchy()) return;
     PixelRect childClip = clip;
+    greyed = greyed || Button::ShowsDisabled(object);
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->enabled()) continue;
         if (dynamic_cast<Image*>(component) || dynamic_cast<Label*>(component)) {
-            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip});
+            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip, greyed});
         } else if (auto* burst = dynamic_cast<ParticleBurst*>(component); burst && burst->IsPlaying()) {
-            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip});
+            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip, greyed});
         } else if (auto* scroll = dynamic_cast<ScrollView*>(component)) {
             if (UIRect* viewport = scroll->Viewport()) {
                 const Rect r = viewport->ScreenRect();
@@ -407,13 +414,13 @@ void Renderer::CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>
             }
         }
     }
-    for (int i = 0; i < object.ChildCount(); ++i) CollectUi(*object.Child(i), childClip, out, order);
+    for (int i = 0; i < object.ChildCount(); ++i) CollectUi(*object.Child(i), childClip, greyed, out, order);
 }
 
 void Renderer::DrawOverlay(Engine& engine) {
     std::vector<UiItem> items;
     int order = 0;
-    for (GameObject* root : engine.RootObjects()) CollectUi(*root, kNoClip, items, order);
+    for (GameObject* root : engine.RootObjects()) CollectUi(*root, kNoClip, false, items, order);
     std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) { return a.layer < b.layer; });
 
     glEnable(GL_BLEND);
@@ -424,8 +431,11 @@ void Renderer::DrawOverlay(Engine& engine) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    bool greyed = false;
+    glUniform1f(_uiUniforms.grey, 0.0f);
     for (const UiItem& item : items) {
         SetClip(item.clip);
+        if (item.greyed != greyed) glUniform1f(_uiUniforms.grey, (greyed = item.greyed) ? 1.0f : 0.0f);
         if (auto* image = dynamic_cast<Image*>(item.element))
             DrawImage(*image);
         else if (auto* label = dynamic_cast<Label*>(item.element))

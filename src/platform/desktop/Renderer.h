@@ -86,6 +86,7 @@ private:
         int order;
         Component* element;
         PixelRect clip;  // in overlay pixels; width < 0: no clip
+        bool greyed;     // on a switched-off button
     };
 
     static int OverlayWidth();
@@ -95,7 +96,7 @@ private:
     void DrawWorld(const Camera& camera, GameObject* only);
     void CollectWorld(GameObject& object, std::vector<std::pair<const Mesh*, glm::mat4>>& out);
     void DrawOverlay(Engine& engine);
-    void CollectUi(GameObject& object, PixelRect clip, std::vector<UiItem>& out, int& order);
+    void CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
     void DrawLabel(Label& label);
     void DrawParticles(ParticleBurst& burst);
@@ -121,7 +122,7 @@ private:
         int viewProjection, light;
     } _meshUniforms{};
     struct {
-        int overlay, texture, colour, fill, amount, origin, clockwise;
+        int overlay, texture, colour, fill, amount, origin, clockwise, grey;
     } _uiUniforms{};
     unsigned _quadVao = 0, _quadVbo = 0;
     unsigned _instanceVbo = 0;  // the instances of the shape being drawn

@@ -14,6 +14,13 @@ bool Button::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
 }
 
+bool Button::ShowsDisabled(const GameObject& object) {
+    for (const auto& c : object.Components())
+        if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled() && !button->interactable)
+            return true;
+    return false;
+}
+
 void Button::OnPointerClick(const PointerEvent& /*e*/) {
     if (IsInteractable()) onClick.Invoke();
 }

@@ -12,6 +12,10 @@ namespace platform {
 // interactable, active and enabled, and allowed by the canvas groups above it. A press and a
 // hover raise their events under the same condition; the release and the exit that end them
 // are always raised, so listeners see every down matched by an up.
+//
+// A button whose interactable flag is off looks it: its object and everything on it are drawn
+// greyed, whoever turned it off. (A canvas group that is not interactable greys nothing: it
+// holds a whole screen while it comes and goes.)
 class Button : public Component, public PointerHandler {
 public:
     // Placed data: nothing to do per frame.
@@ -28,6 +32,8 @@ public:
     static void Describe(Fields<Button>& f);
 
     bool IsInteractable() const;
+    // Whether an enabled button of the object is switched off, so the object is drawn greyed.
+    static bool ShowsDisabled(const GameObject& object);
     bool IsPressed() const { return _pressed; }
     bool IsHovered() const { return _hovered; }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -52,6 +53,23 @@ void ScrollView::MoveContent(float dy) {
     const glm::vec3 from = view->transform().TransformPoint({0.0f, 0.0f, 0.0f});
     const glm::vec3 to = view->transform().TransformPoint({0.0f, dy, 0.0f});
     moved.SetPosition(moved.Position() + (to - from));
+}
+
+void ScrollView::HoldInPlace() {
+    Span s;
+    if (!vertical || !Measure(s)) return;
+    // Shorter content counts as grown to the viewport's height about its pivot, so content
+    // hanging from its top is held at the top.
+    const float excess = (s.viewMax - s.viewMin) - (s.contentMax - s.contentMin);
+    float low = s.contentMin, high = s.contentMax;
+    if (excess > 0.0f) {
+        low -= excess * content->pivot.y;
+        high += excess * (1.0f - content->pivot.y);
+    }
+    float dy = 0.0f;
+    if (high < s.viewMax) dy = s.viewMax - high;
+    else if (low > s.viewMin) dy = s.viewMin - low;
+    if (std::abs(dy) > 0.01f) MoveContent(dy);
 }
 
 void ScrollView::OnDrag(const PointerEvent& e) {

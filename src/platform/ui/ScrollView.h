@@ -15,6 +15,12 @@ namespace platform {
 // The position runs from 1 with the content's top at the viewport's top to 0 with its bottom
 // at the viewport's bottom. Content no taller than the viewport does not scroll; its position
 // then reads 1 when its bottom lies below the viewport's bottom, else 0.
+//
+// The content is held in place at all times, not only while dragged: when the view is shown and
+// after every frame in which it is out of place (it, or the viewport, was moved or resized),
+// taller content is moved to cover the viewport from end to end, by the least distance, and
+// shorter content to the viewport's edge that its pivot names (the top for content hanging
+// from its top). So content authored without a position opens at its top.
 class ScrollView : public Component, public DragHandler {
 public:
     Ref<UIRect> content;
@@ -29,6 +35,8 @@ public:
     void SetVerticalNormalizedPosition(float position);
 
     void OnDrag(const PointerEvent& e) override;
+    void OnEnable() override { HoldInPlace(); }
+    void OnLateUpdate() override { HoldInPlace(); }
 
 private:
     struct Span {
@@ -38,6 +46,7 @@ private:
     bool Measure(Span& span) const;
     // Moves the content by dy in the viewport's space.
     void MoveContent(float dy);
+    void HoldInPlace();
 };
 
 }  // namespace platform

@@ -207,6 +207,40 @@ TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -100})), item->GetComponent<Image>());
 }
 
+TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {
+    // A 400 px window onto 1400 px of content hanging from the window's top, authored without a
+    // position: its top sits at the window's centre, the upper half of the window empty.
+    GameObject* window = Box("Window", {0, 0}, {600, 400});
+    window->SetActive(false);
+    auto* scroll = window->AddComponent<ScrollView>();
+    GameObject* list = Rect("List", {0, 0}, {600, 1400}, window);
+    auto* content = list->GetComponent<UIRect>();
+    content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1.0f};
+    content->ScreenRect();
+    list->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    scroll->content = content;
+
+    // Shown: at the top.
+    window->SetActive(true);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+
+    // Scrolled to the end, then the list gets shorter: its end comes down to the window's bottom.
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    content->SetSize({600, 1000});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 600.0f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+
+    // The window grows past the list: the list, which hangs from its top, goes to the top.
+    window->GetComponent<UIRect>()->SetSize({600, 1200});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
+    content->SetAnchoredPosition({0, -100});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
+}
+
 TEST_F(ElementTest, ParticlesLiveForTheirLifetime) {
     GameObject* o = Rect("Burst", {0, 0}, {10, 10});
     auto* burst = o->AddComponent<ParticleBurst>();
