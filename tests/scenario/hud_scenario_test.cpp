@@ -21,7 +21,8 @@ class HudScenario : public pellmora::test::ScenarioTest {};
 TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     store.SetInt(TutorialManager::kTutorialStepKey, TutorialManager::kFinished);
     // Nothing else asks for the screen meanwhile: the day's reward is taken.
-    DailyRewardManager::SetNextRewardTime(platform::DateTime::FromParts(2026, 3, 3, 9, 0, 0, platform::DateTimeKind::Utc));
+    DailyRewardManager::SetNextRewardTime(
+        platform::DateTime::FromParts(2026, 3, 3, 9, 0, 0, platform::DateTimeKind::Utc));
     Boot();
     ASSERT_TRUE(PlayUntilLocation());
     GameHUD* hud = GameHUD::Instance;
@@ -38,7 +39,8 @@ TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     EXPECT_EQ(hud->canvasGroup->alpha, 0.0f) << "the HUD made way for it";
     const StoreScreen* screen = hud->storeScreen.Get();
     const platform::Rect viewport = screen->scroll->Viewport()->ScreenRect();
-    EXPECT_TRUE(viewport.Contains(screen->janitorButton->gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center()))
+    EXPECT_TRUE(
+        viewport.Contains(screen->janitorButton->gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center()))
         << "the janitor's offer is in view";
 }
 

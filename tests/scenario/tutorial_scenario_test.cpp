@@ -66,8 +66,12 @@ ShownStage Shown(platform::Engine& engine, int i) {
     if (stage.hand) out.pointsAt = glm::vec2(stage.hand->transform().Position()) - stage.handOffset;
     return out;
 }
-glm::vec2 OnScreen(const platform::Transform& t) { return glm::vec2(platform::Camera::Main()->WorldToScreenPoint(t.Position())); }
-glm::vec2 Middle(const platform::Component& c) { return c.gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center(); }
+glm::vec2 OnScreen(const platform::Transform& t) {
+    return glm::vec2(platform::Camera::Main()->WorldToScreenPoint(t.Position()));
+}
+glm::vec2 Middle(const platform::Component& c) {
+    return c.gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center();
+}
 
 // Every moment of the first two steps has its own hint, pointing at what it asks for.
 TEST_F(TutorialScenario, EachHintSaysWhatToDoNowAndPointsAtIt) {

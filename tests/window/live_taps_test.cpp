@@ -8,7 +8,8 @@
 #include "WindowTest.h"
 
 namespace pellmora::test {
-namespace {
+// Named, not anonymous: the window tests are compiled several files to one.
+namespace live_taps {
 
 class LiveTapsTest : public AuthoredPlacesTest {
 protected:
@@ -49,14 +50,16 @@ TEST_F(LiveTapsTest, AClickOnTheMiddleOfALockedRoomsFloorOpensItsPopupAndLeadsTh
     game.Start();
     // Shown in full twice in a row: the loading view, which takes the taps, has faded away.
     int seen = 0;
-    ASSERT_TRUE(LiveGame::WaitFor([&] { return (seen = Shows(game, HintPanel("Room"), kHintPanel, 6.0f) ? seen + 1 : 0) >= 2; }))
-        << game.Output();
+    ASSERT_TRUE(LiveGame::WaitFor([&] {
+        return (seen = Shows(game, HintPanel("Room"), kHintPanel, 6.0f) ? seen + 1 : 0) >= 2;
+    })) << game.Output();
 
     // Every room of the first location, the first one last: it leads the tutorial on.
     for (const char* room : {"Room4", "Room3", "Room2", "Room1"}) {
         SCOPED_TRACE(room);
         const std::string path = std::string("Generators/") + room;
-        const glm::ivec2 marker = AtWorld(LocationPoint(path + "/GeneratorCore/UpgradePopupAnchor") + glm::vec3(0, 0.6f, 0));
+        const glm::ivec2 marker =
+            AtWorld(LocationPoint(path + "/GeneratorCore/UpgradePopupAnchor") + glm::vec3(0, 0.6f, 0));
         ASSERT_FALSE(Shows(game, marker, kMarker));
         game.Click(AtWorld(LocationPoint(path + "/LockedRoot/Cover")));
         ASSERT_TRUE(LiveGame::WaitFor([&] { return Shows(game, marker, kMarker); })) << "its popup did not open";
@@ -85,5 +88,5 @@ TEST_F(LiveTapsTest, AClickOnTheMiddleOfALockedRoomsFloorOpensItsPopupAndLeadsTh
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
 }
 
-}  // namespace
+}  // namespace live_taps
 }  // namespace pellmora::test

@@ -248,7 +248,8 @@ std::string StandardFormat::FormatNumber(double value, NumberPattern pattern, co
 
 std::string StandardFormat::GeneralText(double value, const platform::NumberCulture& culture) {
     std::string text = InvariantText(value);
-    if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, culture.decimalSeparator);
+    if (const std::size_t dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, culture.decimalSeparator);
     return text;
 }
 

@@ -26,7 +26,8 @@ void GetClick::TapStep() {
         if (!_camera) return;
         _ray = _camera->ScreenPointToRay(pointer);
         _hitCount = platform::Physics::RaycastAll(_ray, _hits.data(), kMaxHits, RayLength);
-        for (int i = 0; i < _hitCount; ++i) _hitColliders[static_cast<std::size_t>(i)] = _hits[static_cast<std::size_t>(i)].collider;
+        for (int i = 0; i < _hitCount; ++i)
+            _hitColliders[static_cast<std::size_t>(i)] = _hits[static_cast<std::size_t>(i)].collider;
         return;
     }
     if (glm::distance(pointer, _pressPosition) >= platform::DragHandler::kDragThreshold) _dragged = true;
@@ -39,7 +40,8 @@ void GetClick::ExecuteMouseClick() {
     std::vector<platform::RaycastHit> alive;
     for (int i = 0; i < _hitCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (platform::Collider* collider = _hitColliders[index].Get()) alive.push_back({collider, {}, _hits[index].distance});
+        if (platform::Collider* collider = _hitColliders[index].Get())
+            alive.push_back({collider, {}, _hits[index].distance});
     }
     for (const Target& target : Resolve(alive)) target.button->OnMouseClick();
 }
@@ -48,7 +50,8 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::Raycas
     std::vector<Target> out;
     bool exclusiveTaken = false;
     for (const platform::RaycastHit& hit : hits) {
-        ColliderButton* button = hit.collider ? hit.collider->gameObject().GetComponentInParent<ColliderButton>() : nullptr;
+        ColliderButton* button =
+            hit.collider ? hit.collider->gameObject().GetComponentInParent<ColliderButton>() : nullptr;
         if (!button || (button->exclusive && exclusiveTaken)) continue;
         if (std::any_of(out.begin(), out.end(), [button](const Target& t) { return t.button == button; })) continue;
         exclusiveTaken = exclusiveTaken || button->exclusive;
@@ -59,6 +62,7 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::Raycas
 
 std::vector<GetClick::Target> GetClick::TargetsAt(const platform::Camera& camera, glm::vec2 screenPoint) {
     std::array<platform::RaycastHit, kMaxHits> hits{};
-    const int count = platform::Physics::RaycastAll(camera.ScreenPointToRay(screenPoint), hits.data(), kMaxHits, RayLength);
+    const int count =
+        platform::Physics::RaycastAll(camera.ScreenPointToRay(screenPoint), hits.data(), kMaxHits, RayLength);
     return Resolve(std::span(hits.data(), static_cast<std::size_t>(count)));
 }

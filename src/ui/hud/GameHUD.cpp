@@ -146,7 +146,8 @@ void GameHUD::TimerThread() {
     };
     boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, kRewardedBoost);
     boost(GameConfig::ShopSmallMultiplayerSeconds(), storePurchaseTimerRoot, storePurchaseTimerText, kStoreBoost);
-    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText, kStoreBigBoost);
+    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText,
+          kStoreBigBoost);
 
     GameManager* manager = GameManager::instance;
     Level* level = manager ? manager->CurrentLevel() : nullptr;

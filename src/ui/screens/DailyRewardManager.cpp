@@ -41,12 +41,17 @@ void RewardModel::Describe(platform::Fields<RewardModel>& f) {
 // Both boost entries lengthen the store's x2 boost.
 std::string RewardModel::Text() const {
     switch (rewardType) {
-        case RewardType::Money: return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount);
-        case RewardType::Diamond: return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Diamond, amount);
+        case RewardType::Money:
+            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount);
+        case RewardType::Diamond:
+            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Diamond, amount);
         case RewardType::DoubleBoost:
-        case RewardType::FiveTimesBoost: return fmt::format("x{} {} min", GameHUD::kStoreBoost, amount);
-        case RewardType::NormalBox: return amount == 1 ? "Box" : fmt::format("{} Boxes", amount);
-        case RewardType::GoldBox: return amount == 1 ? "Gold Box" : fmt::format("{} Gold Boxes", amount);
+        case RewardType::FiveTimesBoost:
+            return fmt::format("x{} {} min", GameHUD::kStoreBoost, amount);
+        case RewardType::NormalBox:
+            return amount == 1 ? "Box" : fmt::format("{} Boxes", amount);
+        case RewardType::GoldBox:
+            return amount == 1 ? "Gold Box" : fmt::format("{} Gold Boxes", amount);
     }
     return {};
 }

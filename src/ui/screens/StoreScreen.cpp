@@ -201,8 +201,10 @@ void StoreScreen::UpdateText() {
     SetText(giftBonusItemText, PriceText(s.giftBoxCost, !Interactable(giftBonusButton)));
     SetText(money2XBoostCostText, PriceText(s.doubleProfitCost, !Interactable(money2XBoostButton)));
     SetText(money5XBoostCostText, PriceText(s.fiveTimesProfitCost, !Interactable(money5XBoostButton)));
-    SetText(money2XBoostNameText, fmt::format("{}x profit for {} minutes", GameHUD::kStoreBoost, s.shopSmallMultipleTime));
-    SetText(money5XBoostNameText, fmt::format("{}x profit for {} minutes", GameHUD::kStoreBigBoost, s.shopBigMultipleTime));
+    SetText(money2XBoostNameText,
+            fmt::format("{}x profit for {} minutes", GameHUD::kStoreBoost, s.shopSmallMultipleTime));
+    SetText(money5XBoostNameText,
+            fmt::format("{}x profit for {} minutes", GameHUD::kStoreBigBoost, s.shopBigMultipleTime));
     SetText(goldenEntranceNameText, fmt::format("Golden entrance: +{}x profit forever", GameHUD::kGoldenEntranceBoost));
 
     LookUpPrice(IAPManager::DiamondPackOne, gemsOnePriceText);

@@ -44,7 +44,8 @@ void ShopTabs::UpdateVisual(bool animated) {
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         const bool active = i == _activeTab;
         const TabModel& tab = tabs[i];
-        const glm::vec4 colour = active ? activeColor : inactiveColor, iconColour = active ? activeIconColor : inactiveIconColor;
+        const glm::vec4 colour = active ? activeColor : inactiveColor,
+                        iconColour = active ? activeIconColor : inactiveIconColor;
         const glm::vec2 size = active ? activeSize : inactiveSize;
         auto* rect = tab.img ? tab.img->gameObject().GetComponent<platform::UIRect>() : nullptr;
         if (tab.img) platform::Tweens::Kill(tab.img.Get(), true);

@@ -7,6 +7,7 @@
 #include "core/config/LevelConfig.h"
 #include "core/config/PrestigeUpgrades.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/essentials/PointerDownUpHandler.h"
 #include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
-#include "core/essentials/PointerDownUpHandler.h"
 #include "ui/hud/GeneratorUI.h"
 #include "ui/screens/StoreScreen.h"
 #include "ui/screens/UpgradeItem.h"
@@ -110,7 +110,8 @@ platform::UIRect* RectOf(const platform::Component* c) {
 
 void TutorialManager::UpdateHints() {
     if (TutorialHint* hint = ShownHint(0)) {
-        GeneratorModel* model = firstAidModel && !firstAidModel->generators.empty() ? firstAidModel->generators.front() : nullptr;
+        GeneratorModel* model =
+            firstAidModel && !firstAidModel->generators.empty() ? firstAidModel->generators.front() : nullptr;
         Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
         TreatmentRoom* room = level && !level->treatmentRooms.empty() ? level->treatmentRooms.front().Get() : nullptr;
         BaseBed* bed = room && !room->beds.empty() ? room->beds.front().Get() : nullptr;
