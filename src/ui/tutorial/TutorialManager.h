@@ -65,7 +65,7 @@ private:
     // tutorial lifts it.
     void UpdateHints();
     TutorialHint* ShownHint(int index) const;
-    // A button of the screen that owns a view (its component sits on the view's parent).
+    // The screen that owns a view: its component sits on the view's parent.
     template <class Screen>
     static Screen* ScreenOf(const platform::Ref<platform::View>& view);
     void Hint(int index, bool on);
