@@ -37,9 +37,9 @@ namespace pellmora::test {
 
 namespace {
 
-// A point on the middle aisle, clear of the HUD's buttons, of the room popup and of the rooms
-// (they reach to the aisle's walls): drags start here and taps here land on nothing.
-constexpr glm::vec2 kEmptyPoint{540.0f, 900.0f};
+// A point at the left edge, clear of the HUD's buttons and of the rooms: drags start here and
+// taps here land on nothing.
+constexpr glm::vec2 kEmptyPoint{30.0f, 900.0f};
 // Rooms and litter are tapped inside this band, away from the header and the bottom buttons.
 constexpr float kBandLow = 500.0f;
 constexpr float kBandHigh = 1300.0f;
