@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/config/GeneratorModel.h"
 #include "core/prefs/PrefsUtility.h"
 #include "gameplay/level/Trash.h"
@@ -8,6 +11,7 @@
 #include "gameplay/characters/Skin.h"
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/log/Log.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -39,6 +43,28 @@ TEST_F(UiTemplatesScenario, TheFirstLitterIsPointedOutByTheAuthoredGuideHand) {
     EXPECT_TRUE(hud->guideHand->gameObject().ActiveSelf());
     EXPECT_EQ(hud->guideHand->target.Get(), &spot->transform());
     EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
+}
+
+// Relative luminance, and the contrast of two colours as the accessibility guidelines measure it.
+float Luminance(glm::vec3 c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Litter on the clinic's light floor, and the hand that points the first one out, stand out.
+TEST_F(UiTemplatesScenario, LitterAndItsGuideHandStandOutFromTheFloor) {
+    Boot();
+    ASSERT_TRUE(PlayUntilLocation());
+    const glm::vec3 floor(library->Asset<platform::Mesh>("meshes/floor_clinic")->colour);
+    for (const char* litter : {"meshes/trash_paper", "meshes/trash_can", "meshes/trash_spill"})
+        EXPECT_GE(Contrast(glm::vec3(library->Asset<platform::Mesh>(litter)->colour), floor), 3.0f) << litter;
+    const auto* hand = GameHUD::Instance->guideHand->gameObject().GetComponentInChildren<platform::Label>(true);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_GE(Contrast(glm::vec3(hand->colour), floor), 3.0f);
 }
 
 TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate) {

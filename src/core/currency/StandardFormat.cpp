@@ -246,6 +246,13 @@ std::string StandardFormat::FormatNumber(double value, NumberPattern pattern, co
     return FormatDigits(ToDigits15(value), pattern, culture);
 }
 
+std::string StandardFormat::GeneralText(double value, const platform::NumberCulture& culture) {
+    std::string text = InvariantText(value);
+    if (const std::size_t dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, culture.decimalSeparator);
+    return text;
+}
+
 std::string StandardFormat::InvariantText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     const Digits15 d = ToDigits15(value);

@@ -59,6 +59,9 @@ public:
     // Culture-free general text with 15 significant digits: plain for decimal exponents from −4
     // to 14, exponent form outside ("1E+15", "1.7E+308", "1E-05").
     static std::string InvariantText(double value);
+    // The same general form written with a culture's decimal separator: what a plain amount
+    // shows where no short notation applies (1E+15, 2.5, or 2,5).
+    static std::string GeneralText(double value, const platform::NumberCulture& culture);
     // What an amount that no scale can name shows: "∞", "-∞" or "NaN".
     static std::string NonFiniteText(double value);
     // Characters, not bytes: separators may be longer than one byte.

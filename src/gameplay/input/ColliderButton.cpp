@@ -14,4 +14,5 @@ bool ColliderButton::IsMouseOverUI() { return platform::UiInput::IsPointerOverUI
 
 void ColliderButton::Describe(platform::Fields<ColliderButton>& f) {
     f.Field("interactable", &ColliderButton::interactable);
+    f.Field("exclusive", &ColliderButton::exclusive);
 }

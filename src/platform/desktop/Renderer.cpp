@@ -507,24 +507,40 @@ void Renderer::DrawImage(Image& image) {
     Quad(r.min, r.max, colour, texture ? texture->id : 0, &image);
 }
 
+int Renderer::PixelSize(const Label& label, float scale) {
+    return std::max(4, static_cast<int>(std::lround(label.fontSize * scale)));
+}
+
+std::vector<TextPiece> Renderer::LayOut(const Label& label, glm::vec2 box, float scale) {
+    TTF_Font* font = Font(PixelSize(label, scale));
+    if (!font) return {};
+    const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / scale;
+    auto measure = [&](const std::string& text) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        return static_cast<float>(w) / scale;
+    };
+    return TextLayout::Lay(label.Runs(), box, label.alignment, lineHeight, measure);
+}
+
+std::vector<TextPiece> Renderer::LayOutLabel(const Label& label) {
+    UIRect* rect = label.Rect();
+    if (!rect || label.Text().empty()) return {};
+    const float scale = static_cast<float>(OverlayRect().height) / static_cast<float>(OverlayHeight());
+    return LayOut(label, rect->LocalRect().Size(), scale);
+}
+
 void Renderer::DrawLabel(Label& label) {
     UIRect* rect = label.Rect();
     if (!rect || label.Text().empty()) return;
-    const int pixelSize = std::max(4, static_cast<int>(std::lround(label.fontSize * _scale)));
-    TTF_Font* font = Font(pixelSize);
-    if (!font) return;
+    const int pixelSize = PixelSize(label, _scale);
+    if (!Font(pixelSize)) return;
     // Laid out in the element's own space, then placed through its transform, so a label that
     // a tween scales grows with its rectangle without its text being rendered again.
     rect->ScreenRect();  // brings the transform in line with the rectangle
     const Rect local = rect->LocalRect();
     const Transform& t = rect->transform();
-    const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / _scale;
-    auto measure = [&](const std::string& text) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        return static_cast<float>(w) / _scale;
-    };
-    const std::vector<TextPiece> pieces = TextLayout::Lay(label.Runs(), local.Size(), label.alignment, lineHeight, measure);
+    const std::vector<TextPiece> pieces = LayOut(label, local.Size(), _scale);
     const glm::vec4 base(glm::vec3(label.colour), label.DrawnAlpha());
     const glm::vec2 topLeft(local.min.x, local.max.y);
     auto place = [&](glm::vec2 min, glm::vec2 max) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Drawing.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/UIRect.h"
 
 struct _TTF_Font;
@@ -65,6 +66,10 @@ public:
     std::int64_t FramesDrawn() const { return _frameNumber; }
     const FrameStats& Stats() const { return _stats; }
 
+    // A label's text as DrawLabel lays it out at the current target size: pieces in the label's
+    // own rectangle, overlay pixels from its top-left corner, y down. Empty without a font.
+    std::vector<TextPiece> LayOutLabel(const Label& label);
+
     Pixels ReadFramebuffer() const override;
     Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height) override;
 
@@ -100,6 +105,9 @@ private:
     void CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
     void DrawLabel(Label& label);
+    // The pixel size of a label's font at a scale of overlay pixels to target pixels.
+    static int PixelSize(const Label& label, float scale);
+    std::vector<TextPiece> LayOut(const Label& label, glm::vec2 box, float scale);
     void DrawParticles(ParticleBurst& burst);
     void DrawSpriteQuad(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm::vec4 colour);
     // A quad in overlay pixels; fill settings only matter with an image.

@@ -21,6 +21,7 @@
 #include "ui/hud/ViewId.h"
 #include "ui/hud/WorldToScreenUIPosition.h"
 #include "ui/screens/SettingPopup.h"
+#include "ui/screens/StoreScreen.h"
 #include "ui/tutorial/TutorialManager.h"
 
 GameHUD* GameHUD::Instance = nullptr;
@@ -49,6 +50,8 @@ void GameHUD::Describe(platform::Fields<GameHUD>& f) {
     f.Field("storePurchaseBigTimerRoot", &GameHUD::storePurchaseBigTimerRoot);
     f.Field("janitorOfferRoot", &GameHUD::janitorOfferRoot);
     f.Field("dailyRewardButton", &GameHUD::dailyRewardButton);
+    f.Field("janitorOfferButton", &GameHUD::janitorOfferButton);
+    f.Field("storeScreen", &GameHUD::storeScreen);
 }
 
 void GameHUD::ResetStatics() { Instance = nullptr; }
@@ -79,6 +82,7 @@ void GameHUD::OnCreate() {
     Connect(rvProfitButton, this, &GameHUD::OnRVProfitButtonClicked);
     Connect(settingButton, this, &GameHUD::OnSettingButtonClicked);
     Connect(dailyRewardButton, this, &GameHUD::OnDailyRewardButtonClick);
+    Connect(janitorOfferButton, this, &GameHUD::OnJanitorOfferClicked);
     SetActive(upgradeNotificationRoot, false);
     SetActive(locationNotificationRoot, false);
     SetActive(janitorOfferRoot, false);
@@ -140,15 +144,16 @@ void GameHUD::TimerThread() {
             SetActive(root, false);
         }
     };
-    boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, 2.0f);
-    boost(GameConfig::ShopSmallMultiplayerSeconds(), storePurchaseTimerRoot, storePurchaseTimerText, 2.0f);
-    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText, 5.0f);
+    boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, kRewardedBoost);
+    boost(GameConfig::ShopSmallMultiplayerSeconds(), storePurchaseTimerRoot, storePurchaseTimerText, kStoreBoost);
+    boost(GameConfig::ShopBigMultiplayerSeconds(), storePurchaseBigTimerRoot, storePurchaseBigTimerText,
+          kStoreBigBoost);
 
     GameManager* manager = GameManager::instance;
     Level* level = manager ? manager->CurrentLevel() : nullptr;
     if (GameConfig::GoldenEntrance()) {
         SetActive(goldenEntranceRoot, true);
-        sum += 2.0f;
+        sum += kGoldenEntranceBoost;
         if (level) level->UpdateGoldenEntrance(true);
     } else {
         if (level) level->UpdateGoldenEntrance(false);
@@ -217,3 +222,9 @@ void GameHUD::OnSettingButtonClicked() {
 }
 
 void GameHUD::OnDailyRewardButtonClick() { ShowView(ViewId::GamePlay::DailyReward); }
+
+// As the store button, but at the janitor's offer.
+void GameHUD::OnJanitorOfferClicked() {
+    if (storeScreen) storeScreen->ScrollToJanitor();
+    Hide();
+}

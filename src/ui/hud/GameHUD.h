@@ -14,6 +14,7 @@ class CanvasGroup;
 class Label;
 }
 class HeaderUI;
+class StoreScreen;
 class WorldToScreenUIPosition;
 
 // The overlay of the running location: the buttons to the other screens, the boost countdowns
@@ -44,6 +45,15 @@ public:
     platform::Ref<platform::GameObject> storePurchaseBigTimerRoot;
     platform::Ref<platform::GameObject> janitorOfferRoot;
     platform::Ref<platform::Button> dailyRewardButton;
+    // The offer's own button, which opens the store at the janitor.
+    platform::Ref<platform::Button> janitorOfferButton;
+    platform::Ref<StoreScreen> storeScreen;
+
+    // What each boost adds to the multiplier; the store's offers say it too.
+    static constexpr float kRewardedBoost = 2.0f;
+    static constexpr float kStoreBoost = 2.0f;
+    static constexpr float kStoreBigBoost = 5.0f;
+    static constexpr float kGoldenEntranceBoost = 2.0f;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -71,6 +81,7 @@ private:
     void OnRVProfitButtonClicked();
     void OnSettingButtonClicked();
     void OnDailyRewardButtonClick();
+    void OnJanitorOfferClicked();
     // The answer of the advert behind the ×2 button.
     static void OnRVProfitRewarded(bool success);
 

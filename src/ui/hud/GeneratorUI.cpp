@@ -7,10 +7,12 @@
 #include "core/config/GeneratorModel.h"
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/currency/StandardFormat.h"
 #include "core/essentials/PointerDownUpHandler.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
+#include "platform/device/Culture.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -159,7 +161,9 @@ void GeneratorUI::UpdateUpgradeBubble(GeneratorModel* model, platform::Transform
     std::string reward;
     if (model->currentCheckpoint >= 0 && model->currentCheckpoint < checkpoints) {
         const Currency& r = model->checkpointLevels[static_cast<std::size_t>(model->currentCheckpoint)].reward;
-        if (r.value >= 1.0) reward = fmt::format("{} <sprite={}>", r.value, CurrencyFormat::GetEmojiId(r.id));
+        if (r.value >= 1.0)
+            reward = fmt::format("{} <sprite={}>", StandardFormat::GeneralText(r.value, platform::Culture::Current()),
+                                 CurrencyFormat::GetEmojiId(r.id));
     }
     SetText(checkpointRewardText, std::move(reward));
 

@@ -4,8 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/clock/TimeManager.h"
 #include "core/config/GameConfig.h"
+#include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
 #include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
@@ -32,6 +35,25 @@ void RewardModel::Describe(platform::Fields<RewardModel>& f) {
     f.Field("clearedGo", &RewardModel::clearedGo);
     f.Field("rewardType", &RewardModel::rewardType);
     f.Field("amount", &RewardModel::amount);
+    f.Field("amountText", &RewardModel::amountText);
+}
+
+// Both boost entries lengthen the store's x2 boost.
+std::string RewardModel::Text() const {
+    switch (rewardType) {
+        case RewardType::Money:
+            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount);
+        case RewardType::Diamond:
+            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Diamond, amount);
+        case RewardType::DoubleBoost:
+        case RewardType::FiveTimesBoost:
+            return fmt::format("x{} {} min", GameHUD::kStoreBoost, amount);
+        case RewardType::NormalBox:
+            return amount == 1 ? "Box" : fmt::format("{} Boxes", amount);
+        case RewardType::GoldBox:
+            return amount == 1 ? "Gold Box" : fmt::format("{} Gold Boxes", amount);
+    }
+    return {};
 }
 
 void DailyRewardManager::Describe(platform::Fields<DailyRewardManager>& f) {
@@ -126,8 +148,10 @@ platform::Routine DailyRewardManager::UpdateTime() {
 
 void DailyRewardManager::UpdateUI() {
     const int streak = RewardStreak();
-    for (int i = 0; i < static_cast<int>(rewards.size()); ++i)
+    for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
         if (rewards[i].clearedGo) rewards[i].clearedGo->SetActive(i < streak);
+        if (rewards[i].amountText) rewards[i].amountText->SetText(rewards[i].Text());
+    }
     if (claimButton) claimButton->interactable = _canClaim;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/content/FieldsFwd.h"
@@ -21,6 +22,10 @@ struct RewardModel {
     platform::Ref<platform::GameObject> clearedGo;
     RewardType rewardType = RewardType::Money;
     int amount = 0;
+    // Says what the entry pays, written from its type and amount.
+    platform::Ref<platform::Label> amountText;
+
+    std::string Text() const;
 
     static void Describe(platform::Fields<RewardModel>& f);
 };

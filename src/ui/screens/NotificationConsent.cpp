@@ -1,5 +1,7 @@
 #include "ui/screens/NotificationConsent.h"
 
+#include <fmt/format.h>
+
 #include "core/currency/CurrencyManager.h"
 #include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
@@ -7,6 +9,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "services/notifications/NotificationManager.h"
 #include "ui/hud/GameHUD.h"
@@ -20,6 +23,7 @@ void NotificationConsent::Describe(platform::Fields<NotificationConsent>& f) {
     f.Field("yesButton", &NotificationConsent::yesButton);
     f.Field("noButton", &NotificationConsent::noButton);
     f.Field("rewardAmount", &NotificationConsent::rewardAmount);
+    f.Field("pitchText", &NotificationConsent::pitchText);
 }
 
 bool NotificationConsent::IsRewarded() { return PrefsUtility::GetBool(kIsRewardedKey, false); }
@@ -39,6 +43,7 @@ void NotificationConsent::KillCheck() {
 }
 
 void NotificationConsent::Show() {
+    if (pitchText) pitchText->SetText(fmt::format("Allow notifications and get {} diamonds!", rewardAmount));
     if (view) GameManager::ActiveViews.emplace_back(view.Get());
     KillCheck();
 }

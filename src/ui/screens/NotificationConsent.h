@@ -6,6 +6,7 @@
 
 namespace platform {
 class Button;
+class Label;
 class View;
 }  // namespace platform
 
@@ -19,6 +20,8 @@ public:
     platform::Ref<platform::Button> yesButton;
     platform::Ref<platform::Button> noButton;
     int rewardAmount = 25;
+    // The offer, written with the reward it pays.
+    platform::Ref<platform::Label> pitchText;
 
     static bool IsRewarded();
     static void SetIsRewarded(bool value);

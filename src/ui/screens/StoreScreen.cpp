@@ -39,6 +39,9 @@ void StoreScreen::Describe(platform::Fields<StoreScreen>& f) {
     f.Field("scroll", &StoreScreen::scroll);
     f.Field("goldenEntranceButton", &StoreScreen::goldenEntranceButton);
     f.Field("goldenEntrancePriceText", &StoreScreen::goldenEntrancePriceText);
+    f.Field("goldenEntranceNameText", &StoreScreen::goldenEntranceNameText);
+    f.Field("money2XBoostNameText", &StoreScreen::money2XBoostNameText);
+    f.Field("money5XBoostNameText", &StoreScreen::money5XBoostNameText);
     f.Field("janitorButton", &StoreScreen::janitorButton);
     f.Field("janitorAmountText", &StoreScreen::janitorAmountText);
     f.Field("giftBonusButton", &StoreScreen::giftBonusButton);
@@ -204,6 +207,11 @@ void StoreScreen::UpdateText() {
     SetText(giftBonusItemText, PriceText(s.giftBoxCost, !Interactable(giftBonusButton)));
     SetText(money2XBoostCostText, PriceText(s.doubleProfitCost, !Interactable(money2XBoostButton)));
     SetText(money5XBoostCostText, PriceText(s.fiveTimesProfitCost, !Interactable(money5XBoostButton)));
+    SetText(money2XBoostNameText,
+            fmt::format("{}x profit for {} minutes", GameHUD::kStoreBoost, s.shopSmallMultipleTime));
+    SetText(money5XBoostNameText,
+            fmt::format("{}x profit for {} minutes", GameHUD::kStoreBigBoost, s.shopBigMultipleTime));
+    SetText(goldenEntranceNameText, fmt::format("Golden entrance: +{}x profit forever", GameHUD::kGoldenEntranceBoost));
 
     LookUpPrice(IAPManager::DiamondPackOne, gemsOnePriceText);
     LookUpPrice(IAPManager::DiamondPackTwo, gemsTwoPriceText);

@@ -38,6 +38,10 @@ public:
     platform::Ref<platform::ScrollView> scroll;
     platform::Ref<platform::Button> goldenEntranceButton;
     platform::Ref<platform::Label> goldenEntrancePriceText;
+    // What the golden entrance and the two boosts give, written from the settings.
+    platform::Ref<platform::Label> goldenEntranceNameText;
+    platform::Ref<platform::Label> money2XBoostNameText;
+    platform::Ref<platform::Label> money5XBoostNameText;
     platform::Ref<platform::Button> janitorButton;
     platform::Ref<platform::Label> janitorAmountText;
     platform::Ref<platform::Button> giftBonusButton;

@@ -21,6 +21,8 @@ public:
     class PlayerShopModel* PlayerShopModel() const { return _playerShopModel; }
 
     void OnCreate() override;
+    // Shown with the worn item from its first frame, also inside a wardrobe not shown before.
+    void OnEnable() override { LoadData(); }
     void LoadData();
     void SetData(class PlayerShopModel& item);
     void UpdateItem(class PlayerShopModel& item);

@@ -27,7 +27,7 @@ void ShopTabs::Describe(platform::Fields<ShopTabs>& f) {
 }
 
 void ShopTabs::OnFirstFrame() {
-    UpdateVisual();
+    UpdateVisual(false);
     onTabChange.Invoke(_activeTab);
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
         if (tabs[i].btn) tabs[i].btn->onClick.Add([this, i] { SetTabActive(i); }, this);
@@ -40,22 +40,24 @@ void ShopTabs::SetTabActive(int index) {
     onTabChange.Invoke(index);
 }
 
-void ShopTabs::UpdateVisual() {
+void ShopTabs::UpdateVisual(bool animated) {
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         const bool active = i == _activeTab;
         const TabModel& tab = tabs[i];
-        if (tab.img) {
-            auto* rect = tab.img->gameObject().GetComponent<platform::UIRect>();
-            platform::Tweens::Kill(tab.img.Get(), true);
-            if (rect) platform::Tweens::Kill(rect, true);
-            platform::UiTweens::Colour(tab.img.Get(), active ? activeColor : inactiveColor, 0.25f)
-                .SetEase(platform::Ease::OutSine);
-            if (rect)
-                platform::UiTweens::SizeDelta(rect, active ? activeSize : inactiveSize, 0.25f)
-                    .SetEase(platform::Ease::OutSine);
+        const glm::vec4 colour = active ? activeColor : inactiveColor,
+                        iconColour = active ? activeIconColor : inactiveIconColor;
+        const glm::vec2 size = active ? activeSize : inactiveSize;
+        auto* rect = tab.img ? tab.img->gameObject().GetComponent<platform::UIRect>() : nullptr;
+        if (tab.img) platform::Tweens::Kill(tab.img.Get(), true);
+        if (rect) platform::Tweens::Kill(rect, true);
+        if (!animated) {
+            if (tab.img) tab.img->colour = colour;
+            if (rect) rect->sizeDelta = size;
+            if (tab.icon) tab.icon->colour = iconColour;
+            continue;
         }
-        if (tab.icon)
-            platform::UiTweens::Colour(tab.icon.Get(), active ? activeIconColor : inactiveIconColor, 0.25f)
-                .SetEase(platform::Ease::OutSine);
+        if (tab.img) platform::UiTweens::Colour(tab.img.Get(), colour, 0.25f).SetEase(platform::Ease::OutSine);
+        if (rect) platform::UiTweens::SizeDelta(rect, size, 0.25f).SetEase(platform::Ease::OutSine);
+        if (tab.icon) platform::UiTweens::Colour(tab.icon.Get(), iconColour, 0.25f).SetEase(platform::Ease::OutSine);
     }
 }

@@ -39,7 +39,8 @@ public:
 
     void OnFirstFrame() override;
     void SetTabActive(int index);
-    void UpdateVisual();
+    // Animated, except on the strip's first frame: the first showing has the real look at once.
+    void UpdateVisual(bool animated = true);
 
     static void Describe(platform::Fields<ShopTabs>& f);
 

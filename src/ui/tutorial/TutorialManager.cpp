@@ -7,6 +7,7 @@
 #include "core/config/LevelConfig.h"
 #include "core/config/PrestigeUpgrades.h"
 #include "core/currency/CurrencyManager.h"
+#include "core/essentials/PointerDownUpHandler.h"
 #include "core/prefs/PrefsUtility.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
@@ -17,7 +18,13 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
+#include "ui/hud/GeneratorUI.h"
+#include "ui/screens/StoreScreen.h"
+#include "ui/screens/UpgradeItem.h"
+#include "ui/screens/UpgradeScreen.h"
+#include "ui/tutorial/TutorialHint.h"
 
 bool TutorialManager::isDone = false;
 platform::Event<int> TutorialManager::OnStepChanged;
@@ -79,6 +86,63 @@ void TutorialManager::Lower(platform::GameObject* element) {
 
 bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
     return view && view->IsVisible() && !view->IsShowing() && !view->IsHiding();
+}
+
+TutorialHint* TutorialManager::ShownHint(int index) const {
+    if (index >= static_cast<int>(tutorialObjects.size())) return nullptr;
+    const platform::Ref<platform::GameObject>& hint = tutorialObjects[static_cast<std::size_t>(index)];
+    return hint && hint->ActiveSelf() ? hint->GetComponent<TutorialHint>() : nullptr;
+}
+
+template <class Screen>
+Screen* TutorialManager::ScreenOf(const platform::Ref<platform::View>& view) {
+    platform::GameObject* owner = view ? view->gameObject().Parent() : nullptr;
+    return owner ? owner->GetComponent<Screen>() : nullptr;
+}
+
+namespace {
+
+platform::UIRect* RectOf(const platform::Component* c) {
+    return c ? c->gameObject().GetComponent<platform::UIRect>() : nullptr;
+}
+
+}  // namespace
+
+void TutorialManager::UpdateHints() {
+    if (TutorialHint* hint = ShownHint(0)) {
+        GeneratorModel* model =
+            firstAidModel && !firstAidModel->generators.empty() ? firstAidModel->generators.front() : nullptr;
+        Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
+        TreatmentRoom* room = level && !level->treatmentRooms.empty() ? level->treatmentRooms.front().Get() : nullptr;
+        BaseBed* bed = room && !room->beds.empty() ? room->beds.front().Get() : nullptr;
+        const GeneratorUI* popup = GeneratorUI::instance;
+        if (!model || !room || room->generatorModel != model) {
+            hint->Show(-1);
+        } else if (!model->IsUnlocked()) {
+            if (popup && popup->IsOpen() && popup->Shown() == model)
+                hint->Show(1, nullptr, popup->purchaseButton ? RectOf(popup->purchaseButton->button()) : nullptr);
+            else
+                hint->Show(0, &room->transform());
+        } else if (bed && bed->unlockBoxRoot && bed->unlockBoxRoot->ActiveInHierarchy()) {
+            hint->Show(2, &bed->unlockBoxRoot->transform());
+        } else {
+            hint->Show(-1);
+        }
+    }
+    if (TutorialHint* hint = ShownHint(1)) {
+        const UpgradeScreen* screen = FullyVisible(upgradeView) ? ScreenOf<UpgradeScreen>(upgradeView) : nullptr;
+        if (screen && !screen->upgradeItems.empty() && screen->upgradeItems.front())
+            hint->Show(1, nullptr, RectOf(screen->upgradeItems.front()->purchaseButton.Get()));
+        else
+            hint->Show(0);
+    }
+    if (TutorialHint* hint = boxCanvas ? boxCanvas->gameObject().GetComponent<TutorialHint>() : nullptr) {
+        const StoreScreen* store = ScreenOf<StoreScreen>(storeView);
+        if (boxCanvas->sortingOverride && store)
+            hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
+        else if (hint->Shown() >= 0)
+            hint->Show(-1);
+    }
 }
 
 platform::Routine TutorialManager::Run() {

@@ -9,9 +9,11 @@
 #include "platform/routine/Routine.h"
 
 class LevelConfig;
+class TutorialHint;
 namespace platform {
 class Button;
 class Canvas;
+class UIRect;
 class View;
 }  // namespace platform
 
@@ -50,12 +52,22 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnUpdate() override { UpdateHints(); }
 
     static void Describe(platform::Fields<TutorialManager>& f);
     static void ResetStatics();
 
 private:
     platform::Routine Run();
+    // The hints on show say what to do at this moment of their step: the first room's hint
+    // turns from the room to its price and then to its first bed's box, the upgrades hint from
+    // the button to the first upgrade, and the store's box offer is pointed out while the
+    // tutorial lifts it.
+    void UpdateHints();
+    TutorialHint* ShownHint(int index) const;
+    // The screen that owns a view: its component sits on the view's parent.
+    template <class Screen>
+    static Screen* ScreenOf(const platform::Ref<platform::View>& view);
     void Hint(int index, bool on);
     static void Raise(platform::GameObject* element);
     static void Lower(platform::GameObject* element);

@@ -280,6 +280,11 @@ TEST_F(StandardFormatTest, InvariantTextAndDigitCount) {
         EXPECT_EQ(StandardFormat::InvariantText(c.value), c.text);
         EXPECT_EQ(StandardFormat::DigitCount(c.text), c.digits);
     }
+    // The general form a plain amount shows: the same digits with the culture's separator.
+    const platform::NumberCulture comma{",", "."};
+    EXPECT_EQ(StandardFormat::GeneralText(2.5, comma), "2,5");
+    EXPECT_EQ(StandardFormat::GeneralText(4.2e17, comma), "4,2E+17");
+    EXPECT_EQ(StandardFormat::GeneralText(1e15, comma), "1E+15");
 }
 
 // The culture only changes separators: a multi-byte group separator does not count as more

@@ -69,13 +69,49 @@ TEST_F(TapTest, ATapClicksEveryTappableObjectAlongTheRayOnRelease) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"litter", "room"}));
 }
 
-TEST_F(TapTest, TheReleaseClicksWhatThePressHitWhereverThePointerIsThen) {
-    Target("room", {0, 0, 20});
+TEST_F(TapTest, ThePartsOfATargetTakeItsTapsAndATapClicksItOnce) {
+    ColliderButton* room = Target("room", {0, 0, 20});
+    // The room's floor reaches in front of its own box, on an object of its own below it.
+    platform::GameObject* floor = engine->CreateObject("Floor", &room->gameObject());
+    floor->transform().SetLocalPosition({0, 0, -6});
+    floor->AddComponent<platform::BoxCollider>()->size = {4, 4, 4};
     Frames(1);
-    InputScript::Drag(*engine, kCentre, {100.0f, 100.0f}, 5);
+    InputScript::Tap(*engine, kCentre);
     EXPECT_EQ(clicked, std::vector<std::string>{"room"});
 
     clicked.clear();
+    InputScript::Tap(*engine, kCentre + glm::vec2(200.0f, 0.0f));
+    EXPECT_EQ(clicked, std::vector<std::string>{"room"}) << "only the floor is under this point";
+}
+
+TEST_F(TapTest, OfTheExclusiveTargetsAlongTheRayOnlyTheNearestIsClicked) {
+    Target("litter", {0, 0, 8});
+    Target("far room", {0, 0, 20})->exclusive = true;
+    Target("near room", {0, 0, 12})->exclusive = true;
+    Target("investor", {0, 0, 30});
+    Frames(1);
+    InputScript::Tap(*engine, kCentre);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"litter", "near room", "investor"}));
+}
+
+TEST_F(TapTest, AShortSlipStillTapsButADragPansWithoutClicking) {
+    Target("room", {0, 0, 20});
+    Frames(1);
+    InputScript::Drag(*engine, kCentre, kCentre + glm::vec2(4.0f, 3.0f), 3);
+    EXPECT_EQ(clicked, std::vector<std::string>{"room"});
+
+    clicked.clear();
+    InputScript::Drag(*engine, kCentre, {100.0f, 100.0f}, 5);
+    EXPECT_TRUE(clicked.empty()) << "a drag that began on the room";
+    platform::Input::QueuePress(kCentre);
+    Frames(1);
+    platform::Input::QueueMove(kCentre + glm::vec2(0.0f, 300.0f));
+    Frames(1);
+    platform::Input::QueueMove(kCentre);
+    Frames(1);
+    platform::Input::QueueRelease(kCentre);
+    Frames(1);
+    EXPECT_TRUE(clicked.empty()) << "a drag that came back to where it began";
     InputScript::Drag(*engine, {100.0f, 100.0f}, kCentre, 5);
     EXPECT_TRUE(clicked.empty()) << "a press that hit nothing clicks nothing";
 }

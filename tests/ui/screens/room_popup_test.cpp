@@ -319,7 +319,9 @@ TEST_F(RoomPopupTest, PipsAndRewardTextBelowTheLastLevel) {
         const char* text;
     };
     for (const Case& c : {Case{5, {CurrencyType::Money, 0.9}, 0, ""}, Case{5, {CurrencyType::Money, 1}, 0, "1 <sprite=0>"},
-                          Case{15, {CurrencyType::Diamond, 2.5}, 1, "2.5 <sprite=1>"}}) {
+                          Case{15, {CurrencyType::Diamond, 2.5}, 1, "2.5 <sprite=1>"},
+                          Case{15, {CurrencyType::Money, 1e15}, 1, "1E+15 <sprite=0>"},
+                          Case{15, {CurrencyType::Money, 123456789012345.0}, 1, "123456789012345 <sprite=0>"}}) {
         SCOPED_TRACE(c.text);
         const int next = c.level / 10;
         room.checkpointLevels[static_cast<std::size_t>(next)].reward = c.nextReward;

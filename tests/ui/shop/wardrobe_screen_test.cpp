@@ -286,17 +286,21 @@ TEST_F(WardrobeTest, ACardTapOpensThePopupForItsItem) {
     EXPECT_FALSE(popup->view->IsVisible());
 }
 
-TEST_F(WardrobeTest, AnEquippedCardLoadsHalfASecondAfterItsCreationAndFollowsWear) {
-    auto object = Element("Equipped");
-    auto* card = object->AddComponent<EquippedCard>();
+// The worn-item cards and the tab strip sit in the hidden wardrobe until its first showing:
+// that first frame shown already has their real look.
+TEST_F(WardrobeTest, WornCardsAndTabsHaveTheirLookOnTheFirstFrameShownAndCardsFollowWear) {
+    GameObject* slot = screen->view->gameObject().AddChild(Element("Equipped"));
+    auto* card = slot->AddComponent<EquippedCard>();
     card->type = ItemType::Body;
-    card->rarityRoot = object->AddChild(Element("Rarity"));
+    card->rarityRoot = slot->AddChild(Element("Rarity"));
     for (int i = 0; i < 4; ++i) card->rarityRoot->AddChild(Element("Badge" + std::to_string(i)));
-    engine->Adopt(std::move(object), canvas);
-    Seconds(0.4);
-    EXPECT_EQ(card->PlayerShopModel(), nullptr);
-    Seconds(0.2);
+    Seconds(3.0);
+    Open();
     EXPECT_EQ(card->PlayerShopModel(), bodyDefault);
+    EXPECT_EQ(ShownBadge(*card->rarityRoot), 0);
+    EXPECT_EQ(tabs->tabs[0].img->colour, tabs->activeColor);
+    EXPECT_EQ(tabs->tabs[1].img->colour, tabs->inactiveColor);
+
     shop.WearItem(*coat);
     EXPECT_EQ(card->PlayerShopModel(), coat);
     EXPECT_EQ(ShownBadge(*card->rarityRoot), 2);
