@@ -100,11 +100,14 @@ RegularFile::Contents RegularFile::Read(const std::filesystem::path& path, std::
     return out;
 }
 
-std::string RegularFile::Replace(const std::filesystem::path& path, std::string_view bytes) {
+std::string RegularFile::Replace(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+        return path.string() + ": " + KindOf(there.st_mode) + ", not a regular file";
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     std::string reason;
-    const int fd = Open(temporary, O_WRONLY | O_CREAT | O_TRUNC, reason);
+    const int fd = Open(temporary, O_WRONLY | O_CREAT | O_TRUNC, reason, Links::Refuse, mode);
     if (fd < 0) return temporary.string() + ": " + reason;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -118,7 +121,14 @@ std::string RegularFile::Replace(const std::filesystem::path& path, std::string_
         }
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    // On the disk before it takes the old file's place: a power cut must not leave an empty one.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (::close(fd) != 0 || !synced) {
+        reason = temporary.string() + ": cannot be written: " + std::strerror(synced ? errno : syncError);
+        ::unlink(temporary.c_str());
+        return reason;
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         reason = path.string() + ": cannot be replaced: " + std::strerror(errno);
         ::unlink(temporary.c_str());

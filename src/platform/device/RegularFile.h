@@ -34,9 +34,11 @@ public:
     static int Open(const std::filesystem::path& path, int flags, std::string& reason, Links links = Links::Refuse,
                     mode_t mode = 0600);
 
-    // Writes `bytes` as the whole file: into "<path>.tmp", then renamed over `path`, so a reader
-    // never sees half of it. Answers why not, or empty.
-    static std::string Replace(const std::filesystem::path& path, std::string_view bytes);
+    // Writes `bytes` as the whole file: into "<path>.tmp", synced, then renamed over `path`, so a
+    // reader never sees half of it and a write that fails leaves what was there. Something other
+    // than a regular file at `path` (a folder, a FIFO, a device, a link) is left alone and
+    // refused. Answers why not, or empty.
+    static std::string Replace(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
 
     // Moves whatever is at `path` (a file, a link, a FIFO, a folder) out of the way, to
     // "<path>.unreadable-<UTC time>", never deleting it. Answers the new path, or empty with
