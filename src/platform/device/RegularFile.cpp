@@ -137,19 +137,22 @@ std::string RegularFile::Replace(const std::filesystem::path& path, std::string_
     return {};
 }
 
-std::filesystem::path RegularFile::SetAside(const std::filesystem::path& path, std::string& reason) {
+std::filesystem::path RegularFile::AsideName(const std::filesystem::path& path, const std::string& why) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     ::gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path aside = path;
-    aside += std::string(".unreadable-") + stamp;
+    const std::string base = path.string() + "." + why + "-" + stamp;
+    std::filesystem::path aside = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-        aside = path;
-        aside += std::string(".unreadable-") + stamp + "-" + std::to_string(n);
-    }
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+        aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+std::filesystem::path RegularFile::SetAside(const std::filesystem::path& path, std::string& reason) {
+    const std::filesystem::path aside = AsideName(path, "unreadable");
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         reason = std::strerror(errno);
         return {};

@@ -44,6 +44,10 @@ public:
     // "<path>.unreadable-<UTC time>", never deleting it. Answers the new path, or empty with
     // `reason` set.
     static std::filesystem::path SetAside(const std::filesystem::path& path, std::string& reason);
+
+    // A free name beside `path` for what is moved out of the way: "<path>.<why>-<UTC time>",
+    // with "-2", "-3"... when that is taken.
+    static std::filesystem::path AsideName(const std::filesystem::path& path, const std::string& why);
 };
 
 }  // namespace platform

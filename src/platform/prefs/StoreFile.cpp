@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <utility>
 
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -152,15 +152,6 @@ std::string CheckFile(const StoreFileKind& kind, const fs::path& path) {
     return "";
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 }  // namespace
 
 // mkdir -p, except that every folder we make is the owner's alone.
@@ -225,10 +216,7 @@ void StoreFile::Recover(const std::string& problem) {
             "The {} {} is damaged ({}) and there is no good backup of it; it was left as it is", _kind.title,
             _path.string(), problem));
 
-    fs::path aside = WithSuffix(_path, ".damaged-" + UtcStamp());
-    std::error_code ignored;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ignored)); ++n)
-        aside = WithSuffix(_path, fmt::format(".damaged-{}-{}", UtcStamp(), n));
+    const fs::path aside = RegularFile::AsideName(_path, "damaged");
     try {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const fs::path from = WithSuffix(_path, suffix);
