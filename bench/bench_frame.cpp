@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/time/DeviceClock.h"
@@ -35,8 +35,8 @@ void BM_FrameUpdatingComponents(benchmark::State& state) {
     long total = 0;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        GameObject* go = engine.CreateObject("c");
-        go->AddComponent<Counter>()->total = &total;
+        Node* go = engine.CreateObject("c");
+        go->Add<Counter>()->total = &total;
     }
     engine.Frame(1.0f / 40.0f);
     for (auto _ : state) engine.Frame(1.0f / 40.0f);
@@ -67,10 +67,10 @@ void BM_FrameIdleComponents(benchmark::State& state) {
     long total = 0;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        GameObject* off = engine.CreateObject("off");
-        off->AddComponent<Counter>()->total = &total;
-        off->SetActive(false);
-        engine.CreateObject("data")->AddComponent<Component>();
+        Node* off = engine.CreateObject("off");
+        off->Add<Counter>()->total = &total;
+        off->SetShown(false);
+        engine.CreateObject("data")->Add<Component>();
     }
     engine.Frame(1.0f / 40.0f);
     for (auto _ : state) engine.Frame(1.0f / 40.0f);

@@ -22,7 +22,7 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -86,7 +86,7 @@ void BM_GamePathAcrossLocation(benchmark::State& state) {
             if (glm::distance(p, from) > glm::distance(to, from)) to = p;
         }
     }
-    auto* who = world.engine->CreateObject("bench walker")->AddComponent<platform::PathRequester>();
+    auto* who = world.engine->CreateObject("bench walker")->Add<platform::PathRequester>();
     world.engine->Frame(kFrame);
     std::size_t corners = 0;
     long frames = 0;
@@ -105,7 +105,7 @@ void BM_GamePathAcrossLocation(benchmark::State& state) {
     state.counters["distance_m"] = glm::distance(from, to);
     state.counters["waypoints"] = static_cast<double>(corners);
     state.counters["frames_per_request"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    world.engine->Destroy(&who->gameObject());
+    world.engine->Destroy(&who->node());
 }
 BENCHMARK(BM_GamePathAcrossLocation)->Unit(benchmark::kMicrosecond);
 

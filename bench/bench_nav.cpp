@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/PathRequester.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,9 +36,9 @@ struct World {
     }
 
     void Box(glm::vec3 center, glm::vec3 size, BoxCollider::NavRole role) {
-        GameObject* go = engine->CreateObject("box");
+        Node* go = engine->CreateObject("box");
         go->transform().SetPosition(center);
-        auto* box = go->AddComponent<BoxCollider>();
+        auto* box = go->Add<BoxCollider>();
         box->size = size;
         box->navRole = role;
     }
@@ -58,7 +58,7 @@ BENCHMARK(BM_NavScan40m)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillise
 void BM_NavPathAcross40m(benchmark::State& state) {
     World world(0.1f);
     NavMesh::Of(*world.engine).Scan();
-    auto* who = world.engine->CreateObject("walker")->AddComponent<PathRequester>();
+    auto* who = world.engine->CreateObject("walker")->Add<PathRequester>();
     world.engine->Frame(1.0f / 40.0f);
     std::size_t corners = 0;
     long frames = 0;

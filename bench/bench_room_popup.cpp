@@ -27,7 +27,7 @@ struct World {
     std::unique_ptr<platform::ContentLibrary> library;
     GeneratorUI* popup = nullptr;
     GeneratorModel* room = nullptr;
-    platform::GameObject* anchor = nullptr;
+    platform::Node* anchor = nullptr;
 
     World() {
         platform::Statics::ResetAll();
@@ -39,13 +39,13 @@ struct World {
         library = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
         platform::ContentLibrary::SetCurrent(library.get());
         platform::InstallUi(*engine);
-        platform::GameObject* canvas = engine->CreateObject("Canvas");
-        auto* rect = canvas->AddComponent<platform::UIRect>();
+        platform::Node* canvas = engine->CreateObject("Canvas");
+        auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0, 0};
         rect->anchorMax = {1, 1};
         rect->sizeDelta = {0, 0};
-        popup = engine->Adopt(platform::TemplateRef(*library, "ui/screens/room_popup").Instantiate(), canvas)
-                    ->GetComponent<GeneratorUI>();
+        popup = engine->Adopt(platform::TemplateRef(*library, "ui/screens/room_popup").Clone(), canvas)
+                    ->Get<GeneratorUI>();
         anchor = engine->CreateObject("Anchor");
         room = library->Asset<GeneratorModel>("rooms/location3/neuro");
         engine->RunFrames(1);

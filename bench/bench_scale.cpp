@@ -19,7 +19,7 @@
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -32,16 +32,16 @@
 namespace {
 
 struct World : BusiestLocation {
-    std::vector<platform::Ref<platform::GameObject>> copies;
+    std::vector<platform::Ref<platform::Node>> copies;
 
     explicit World(int count) : BusiestLocation(10.0) {
         Level* level = CurrentLevel();
-        copies.emplace_back(&level->gameObject());
+        copies.emplace_back(&level->node());
         // Far enough apart that no two copies share a wall or a trigger.
         for (int i = 1; i < count; ++i) {
-            auto copy = LastLocation()->levelTemplate.Instantiate();
+            auto copy = LastLocation()->levelTemplate.Clone();
             copy->transform().SetLocalPosition({100.0f * static_cast<float>(i), 0.0f, 0.0f});
-            copies.emplace_back(engine->Adopt(std::move(copy), &GameManager::instance->gameObject()));
+            copies.emplace_back(engine->Adopt(std::move(copy), &GameManager::instance->node()));
         }
         engine->RunSeconds(60.0, kFrame);
     }
@@ -50,7 +50,7 @@ struct World : BusiestLocation {
         double n = 0.0;
         for (const auto& copy : copies)
             if (copy)
-                if (auto* level = copy->GetComponent<Level>())
+                if (auto* level = copy->Get<Level>())
                     n += static_cast<double>(level->customers.size() + level->assistants.size());
         return n;
     }

@@ -17,7 +17,7 @@
 #include "gameplay/characters/Skin.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -97,10 +97,10 @@ void BM_SpawnCustomerWithSkin(benchmark::State& state) {
         state.SkipWithError("no customer looks");
         return;
     }
-    library.Instantiate("characters/customer");
+    library.Clone("characters/customer");
     for (auto _ : state) {
-        std::unique_ptr<platform::GameObject> customer = library.Instantiate("characters/customer");
-        Skin* skin = customer->GetComponentInChildren<Skin>(true);
+        std::unique_ptr<platform::Node> customer = library.Clone("characters/customer");
+        Skin* skin = customer->FindInTree<Skin>(true);
         skin->SetSkin(customers->GetCharacter(), false);
         benchmark::DoNotOptimize(customer.get());
     }

@@ -10,7 +10,7 @@
 
 #include "core/config/GameConfig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
 #include "platform/services/purchases/LocalStore.h"
@@ -62,7 +62,7 @@ struct World {
         options.manualClock = &clock;
         engine = std::make_unique<platform::Engine>(options);
         platform::InstallUi(*engine);
-        engine->CreateObject("IAP")->AddComponent<IAPManager>();
+        engine->CreateObject("IAP")->Add<IAPManager>();
         engine->RunFrames(2, kFrame);
     }
     ~World() {
@@ -80,16 +80,16 @@ struct World {
 };
 
 template <class T>
-T* Add(platform::GameObject& parent, const char* name) {
-    platform::GameObject* o = parent.GetEngine()->CreateObject(name, &parent);
-    o->AddComponent<platform::UIRect>();
-    return o->AddComponent<T>();
+T* Add(platform::Node& parent, const char* name) {
+    platform::Node* o = parent.GetEngine()->CreateObject(name, &parent);
+    o->Add<platform::UIRect>();
+    return o->Add<T>();
 }
 
 StoreScreen* MakeStore(platform::Engine& engine) {
-    platform::GameObject* root = engine.CreateObject("Store");
-    root->AddComponent<platform::UIRect>();
-    auto* s = root->AddComponent<StoreScreen>();
+    platform::Node* root = engine.CreateObject("Store");
+    root->Add<platform::UIRect>();
+    auto* s = root->Add<StoreScreen>();
     using B = platform::Button;
     using L = platform::Label;
     s->goldenEntranceButton = Add<B>(*root, "b");

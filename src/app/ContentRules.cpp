@@ -110,11 +110,11 @@ void CheckFactory(const PoolManager& factory, ContentReader& r) {
         auto at = r.Enter(i);
         const PoolModel& model = factory.poolModels[i];
         auto field = r.Enter("template");
-        std::unique_ptr<platform::GameObject> character = model.template_.Instantiate();
+        std::unique_ptr<platform::Node> character = model.template_.Clone();
         if (!character) r.Fail("a character needs a template");
-        bool fits = model.templateType == TemplateType::Customer    ? character->GetComponent<Customer>() != nullptr
-                    : model.templateType == TemplateType::Assistant ? character->GetComponent<Assistant>() != nullptr
-                                                                    : character->GetComponent<BaseCharacter>() != nullptr;
+        bool fits = model.templateType == TemplateType::Customer    ? character->Get<Customer>() != nullptr
+                    : model.templateType == TemplateType::Assistant ? character->Get<Assistant>() != nullptr
+                                                                    : character->Get<BaseCharacter>() != nullptr;
         if (!fits) r.Fail("the template \"" + model.template_.Id() + "\" has no character of its type on its root");
         types.push_back(static_cast<int>(model.templateType));
     }

@@ -26,9 +26,9 @@ TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     Boot();
     ASSERT_TRUE(PlayUntilLocation());
     GameHUD* hud = GameHUD::Instance;
-    ASSERT_TRUE(PlayUntil([hud] { return hud->janitorOfferRoot->ActiveInHierarchy(); }, 120.0));
+    ASSERT_TRUE(PlayUntil([hud] { return hud->janitorOfferRoot->IsShownInTree(); }, 120.0));
 
-    const glm::vec2 offer = hud->janitorOfferRoot->GetComponent<platform::UIRect>()->ScreenRect().Center();
+    const glm::vec2 offer = hud->janitorOfferRoot->Get<platform::UIRect>()->ScreenRect().Center();
     platform::Input::QueuePress(offer);
     Frames(1);
     platform::Input::QueueRelease(offer);
@@ -40,7 +40,7 @@ TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     const StoreScreen* screen = hud->storeScreen.Get();
     const platform::Rect viewport = screen->scroll->Viewport()->ScreenRect();
     EXPECT_TRUE(
-        viewport.Contains(screen->janitorButton->gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center()))
+        viewport.Contains(screen->janitorButton->node().Get<platform::UIRect>()->ScreenRect().Center()))
         << "the janitor's offer is in view";
 }
 

@@ -52,14 +52,14 @@ protected:
     // What a tap on the investor does.
     void Open() {
         // As if the investor had turned up.
-        CurrentLevel()->investorButton->gameObject().SetActive(true);
+        CurrentLevel()->investorButton->node().SetShown(true);
         platform::ViewManager::Of(*engine).Show(platform::ViewCategory::GamePlay, ViewId::GamePlay::Investor, true);
         Frames(15);
         ASSERT_TRUE(popup->IsVisible());
         ASSERT_TRUE(InvestorButtonShown());
     }
 
-    bool InvestorButtonShown() const { return CurrentLevel()->investorButton->gameObject().ActiveSelf(); }
+    bool InvestorButtonShown() const { return CurrentLevel()->investorButton->node().IsShown(); }
     bool PopupListed() const {
         for (const auto& v : GameManager::ActiveViews)
             if (v.Get() == popup) return true;
@@ -137,7 +137,7 @@ TEST_F(InvestorScenario, CloseButtonsPayNothingAndRetimeTheInvestor) {
         Open();
         const double diamonds = CurrencyManager::GetBalance(CurrencyType::Diamond);
         const double money = CurrencyManager::GetBalance(CurrencyType::Money);
-        screen->gameObject().Find(std::string("Popup/Panel/") + close)->GetComponent<platform::Button>()->onClick.Invoke();
+        screen->node().Find(std::string("Popup/Panel/") + close)->Get<platform::Button>()->onClick.Invoke();
         Frames(15);
         EXPECT_FALSE(popup->IsVisible()) << close;
         EXPECT_FALSE(PopupListed());
@@ -163,7 +163,7 @@ TEST_F(InvestorScenario, AFailedAdvertPaysNothingAndOpensTheNoAdvertsView) {
     platform::View* noAds = FirstView(ViewId::Common::NoAds);
     ASSERT_NE(noAds, nullptr);
     EXPECT_TRUE(noAds->IsVisible());
-    engine->FindRoot("UI")->Find("Screen/NoAds/Popup/Panel/Ok")->GetComponent<platform::Button>()->onClick.Invoke();
+    engine->FindRoot("UI")->Find("Screen/NoAds/Popup/Panel/Ok")->Get<platform::Button>()->onClick.Invoke();
     Frames(15);
     EXPECT_FALSE(noAds->IsVisible());
 }

@@ -109,11 +109,11 @@ protected:
 
     StoreScreen* Store() const {
         platform::View* view = FirstView(ViewId::GamePlay::Store);
-        return view ? view->gameObject().Parent()->GetComponent<StoreScreen>() : nullptr;
+        return view ? view->node().Parent()->Get<StoreScreen>() : nullptr;
     }
     BoxOpenScreen* Box() const {
         platform::View* view = FirstView(ViewId::GamePlay::Box);
-        return view ? view->gameObject().Parent()->GetComponent<BoxOpenScreen>() : nullptr;
+        return view ? view->node().Parent()->Get<BoxOpenScreen>() : nullptr;
     }
 
     static std::set<int> OwnedItems() {

@@ -28,7 +28,7 @@ TEST_F(NotificationGiftScenario, TheInvestorTeaserPaysItsGiftOnce) {
     platform::View* view = FirstView(ViewId::GamePlay::Notification);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(PlayUntil([view] { return view->IsVisible() && !view->IsShowing(); }, 60.0));
-    auto* gift = view->gameObject().Parent()->GetComponent<NotificationPopUp>();
+    auto* gift = view->node().Parent()->Get<NotificationPopUp>();
     ASSERT_NE(gift, nullptr);
     Level* level = CurrentLevel();
     const double expected = level->EarningsPerSeconds() * level->levelConfig->investorOfferSecondsOfEarnings;

@@ -4,7 +4,7 @@
 
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/ads/ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -31,7 +31,7 @@ protected:
         Seconds(2.0);
         view = FirstView(ViewId::GamePlay::OfflineReward);
         ASSERT_NE(view, nullptr);
-        popup = view->gameObject().Parent()->GetComponent<OfflineRewardPopup>();
+        popup = view->node().Parent()->Get<OfflineRewardPopup>();
         ASSERT_NE(popup, nullptr);
         earnings = CurrentLevel()->EarningsPerSeconds();
         ASSERT_GT(earnings, 0.0);

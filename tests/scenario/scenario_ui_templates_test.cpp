@@ -35,12 +35,12 @@ TEST_F(UiTemplatesScenario, TheFirstLitterIsPointedOutByTheAuthoredGuideHand) {
     GameHUD* hud = GameHUD::Instance;
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->guideHand) << "the HUD's guide hand is authored";
-    EXPECT_FALSE(hud->guideHand->gameObject().ActiveSelf());
+    EXPECT_FALSE(hud->guideHand->node().IsShown());
 
     // The first location has no litter; a spot of the kind later locations place will do.
-    Trash* spot = engine->CreateObject("Spot")->AddComponent<Trash>();
+    Trash* spot = engine->CreateObject("Spot")->Add<Trash>();
     spot->Show();
-    EXPECT_TRUE(hud->guideHand->gameObject().ActiveSelf());
+    EXPECT_TRUE(hud->guideHand->node().IsShown());
     EXPECT_EQ(hud->guideHand->target.Get(), &spot->transform());
     EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
 }
@@ -62,7 +62,7 @@ TEST_F(UiTemplatesScenario, LitterAndItsGuideHandStandOutFromTheFloor) {
     const glm::vec3 floor(library->Asset<platform::Mesh>("meshes/floor_clinic")->colour);
     for (const char* litter : {"meshes/trash_paper", "meshes/trash_can", "meshes/trash_spill"})
         EXPECT_GE(Contrast(glm::vec3(library->Asset<platform::Mesh>(litter)->colour), floor), 3.0f) << litter;
-    const auto* hand = GameHUD::Instance->guideHand->gameObject().GetComponentInChildren<platform::Label>(true);
+    const auto* hand = GameHUD::Instance->guideHand->node().FindInTree<platform::Label>(true);
     ASSERT_NE(hand, nullptr);
     EXPECT_GE(Contrast(glm::vec3(hand->colour), floor), 3.0f);
 }
@@ -80,10 +80,10 @@ TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate)
 
     CharacterUI* factory = CharacterUI::instance;
     ASSERT_NE(factory, nullptr);
-    platform::GameObject* home = &factory->gameObject();
+    platform::Node* home = &factory->node();
     int badges = 0;
     for (int i = 0; i < home->ChildCount(); ++i)
-        if (home->Child(i)->GetComponent<GeneratorUpgradeUI>()) ++badges;
+        if (home->Child(i)->Get<GeneratorUpgradeUI>()) ++badges;
     EXPECT_EQ(badges, static_cast<int>(level->treatmentRooms.size())) << "one badge for each room of the location";
 
     TreatmentRoom* room = level->treatmentRooms.front().Get();
@@ -92,7 +92,7 @@ TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate)
 
     CircleTimerUIElement* timer = factory->ShowCircleTimer(anchor, 5.0f);
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->gameObject().Parent(), home);
+    EXPECT_EQ(timer->node().Parent(), home);
     ASSERT_TRUE(timer->worldToScreenUIPosition);
     EXPECT_EQ(timer->worldToScreenUIPosition->target.Get(), anchor);
     ASSERT_TRUE(timer->circleImage);
@@ -103,16 +103,16 @@ TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate)
     platform::Sprite* icon = room->generatorModel->generatorIcon;
     CharacterChatBubbleUIElement* bubble = factory->ShowCharacterChatBubble(customer, icon);
     ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->gameObject().Parent(), home);
+    EXPECT_EQ(bubble->node().Parent(), home);
     ASSERT_TRUE(bubble->worldToScreenUIPosition);
     EXPECT_EQ(bubble->worldToScreenUIPosition->target.Get(), customer->characterSkin->headUIAnchor.Get());
     ASSERT_TRUE(bubble->itemIconImage);
     EXPECT_EQ(bubble->itemIconImage->sprite, icon);
 
     factory->ShowCoinEarnUIElement(anchor, "<sprite=0> 12");
-    auto* earned = factory->_spawnedItems.back()->GetComponent<EarnCurrencyUIElement>();
+    auto* earned = factory->_spawnedItems.back()->Get<EarnCurrencyUIElement>();
     ASSERT_NE(earned, nullptr);
-    EXPECT_EQ(earned->gameObject().Parent(), home);
+    EXPECT_EQ(earned->node().Parent(), home);
     ASSERT_TRUE(earned->amountText);
     EXPECT_EQ(earned->amountText->Text(), "<sprite=0> 12");
     EXPECT_EQ(earned->amountText->Alpha(), 1.0f);
@@ -120,9 +120,9 @@ TEST_F(UiTemplatesScenario, TheGameSceneMakesEveryInWorldElementFromItsTemplate)
     EXPECT_EQ(earned->worldToScreenUIPosition->target.Get(), anchor);
 
     factory->InitGeneratorUi(room->generatorModel, anchor);
-    auto* badge = factory->_spawnedItems.back()->GetComponent<GeneratorUpgradeUI>();
+    auto* badge = factory->_spawnedItems.back()->Get<GeneratorUpgradeUI>();
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->gameObject().Parent(), home);
+    EXPECT_EQ(badge->node().Parent(), home);
     EXPECT_EQ(badge->generatorModel, room->generatorModel);
     ASSERT_TRUE(badge->targetUi);
     EXPECT_EQ(badge->targetUi->target.Get(), anchor);

@@ -72,7 +72,7 @@ protected:
 
     StoreScreen* Store() const {
         platform::View* view = FirstView(ViewId::GamePlay::Store);
-        return view ? view->gameObject().Parent()->GetComponent<StoreScreen>() : nullptr;
+        return view ? view->node().Parent()->Get<StoreScreen>() : nullptr;
     }
 
     void Tap() {
@@ -118,8 +118,8 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     store->gemsTwoButton->onClick.Invoke();
     Frames(1);
     ASSERT_NE(local->Sheet(), nullptr);
-    for (auto* button : local->Sheet()->GetComponentsInChildren<platform::Button>())
-        if (button->gameObject().Name() == "Buy") button->onClick.Invoke();
+    for (auto* button : local->Sheet()->FindAllInTree<platform::Button>())
+        if (button->node().Name() == "Buy") button->onClick.Invoke();
     EXPECT_EQ(Diamonds(), before);
     ASSERT_TRUE(PlayUntil([&] { return Diamonds() != before; }, 5.0));
     EXPECT_EQ(Diamonds(), before + 250);
@@ -153,7 +153,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     ShopScreen::Instance->shopItemPopup->wearButton->onClick.Invoke();
     EXPECT_TRUE(won->IsEquipped());
     int worn = 0;
-    for (EquippedCard* card : ShopScreen::Instance->gameObject().GetComponentsInChildren<EquippedCard>(true))
+    for (EquippedCard* card : ShopScreen::Instance->node().FindAllInTree<EquippedCard>(true))
         if (card->type == won->itemType) worn += card->PlayerShopModel() == won;
     EXPECT_EQ(worn, 1);
     const float factor = shop->GetTaskRewardMultiple();

@@ -5,7 +5,7 @@
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
 #include "gameplay/rooms/TreatmentRoom.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "scenario_world.h"
 
 namespace {
@@ -21,12 +21,12 @@ TEST_F(ScenarioTest, ManyLocationsDestroyedInOneFrameGoCleanly) {
     Level* first = CurrentLevel();
     for (const platform::Ref<TreatmentRoom>& room : first->treatmentRooms) room->generatorModel->SetIsUnlocked(true);
 
-    std::vector<platform::Ref<platform::GameObject>> copies{&first->gameObject()};
+    std::vector<platform::Ref<platform::Node>> copies{&first->node()};
     for (int i = 1; i < 16; ++i) {
-        auto copy = first->levelConfig->levelTemplate.Instantiate();
+        auto copy = first->levelConfig->levelTemplate.Clone();
         ASSERT_NE(copy, nullptr);
         copy->transform().SetLocalPosition({100.0f * static_cast<float>(i), 0.0f, 0.0f});
-        copies.emplace_back(engine->Adopt(std::move(copy), &GameManager::instance->gameObject()));
+        copies.emplace_back(engine->Adopt(std::move(copy), &GameManager::instance->node()));
     }
     Seconds(20.0);
 

@@ -22,7 +22,7 @@ using pellmora::test::ScenarioTest;
 
 class TutorialPlaythrough : public ScenarioTest {
 protected:
-    platform::GameObject* Hint(int i) const {
+    platform::Node* Hint(int i) const {
         return engine->FindRoot("UI")->Find("Screen/Tutorial/Hints/Hint" + std::to_string(i));
     }
     template <class Screen>
@@ -50,7 +50,7 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
     ASSERT_TRUE(PlayStepsUntil(player, [] { return TutorialManager::TutorialStep() >= 2; }, 30 * 60))
         << "stuck at step " << TutorialManager::TutorialStep();
     // Step 2: level 15, then the location button the hint points at.
-    ASSERT_TRUE(PlayStepsUntil(player, [this] { return Hint(2)->ActiveSelf(); }, 60 * 60));
+    ASSERT_TRUE(PlayStepsUntil(player, [this] { return Hint(2)->IsShown(); }, 60 * 60));
     EXPECT_GT(room->CurrentLevel(), 14);
     ASSERT_TRUE(player.TapButton(GameHUD::Instance->locationButton.Get()));
     player.Wait(0.5);
@@ -66,14 +66,14 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
         return first->MaxUpgrades() && CurrencyManager::CanBuy(CurrencyType::Money, second->unlockCost.value);
     }, 180 * 60));
     player.Wait(1.5);
-    EXPECT_TRUE(Hint(4)->ActiveSelf());
+    EXPECT_TRUE(Hint(4)->IsShown());
     ASSERT_TRUE(player.BuyNextLocation());
     player.Wait(0.5);
     EXPECT_EQ(TutorialManager::TutorialStep(), 4);
 
     // Step 4: the store, the first box, the wardrobe it ends on, then the daily reward.
     player.Wait(1.5);
-    EXPECT_TRUE(Hint(5)->ActiveSelf());
+    EXPECT_TRUE(Hint(5)->IsShown());
     ASSERT_TRUE(player.TapButton(GameHUD::Instance->storeButton.Get()));
     player.Wait(0.5);
     auto* store = ScreenAt<StoreScreen>(ViewId::GamePlay::Store);

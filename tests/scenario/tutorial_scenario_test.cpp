@@ -7,7 +7,7 @@
 #include "gameplay/rooms/BaseBed.h"
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/camera/Camera.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"
@@ -23,8 +23,8 @@ namespace {
 
 using pellmora::test::ScenarioTest;
 
-platform::GameObject* Hint(platform::Engine& engine, int i) {
-    platform::GameObject* ui = engine.FindRoot("UI");
+platform::Node* Hint(platform::Engine& engine, int i) {
+    platform::Node* ui = engine.FindRoot("UI");
     return ui ? ui->Find("Screen/Tutorial/Hints/Hint" + std::to_string(i)) : nullptr;
 }
 
@@ -35,7 +35,7 @@ TEST_F(TutorialScenario, AFreshInstallIsLedFromTheFirstRoomAndResumesAtItsStored
     ASSERT_TRUE(PlayUntilLocation());
     Seconds(1.0);
     ASSERT_NE(Hint(*engine, 0), nullptr);
-    EXPECT_TRUE(Hint(*engine, 0)->ActiveSelf());
+    EXPECT_TRUE(Hint(*engine, 0)->IsShown());
     EXPECT_EQ(TutorialManager::TutorialStep(), 0);
 
     // The player opened the first room and its bed and bought the first upgrade last time.
@@ -43,7 +43,7 @@ TEST_F(TutorialScenario, AFreshInstallIsLedFromTheFirstRoomAndResumesAtItsStored
     Restart();
     ASSERT_TRUE(PlayUntilLocation());
     Seconds(1.0);
-    EXPECT_FALSE(Hint(*engine, 0)->ActiveSelf()) << "step 2 starts by hiding the first hint";
+    EXPECT_FALSE(Hint(*engine, 0)->IsShown()) << "step 2 starts by hiding the first hint";
     EXPECT_FALSE(TutorialManager::isDone);
 
     TutorialManager::SetTutorialStep(5);
@@ -59,10 +59,10 @@ struct ShownStage {
     glm::vec2 pointsAt{0.0f};
 };
 ShownStage Shown(platform::Engine& engine, int i) {
-    const auto* hint = Hint(engine, i) ? Hint(engine, i)->GetComponent<TutorialHint>() : nullptr;
-    if (!hint || !Hint(engine, i)->ActiveSelf() || hint->Shown() < 0) return {};
+    const auto* hint = Hint(engine, i) ? Hint(engine, i)->Get<TutorialHint>() : nullptr;
+    if (!hint || !Hint(engine, i)->IsShown() || hint->Shown() < 0) return {};
     const TutorialHint::Stage& stage = hint->stages[static_cast<std::size_t>(hint->Shown())];
-    ShownStage out{stage.root->GetComponentInChildren<platform::Label>()->Text()};
+    ShownStage out{stage.root->FindInTree<platform::Label>()->Text()};
     if (stage.hand) out.pointsAt = glm::vec2(stage.hand->transform().Position()) - stage.handOffset;
     return out;
 }
@@ -70,7 +70,7 @@ glm::vec2 OnScreen(const platform::Transform& t) {
     return glm::vec2(platform::Camera::Main()->WorldToScreenPoint(t.Position()));
 }
 glm::vec2 Middle(const platform::Component& c) {
-    return c.gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center();
+    return c.node().Get<platform::UIRect>()->ScreenRect().Center();
 }
 
 // Every moment of the first two steps has its own hint, pointing at what it asks for.
@@ -100,7 +100,7 @@ TEST_F(TutorialScenario, EachHintSaysWhatToDoNowAndPointsAtIt) {
 
     ASSERT_EQ(player.TapBedBoxes(), 1);
     player.Wait(1.5);
-    EXPECT_FALSE(Hint(*engine, 0)->ActiveSelf());
+    EXPECT_FALSE(Hint(*engine, 0)->IsShown());
     EXPECT_EQ(Shown(*engine, 1).text, "Open the upgrades");
     ASSERT_TRUE(player.TapButton(GameHUD::Instance->upgradeButton.Get()));
     player.Wait(1.0);

@@ -53,8 +53,8 @@ constexpr double kViewSettle = 0.4;  // a view's show or hide animation, with a 
 template <class Screen>
 Screen* ScreenOf(platform::Engine& engine, ViewId::GamePlay id) {
     for (platform::View* view : platform::ViewManager::Of(engine).GetViews(ViewId::CategoryOf(id), id)) {
-        platform::GameObject* parent = view->gameObject().Parent();
-        if (Screen* screen = parent ? parent->GetComponent<Screen>() : nullptr) return screen;
+        platform::Node* parent = view->node().Parent();
+        if (Screen* screen = parent ? parent->Get<Screen>() : nullptr) return screen;
     }
     return nullptr;
 }
@@ -91,16 +91,16 @@ void PlayDriver::Tap(glm::vec2 screen) {
 }
 
 bool PlayDriver::TapButton(const platform::Button* button) {
-    if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-    auto* rect = button->gameObject().GetComponent<platform::UIRect>();
+    if (!button || !button->node().IsShownInTree()) return false;
+    auto* rect = button->node().Get<platform::UIRect>();
     if (!rect) return false;
     Tap(rect->ScreenRect().Center());
     return true;
 }
 
 bool PlayDriver::HoldButton(const platform::Button* button, double seconds) {
-    if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-    const glm::vec2 at = button->gameObject().GetComponent<platform::UIRect>()->ScreenRect().Center();
+    if (!button || !button->node().IsShownInTree()) return false;
+    const glm::vec2 at = button->node().Get<platform::UIRect>()->ScreenRect().Center();
     platform::Input& input = platform::Input::Of(_engine);
     input.Press(at);
     Frames(1);
@@ -139,9 +139,9 @@ bool PlayDriver::WaitUntilPlayable() {
     auto covered = [this] {
         for (platform::View* view : platform::ViewManager::Of(_engine).GetViews(ViewId::CategoryOf(ViewId::Common::Splash),
                                                                                 ViewId::Common::Splash))
-            if (view->gameObject().ActiveInHierarchy()) return true;  // still fading out, it takes the taps
+            if (view->node().IsShownInTree()) return true;  // still fading out, it takes the taps
         platform::View* loading = ViewOf(_engine, ViewId::GamePlay::Loading);
-        if (loading && loading->gameObject().ActiveInHierarchy()) return true;
+        if (loading && loading->node().IsShownInTree()) return true;
         // The HUD comes up a moment after the location starts.
         GameHUD* hud = GameHUD::Instance;
         return !hud || !hud->canvasGroup || !hud->canvasGroup->interactable;
@@ -154,7 +154,7 @@ bool PlayDriver::WaitUntilPlayable() {
 // through which the camera still sees it.
 bool PlayDriver::TapWorld(const ColliderButton& target) {
     platform::Camera* camera = platform::Camera::Main();
-    const auto* collider = target.gameObject().GetComponent<platform::Collider>();
+    const auto* collider = target.node().Get<platform::Collider>();
     if (!camera || !collider) return false;
     glm::vec2 at = BringIntoView(target.transform().Position());
     const glm::vec2 inside{std::clamp(at.x, 20.0f, 1060.0f), std::clamp(at.y, kTapLow, kTapHigh)};
@@ -239,7 +239,7 @@ int PlayDriver::TapLitter() {
     Level* level = CurrentLevel();
     if (!level) return 0;
     int collected = 0;
-    for (Trash* trash : level->gameObject().GetComponentsInChildren<Trash>()) {
+    for (Trash* trash : level->node().FindAllInTree<Trash>()) {
         if (!trash->IsActive()) continue;
         const double before = CurrencyManager::GetBalance(CurrencyType::Money);
         if (!trash->colliderButton || !TapWorld(*trash->colliderButton)) continue;
@@ -262,12 +262,12 @@ int PlayDriver::TapBedBoxes() {
     for (auto& room : level->treatmentRooms) {
         if (!room) continue;
         for (auto& bed : room->beds) {
-            if (!bed || !bed->unlockBoxRoot || !bed->unlockBoxRoot->ActiveInHierarchy()) continue;
-            auto* box = bed->unlockBoxRoot->GetComponentInChildren<ColliderButton>();
+            if (!bed || !bed->unlockBoxRoot || !bed->unlockBoxRoot->IsShownInTree()) continue;
+            auto* box = bed->unlockBoxRoot->FindInTree<ColliderButton>();
             if (!box) continue;
             CloseRoomPopup();
             if (!TapWorld(*box)) continue;
-            if (!bed->unlockBoxRoot->ActiveInHierarchy()) ++opened;
+            if (!bed->unlockBoxRoot->IsShownInTree()) ++opened;
         }
     }
     return opened;

@@ -4,7 +4,7 @@
 
 #include "EngineTest.h"
 #include "WindowTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -27,25 +27,25 @@ protected:
         return renderer().ReadFramebuffer();
     }
 
-    platform::GameObject* Layer(int sortingOrder) {
-        platform::GameObject* o = engine->CreateObject("Layer" + std::to_string(sortingOrder));
-        o->AddComponent<platform::Canvas>()->sortingOrder = sortingOrder;
-        auto* rect = o->AddComponent<platform::UIRect>();
+    platform::Node* Layer(int sortingOrder) {
+        platform::Node* o = engine->CreateObject("Layer" + std::to_string(sortingOrder));
+        o->Add<platform::Canvas>()->sortingOrder = sortingOrder;
+        auto* rect = o->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
         rect->sizeDelta = {0.0f, 0.0f};
         o->transform().SetPosition({540.0f, 960.0f, 0.0f});
         return o;
     }
-    platform::GameObject* Rect(platform::GameObject* parent, glm::vec2 at, glm::vec2 size, const std::string& name = "Rect") {
-        platform::GameObject* o = engine->CreateObject(name, parent);
-        auto* rect = o->AddComponent<platform::UIRect>();
+    platform::Node* Rect(platform::Node* parent, glm::vec2 at, glm::vec2 size, const std::string& name = "Rect") {
+        platform::Node* o = engine->CreateObject(name, parent);
+        auto* rect = o->Add<platform::UIRect>();
         rect->sizeDelta = size;
         rect->SetAnchoredPosition(at);
         return o;
     }
-    platform::Image* Box(platform::GameObject* parent, glm::vec2 at, glm::vec2 size, glm::vec4 colour) {
-        auto* image = Rect(parent, at, size, "Box")->AddComponent<platform::Image>();
+    platform::Image* Box(platform::Node* parent, glm::vec2 at, glm::vec2 size, glm::vec4 colour) {
+        auto* image = Rect(parent, at, size, "Box")->Add<platform::Image>();
         image->colour = colour;
         return image;
     }

@@ -83,7 +83,7 @@ void AuthoredPlacesTest::SetUpTestSuite() {
     content = std::make_unique<platform::ContentLibrary>(PELLMORA_SOURCE_CONTENT_DIR);
     platform::ContentLibrary::SetCurrent(content.get());
     mainScene = content->BuildScene("Main");
-    location = content->Instantiate("locations/location1");
+    location = content->Clone("locations/location1");
 }
 
 void AuthoredPlacesTest::TearDownTestSuite() {
@@ -93,20 +93,20 @@ void AuthoredPlacesTest::TearDownTestSuite() {
     content.reset();
 }
 
-platform::GameObject* AuthoredPlacesTest::Find(const std::string& root, const std::string& path) {
+platform::Node* AuthoredPlacesTest::Find(const std::string& root, const std::string& path) {
     for (auto& r : mainScene)
         if (r->Name() == root) return path.empty() ? r.get() : r->Find(path);
     return nullptr;
 }
 
 platform::Rect AuthoredPlacesTest::OverlayRect(const std::string& path) {
-    platform::GameObject* o = Find("UI", path);
+    platform::Node* o = Find("UI", path);
     EXPECT_NE(o, nullptr) << path;
-    return o ? o->GetComponent<platform::UIRect>()->ScreenRect() : platform::Rect{};
+    return o ? o->Get<platform::UIRect>()->ScreenRect() : platform::Rect{};
 }
 
 glm::vec2 AuthoredPlacesTest::WorldToOverlay(glm::vec3 world) {
-    return glm::vec2(Find("Camera", "")->GetComponent<platform::Camera>()->WorldToScreenPoint(world));
+    return glm::vec2(Find("Camera", "")->Get<platform::Camera>()->WorldToScreenPoint(world));
 }
 
 glm::vec3 AuthoredPlacesTest::LocationPoint(const std::string& path) {

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/ui/UIRect.h"
 
@@ -49,7 +49,7 @@ protected:
     static void TearDownTestSuite();
 
     // An object of a root of the Main scene; path empty: the root itself.
-    static platform::GameObject* Find(const std::string& root, const std::string& path);
+    static platform::Node* Find(const std::string& root, const std::string& path);
     // The overlay rectangle of a screen element under the UI root.
     static platform::Rect OverlayRect(const std::string& path);
     // Where a point of the first location shows through the main camera, in overlay pixels.
@@ -57,8 +57,8 @@ protected:
     static glm::vec3 LocationPoint(const std::string& path);
 
     static inline std::unique_ptr<platform::ContentLibrary> content;
-    static inline std::vector<std::unique_ptr<platform::GameObject>> mainScene;
-    static inline std::unique_ptr<platform::GameObject> location;
+    static inline std::vector<std::unique_ptr<platform::Node>> mainScene;
+    static inline std::unique_ptr<platform::Node> location;
 };
 // A windowed run with a picture of its last frame.
 inline GameRun RunGame(const std::string& name, std::vector<std::string> args, std::string inputScript = {}) {

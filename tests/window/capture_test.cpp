@@ -21,10 +21,10 @@ protected:
         root = std::filesystem::path(::testing::TempDir()) / "pellmora-capture";
         std::filesystem::remove_all(root);
         platform::Application::SetDataFolder(root / "data");
-        platform::GameObject* eye = engine->CreateObject("CaptureCamera");
+        platform::Node* eye = engine->CreateObject("CaptureCamera");
         eye->transform().SetPosition({0, 0, -10});
-        camera = eye->AddComponent<platform::Camera>();
-        tool = engine->CreateObject("Tool")->AddComponent<SaveImage>();
+        camera = eye->Add<platform::Camera>();
+        tool = engine->CreateObject("Tool")->Add<SaveImage>();
         tool->captureCamera = camera;
         tool->savePath = "icons";
         crate = Place("Crate", crateMesh, {-2, 0, 0});
@@ -32,10 +32,10 @@ protected:
         tool->objectsToCapture = {crate, ball};
     }
 
-    platform::GameObject* Place(const std::string& name, platform::Mesh& mesh, glm::vec3 at) {
-        platform::GameObject* o = engine->CreateObject(name);
+    platform::Node* Place(const std::string& name, platform::Mesh& mesh, glm::vec3 at) {
+        platform::Node* o = engine->CreateObject(name);
         o->transform().SetPosition(at);
-        o->AddComponent<platform::MeshHolder>()->mesh = &mesh;
+        o->Add<platform::MeshHolder>()->mesh = &mesh;
         return o;
     }
     // Where a world point lands in a capture (top-down rows).
@@ -49,8 +49,8 @@ protected:
     SaveImage* tool = nullptr;
     platform::Mesh crateMesh{"crate", "box", {0.9f, 0.3f, 0.2f, 1}, {2, 2, 2}};
     platform::Mesh ballMesh{"ball", "sphere", {0.2f, 0.4f, 0.9f, 1}, {2, 2, 2}};
-    platform::GameObject* crate = nullptr;
-    platform::GameObject* ball = nullptr;
+    platform::Node* crate = nullptr;
+    platform::Node* ball = nullptr;
 };
 
 TEST_F(CaptureTest, EachObjectIsDrawnAloneOnTransparentBlack) {
@@ -74,8 +74,8 @@ TEST_F(CaptureTest, EachObjectIsDrawnAloneOnTransparentBlack) {
     // Only fully opaque or fully clear pixels, soft edges included.
     for (std::size_t i = 3; i < ballShot.rgba.size(); i += 4) ASSERT_TRUE(ballShot.rgba[i] == 0 || ballShot.rgba[i] == 255);
 
-    EXPECT_FALSE(crate->ActiveSelf());
-    EXPECT_TRUE(ball->ActiveSelf());
+    EXPECT_FALSE(crate->IsShown());
+    EXPECT_TRUE(ball->IsShown());
     EXPECT_TRUE(log.Contains("Screenshot saved to: " + std::filesystem::absolute(root / "icons" / "Ball.png").string()));
 }
 
@@ -85,7 +85,7 @@ TEST_F(CaptureTest, ASavePathLeavingTheGamesFolderIsRefused) {
         tool->savePath = path;
         EXPECT_FALSE(tool->CaptureAllScreenshots()) << path;
         EXPECT_EQ(log.CountContaining("savePath", platform::LogLevel::Error), 1) << path;
-        EXPECT_TRUE(crate->ActiveSelf()) << "nothing changes before the refusal";
+        EXPECT_TRUE(crate->IsShown()) << "nothing changes before the refusal";
     }
     EXPECT_FALSE(std::filesystem::exists(root / "icons"));
     EXPECT_FALSE(std::filesystem::exists(root.parent_path() / "icons"));

@@ -68,7 +68,7 @@ public:
         for (const auto& hint : tutorial->tutorialObjects) {
             if (!hint) continue;
             const std::string name = PictureName(hint->Name());
-            if (hint->ActiveInHierarchy()) {
+            if (hint->IsShownInTree()) {
                 _seen.insert(hint->Name());
                 if (_taken.count(name)) continue;
                 _renderer.DrawFrame(engine);
@@ -127,7 +127,7 @@ protected:
     Screen* Find() const {
         return engine->FindFirst<Screen>(true);
     }
-    platform::GameObject* Hint(const std::string& name) const {
+    platform::Node* Hint(const std::string& name) const {
         for (const auto& hint : Find<TutorialManager>()->tutorialObjects)
             if (hint && hint->Name() == name) return hint.Get();
         return nullptr;
@@ -174,12 +174,12 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     // A hint once it has shown for a moment, with no popup of the driver's over it.
     using Play = std::function<bool(const std::function<bool()>&)>;
     auto hintShot = [&](const std::string& hint, const Play& play) {
-        platform::GameObject* object = Hint(hint);
+        platform::Node* object = Hint(hint);
         if (!object) return false;
-        if (!play([object] { return object->ActiveInHierarchy(); })) return false;
+        if (!play([object] { return object->IsShownInTree(); })) return false;
         player.CloseRoomPopup();
         player.Wait(0.5);
-        if (!object->ActiveInHierarchy()) return false;
+        if (!object->IsShownInTree()) return false;
         Shot(HintCamera::PictureName(hint));
         return true;
     };
@@ -236,7 +236,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     player.TapButton(settings->closeButton.front().Get());
     player.Wait(0.5);
 
-    ASSERT_TRUE(playing([level] { return level->investorButton->gameObject().ActiveInHierarchy(); }));
+    ASSERT_TRUE(playing([level] { return level->investorButton->node().IsShownInTree(); }));
     player.CloseRoomPopup();
     ASSERT_TRUE(player.TapWorld(*level->investorButton));
     InvestorScreen* investor = Find<InvestorScreen>();
@@ -246,7 +246,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     platform::View* noAds = FirstView(ViewId::Common::NoAds);
     ASSERT_TRUE(Opened(noAds));
     Shot("no-adverts");
-    if (auto* screen = noAds->gameObject().Parent()->GetComponent<NoAdsScreen>(); screen && !screen->closeButtons.empty())
+    if (auto* screen = noAds->node().Parent()->Get<NoAdsScreen>(); screen && !screen->closeButtons.empty())
         player.TapButton(screen->closeButtons.front().Get());
     player.Wait(1.0);
     if (investor->view->IsVisible() && !investor->closeButtons.empty()) player.TapButton(investor->closeButtons.front().Get());
@@ -267,7 +267,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     StoreScreen* store = Find<StoreScreen>();
     ASSERT_TRUE(Opened(store->view.Get()));
     Shot("store");
-    ASSERT_TRUE(ScrollTo(*store->scroll, *store->boxSmallButton->gameObject().GetComponent<platform::UIRect>(), player));
+    ASSERT_TRUE(ScrollTo(*store->scroll, *store->boxSmallButton->node().Get<platform::UIRect>(), player));
     ASSERT_TRUE(player.TapButton(store->boxSmallButton.Get()));
     ASSERT_TRUE(Opened(FirstView(ViewId::GamePlay::Box)));
     Shot("box");
@@ -280,7 +280,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     Shot("wardrobe");
     ShopItemCard* card = nullptr;
     for (auto& c : wardrobe->shopItemCards)
-        if (c && c->gameObject().ActiveInHierarchy() && !card) card = c.Get();
+        if (c && c->node().IsShownInTree() && !card) card = c.Get();
     ASSERT_NE(card, nullptr) << "the wardrobe lists no item";
     ASSERT_TRUE(player.TapButton(card->btn.Get()));
     player.Wait(0.8);

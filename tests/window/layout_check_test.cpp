@@ -66,11 +66,11 @@ namespace pellmora::test {
 // Named, not anonymous: the window tests are compiled several files to one.
 namespace layout_check {
 
-using platform::GameObject;
+using platform::Node;
 
-std::string NodePath(const GameObject& node, const GameObject* top) {
+std::string NodePath(const Node& node, const Node* top) {
     std::string path;
-    for (const GameObject* o = &node; o && o != top; o = o->Parent())
+    for (const Node* o = &node; o && o != top; o = o->Parent())
         path = path.empty() ? o->Name() : o->Name() + "/" + path;
     return path;
 }
@@ -81,9 +81,9 @@ struct DrawnBox {
     glm::mat4 placement;
 };
 
-void CollectDrawn(GameObject& object, std::vector<DrawnBox>& out, const std::vector<GameObject*>& skip) {
-    if (!object.ActiveInHierarchy() || std::find(skip.begin(), skip.end(), &object) != skip.end()) return;
-    for (auto* holder : object.GetComponents<platform::MeshHolder>())
+void CollectDrawn(Node& object, std::vector<DrawnBox>& out, const std::vector<Node*>& skip) {
+    if (!object.IsShownInTree() || std::find(skip.begin(), skip.end(), &object) != skip.end()) return;
+    for (auto* holder : object.GetAll<platform::MeshHolder>())
         if (holder->mesh && holder->enabled() && holder->mesh->colour.a > 0.0f)
             out.push_back(
                 {holder, object.transform().LocalToWorld() * glm::scale(glm::mat4(1.0f), holder->mesh->size)});
@@ -114,22 +114,22 @@ struct DrawnElement {
     int layer;
 };
 
-void CollectElements(GameObject& object, std::vector<DrawnElement>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    for (platform::Graphic* g : object.GetComponents<platform::Graphic>())
+void CollectElements(Node& object, std::vector<DrawnElement>& out) {
+    if (!object.IsShownInTree()) return;
+    for (platform::Graphic* g : object.GetAll<platform::Graphic>())
         if (g->enabled()) out.push_back({g, platform::Canvas::SortingOrderOf(object)});
     for (int i = 0; i < object.ChildCount(); ++i) CollectElements(*object.Child(i), out);
 }
 
 std::vector<DrawnElement> ElementsInDrawOrder(platform::Engine& engine) {
     std::vector<DrawnElement> out;
-    for (GameObject* root : engine.RootObjects()) CollectElements(*root, out);
+    for (Node* root : engine.RootObjects()) CollectElements(*root, out);
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.layer < b.layer; });
     return out;
 }
 
-bool IsUnder(const GameObject& node, const GameObject& top) {
-    for (const GameObject* o = &node; o; o = o->Parent())
+bool IsUnder(const Node& node, const Node& top) {
+    for (const Node* o = &node; o; o = o->Parent())
         if (o == &top) return true;
     return false;
 }
@@ -140,12 +140,12 @@ platform::Rect Intersection(const platform::Rect& a, const platform::Rect& b) {
 
 // The part of the screen where an element can be seen: scroll views show their content only
 // inside their viewports. The scroll view is returned too, if there is one.
-platform::Rect VisibleArea(const GameObject& node, const platform::ScrollView** scroll = nullptr) {
+platform::Rect VisibleArea(const Node& node, const platform::ScrollView** scroll = nullptr) {
     platform::Rect area{
         {0.0f, 0.0f}, {static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())}};
-    for (const GameObject* o = node.Parent(); o; o = o->Parent())
-        if (auto* view = o->GetComponent<platform::ScrollView>();
-            view && view->IsActiveAndEnabled() && view->Viewport()) {
+    for (const Node* o = node.Parent(); o; o = o->Parent())
+        if (auto* view = o->Get<platform::ScrollView>();
+            view && view->IsShownAndEnabled() && view->Viewport()) {
             area = Intersection(area, view->Viewport()->ScreenRect());
             if (scroll && !*scroll) *scroll = view;
         }
@@ -175,8 +175,8 @@ std::optional<float> Meets(const DrawnBox& box, const platform::Ray& ray) {
 struct TapObject {
     std::string name;
     ColliderButton* target;
-    GameObject* drawn;
-    std::vector<GameObject*> skip;       // parts that are tap targets of their own
+    Node* drawn;
+    std::vector<Node*> skip;       // parts that are tap targets of their own
     platform::UIRect* marker = nullptr;  // a screen element drawn over it, if any
 };
 
@@ -198,32 +198,32 @@ protected:
     static std::vector<TapObject> TapObjects(Level& level) {
         std::vector<TapObject> out;
         for (const auto& room : level.treatmentRooms) {
-            TapObject o{room->gameObject().Name(), room->interactButton.Get(), &room->gameObject(), {}};
+            TapObject o{room->node().Name(), room->interactButton.Get(), &room->node(), {}};
             for (const auto& bed : room->beds) {
                 o.skip.push_back(bed->unlockBoxRoot.Get());
-                if (bed->unlockBoxRoot->ActiveInHierarchy())
-                    out.push_back({o.name + "/" + bed->gameObject().Name() + "/UnlockBox",
+                if (bed->unlockBoxRoot->IsShownInTree())
+                    out.push_back({o.name + "/" + bed->node().Name() + "/UnlockBox",
                                    bed->unlockedBoxButton.Get(),
                                    bed->unlockBoxRoot.Get(),
                                    {}});
             }
             for (GeneratorUpgradeUI* badge :
-                 CharacterUI::instance->gameObject().GetComponentsInChildren<GeneratorUpgradeUI>())
+                 CharacterUI::instance->node().FindAllInTree<GeneratorUpgradeUI>())
                 if (badge->generatorModel == room->generatorModel && badge->upgradeUi &&
-                    badge->upgradeUi->ActiveInHierarchy())
-                    o.marker = badge->upgradeUi->GetComponent<platform::UIRect>();
+                    badge->upgradeUi->IsShownInTree())
+                    o.marker = badge->upgradeUi->Get<platform::UIRect>();
             out.push_back(std::move(o));
         }
-        if (level.investorButton && level.investorButton->gameObject().ActiveInHierarchy())
-            out.push_back({"Investor", level.investorButton.Get(), &level.investorButton->gameObject(), {}});
+        if (level.investorButton && level.investorButton->node().IsShownInTree())
+            out.push_back({"Investor", level.investorButton.Get(), &level.investorButton->node(), {}});
         if (level.janitor)
             for (const auto& trash : level.janitor->trashList)
                 if (trash->IsActive())
-                    out.push_back({trash->gameObject().Name(), trash->colliderButton.Get(), &trash->gameObject(), {}});
+                    out.push_back({trash->node().Name(), trash->colliderButton.Get(), &trash->node(), {}});
         for (const auto& assistant : level.assistants)
-            if (assistant && assistant->boxButton && assistant->boxButton->gameObject().ActiveInHierarchy())
+            if (assistant && assistant->boxButton && assistant->boxButton->node().IsShownInTree())
                 out.push_back(
-                    {"Assistant gift box", assistant->boxButton.Get(), &assistant->boxButton->gameObject(), {}});
+                    {"Assistant gift box", assistant->boxButton.Get(), &assistant->boxButton->node(), {}});
         return out;
     }
 
@@ -270,10 +270,10 @@ protected:
                     hidden = hidden || (t.button->exclusive && t.distance < depth - 0.05f);
                 }
                 if (!taken && !hidden)
-                    miss(NodePath(box.holder->gameObject(), object.drawn->Parent()) + " (MeshHolder)", s);
+                    miss(NodePath(box.holder->node(), object.drawn->Parent()) + " (MeshHolder)", s);
             }
         const WorldToScreenUIPosition* follower =
-            object.marker ? object.marker->gameObject().GetComponentInParent<WorldToScreenUIPosition>() : nullptr;
+            object.marker ? object.marker->node().FindInParents<WorldToScreenUIPosition>() : nullptr;
         if (follower && follower->target && onScreen(camera.WorldToScreenPoint(follower->target->Position()))) {
             const platform::Rect r = object.marker->ScreenRect();
             for (float u : {0.2f, 0.5f, 0.8f})
@@ -284,8 +284,8 @@ protected:
                     if (std::none_of(targets.begin(), targets.end(),
                                      [&](const auto& t) { return t.button == object.target; })) {
                         std::string got;
-                        for (auto& t : targets) got += " " + NodePath(t.button->gameObject(), nullptr);
-                        miss(NodePath(object.marker->gameObject(), nullptr) + " (its badge) ->" + got, s);
+                        for (auto& t : targets) got += " " + NodePath(t.button->node(), nullptr);
+                        miss(NodePath(object.marker->node(), nullptr) + " (its badge) ->" + got, s);
                     }
                 }
         }
@@ -294,12 +294,12 @@ protected:
     }
 
     // The screen's own child a node belongs to: the view a fault is reported under.
-    static std::string ViewName(const GameObject& node) {
-        const GameObject* o = &node;
+    static std::string ViewName(const Node& node) {
+        const Node* o = &node;
         while (o->Parent() && o->Parent()->Name() != "Screen") o = o->Parent();
         return o->Name();
     }
-    static std::string Where(const std::string& state, const GameObject& node, const char* field) {
+    static std::string Where(const std::string& state, const Node& node, const char* field) {
         return fmt::format("{}: {}: {} ({})", state, ViewName(node), NodePath(node, nullptr), field);
     }
 
@@ -327,9 +327,9 @@ protected:
     }
 
     // The view (a child of the screen, or a path below one, e.g. "Shop/Popup") a node is in.
-    GameObject* ViewRoot(const GameObject& node, std::initializer_list<const char*> views) {
+    Node* ViewRoot(const Node& node, std::initializer_list<const char*> views) {
         for (const char* v : views)
-            if (GameObject* root = Find(std::string("UI/Screen/") + v); root && IsUnder(node, *root)) return root;
+            if (Node* root = Find(std::string("UI/Screen/") + v); root && IsUnder(node, *root)) return root;
         return nullptr;
     }
 
@@ -340,19 +340,19 @@ protected:
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             auto* label = dynamic_cast<platform::Label*>(drawn[i].graphic);
             if (!label || !Seen(*label)) continue;
-            if (GameObject* root = ViewRoot(label->gameObject(), views)) CheckLabel(state, *label, *root, drawn, i);
+            if (Node* root = ViewRoot(label->node(), views)) CheckLabel(state, *label, *root, drawn, i);
         }
         for (const char* v : views)
-            if (GameObject* root = Find(std::string("UI/Screen/") + v))
-                for (platform::Button* b : root->GetComponentsInChildren<platform::Button>())
-                    if (b->IsActiveAndEnabled() && platform::CanvasGroup::BlocksRaycastsOf(b->gameObject()) &&
-                        platform::CanvasGroup::AlphaOf(b->gameObject()) > 0.02f)
+            if (Node* root = Find(std::string("UI/Screen/") + v))
+                for (platform::Button* b : root->FindAllInTree<platform::Button>())
+                    if (b->IsShownAndEnabled() && platform::CanvasGroup::BlocksRaycastsOf(b->node()) &&
+                        platform::CanvasGroup::AlphaOf(b->node()) > 0.02f)
                         CheckButton(state, *b);
     }
 
-    void CheckLabel(const std::string& state, platform::Label& label, const GameObject& view,
+    void CheckLabel(const std::string& state, platform::Label& label, const Node& view,
                     const std::vector<DrawnElement>& drawn, std::size_t index) {
-        const GameObject& node = label.gameObject();
+        const Node& node = label.node();
         const std::string text = fmt::format("\"{}\"", label.Text());
         const glm::vec2 box = label.Rect()->LocalRect().Size();
         // Fonts are drawn at the window's scale: the default window and a full-sized one.
@@ -393,9 +393,9 @@ protected:
                           << area.min.x << " to " << area.max.x << ", y " << area.min.y << " to " << area.max.y;
 
         // Its background is the nearest picture behind it: the text stays inside it.
-        for (const GameObject* o = node.Parent(); o; o = o->Parent()) {
-            auto* image = o->GetComponent<platform::Image>();
-            if (!image || !image->IsActiveAndEnabled() || !Seen(*image)) continue;
+        for (const Node* o = node.Parent(); o; o = o->Parent()) {
+            auto* image = o->Get<platform::Image>();
+            if (!image || !image->IsShownAndEnabled() || !Seen(*image)) continue;
             const platform::Rect back = image->Rect()->ScreenRect();
             if (area.min.x < back.min.x - 1.0f || area.max.x > back.max.x + 1.0f || area.min.y < back.min.y - 1.0f ||
                 area.max.y > back.max.y + 1.0f)
@@ -407,7 +407,7 @@ protected:
         // a band) is not its background: the text is written over its edge.
         for (std::size_t j = 0; j < index; ++j) {
             auto* image = dynamic_cast<platform::Image*>(drawn[j].graphic);
-            if (!image || !Seen(*image) || !IsUnder(image->gameObject(), view) || IsUnder(node, image->gameObject()))
+            if (!image || !Seen(*image) || !IsUnder(image->node(), view) || IsUnder(node, image->node()))
                 continue;
             const platform::Rect under = image->Rect()->ScreenRect();
             const glm::vec2 size = Intersection(area, under).Size();
@@ -415,12 +415,12 @@ protected:
                                area.min.y >= under.min.y - 1.0f && area.max.y <= under.max.y + 1.0f;
             if (size.x > 2.0f && size.y > 2.0f && !holds)
                 ADD_FAILURE() << Where(state, node, "Label.text") << ": " << text << " is written over the edge of "
-                              << NodePath(image->gameObject(), nullptr) << " (Image)";
+                              << NodePath(image->node(), nullptr) << " (Image)";
         }
         // Whatever is drawn after the label and over its text hides it.
         for (std::size_t j = index + 1; j < drawn.size(); ++j) {
             platform::Graphic& other = *drawn[j].graphic;
-            if (!Seen(other) || IsUnder(other.gameObject(), node)) continue;
+            if (!Seen(other) || IsUnder(other.node(), node)) continue;
             platform::Rect cover = other.Rect()->ScreenRect();
             if (auto* otherLabel = dynamic_cast<platform::Label*>(&other)) {
                 const auto otherPieces = window->GetRenderer().LayOutLabel(*otherLabel);
@@ -428,14 +428,14 @@ protected:
                 cover = TextArea(*otherLabel, otherPieces);
             }
             const platform::ScrollView* otherScroll = nullptr;
-            const platform::Rect otherSeen = Intersection(cover, VisibleArea(other.gameObject(), &otherScroll));
+            const platform::Rect otherSeen = Intersection(cover, VisibleArea(other.node(), &otherScroll));
             // Two parts of one scrolling list cover each other wherever the list is scrolled to.
             const platform::Rect overlap =
                 scroll && scroll == otherScroll ? Intersection(area, cover) : Intersection(seen, otherSeen);
             const glm::vec2 size = overlap.Size();
             if (size.x > 2.0f && size.y > 2.0f)
                 ADD_FAILURE() << Where(state, node, "Label.text") << ": " << text << " is covered by "
-                              << ViewName(other.gameObject()) << ": " << NodePath(other.gameObject(), nullptr)
+                              << ViewName(other.node()) << ": " << NodePath(other.node(), nullptr)
                               << (dynamic_cast<platform::Label*>(&other) ? " (Label)" : " (Image)") << " over "
                               << size.x << " x " << size.y << " px";
         }
@@ -443,8 +443,8 @@ protected:
 
     // A button is tapped at its middle; one in a scrolling list is scrolled into view first.
     void CheckButton(const std::string& state, platform::Button& button) {
-        GameObject& node = button.gameObject();
-        platform::UIRect* rect = node.GetComponent<platform::UIRect>();
+        Node& node = button.node();
+        platform::UIRect* rect = node.Get<platform::UIRect>();
         if (!rect) return;
         const platform::ScrollView* scroll = nullptr;
         platform::Rect area = VisibleArea(node, &scroll);
@@ -463,15 +463,15 @@ protected:
                           << ") is off the screen";
         else if (!hit)
             ADD_FAILURE() << Where(state, node, "Button") << ": nothing takes the pointer at its middle";
-        else if (!IsUnder(hit->gameObject(), node))
+        else if (!IsUnder(hit->node(), node))
             ADD_FAILURE() << Where(state, node, "Button") << ": covered at its middle by "
-                          << ViewName(hit->gameObject()) << ": " << NodePath(hit->gameObject(), nullptr);
+                          << ViewName(hit->node()) << ": " << NodePath(hit->node(), nullptr);
     }
 
     // What the tutorial asks the player to tap is seen at `world`: no screen element but the
     // ones drawn for the world (badges, the popup's marker) lies over it, and no other drawn
     // thing stands in front of it.
-    void CheckInSight(const std::string& state, const std::string& what, glm::vec3 world, const GameObject& drawnOf) {
+    void CheckInSight(const std::string& state, const std::string& what, glm::vec3 world, const Node& drawnOf) {
         Frames(2);
         const platform::Camera& camera = *platform::Camera::Main();
         const glm::vec2 at(camera.WorldToScreenPoint(world));
@@ -480,9 +480,9 @@ protected:
             {static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())}};
         EXPECT_TRUE(screen.Contains(at)) << state << ": " << what << " is off the screen at (" << at.x << ", " << at.y
                                          << ")";
-        GameObject* marker = Find("UI/Screen/RoomPopup/Root/Marker");
+        Node* marker = Find("UI/Screen/RoomPopup/Root/Marker");
         for (const DrawnElement& e : ElementsInDrawOrder(*engine)) {
-            const GameObject& node = e.graphic->gameObject();
+            const Node& node = e.graphic->node();
             if (!Seen(*e.graphic) || ViewName(node) == "WorldElements" || (marker && IsUnder(node, *marker))) continue;
             platform::Rect area = e.graphic->Rect()->ScreenRect();
             if (auto* label = dynamic_cast<platform::Label*>(e.graphic)) {
@@ -497,21 +497,21 @@ protected:
         // The location's own things; the people walking about come and go.
         Level& level = *CurrentLevel();
         std::vector<DrawnBox> boxes;
-        CollectDrawn(level.gameObject(), boxes,
-                     {&level.customerRoot->gameObject(), &level.assistantRoot->gameObject()});
+        CollectDrawn(level.node(), boxes,
+                     {&level.customerRoot->node(), &level.assistantRoot->node()});
         const DrawnBox* first = nullptr;
         float nearest = std::numeric_limits<float>::infinity();
         for (const DrawnBox& box : boxes)
-            if (box.holder->mesh->colour.a >= 1.0f || IsUnder(box.holder->gameObject(), drawnOf))
+            if (box.holder->mesh->colour.a >= 1.0f || IsUnder(box.holder->node(), drawnOf))
                 if (auto t = Meets(box, ray); t && *t < nearest) nearest = *t, first = &box;
         ASSERT_NE(first, nullptr) << state << ": " << what;
-        EXPECT_TRUE(IsUnder(first->holder->gameObject(), drawnOf))
-            << state << ": " << what << " is hidden behind " << NodePath(first->holder->gameObject(), nullptr);
+        EXPECT_TRUE(IsUnder(first->holder->node(), drawnOf))
+            << state << ": " << what << " is hidden behind " << NodePath(first->holder->node(), nullptr);
     }
 
-    GameObject* Find(const std::string& path) {
+    Node* Find(const std::string& path) {
         const std::size_t slash = path.find('/');
-        for (GameObject* root : engine->RootObjects())
+        for (Node* root : engine->RootObjects())
             if (root->Name() == path.substr(0, slash))
                 return slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
         return nullptr;
@@ -534,11 +534,11 @@ TEST_F(LayoutCheckTest, EveryTapTargetOfEveryLocationCoversWhatIsDrawnOfIt) {
         // Locked rooms with their badges, the investor, every litter spot and a boxed assistant.
         CurrencyManager::AddToBalance(CurrencyType::Money, 1e30);
         CurrencyManager::AddToBalance(CurrencyType::Diamond, 1e6);
-        if (level->investorButton) level->investorButton->gameObject().SetActive(true);
+        if (level->investorButton) level->investorButton->node().SetShown(true);
         if (level->janitor)
             for (const auto& trash : level->janitor->trashList) trash->Show();
         if (!level->assistants.empty() && level->assistants.front()->boxButton)
-            level->assistants.front()->boxButton->gameObject().SetActive(true);
+            level->assistants.front()->boxButton->node().SetShown(true);
         Frames(2);
         CheckTapAreas("locked rooms");
 
@@ -588,7 +588,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     };
 
     CheckScreen("the first start", {"HUD", "Tutorial", "WorldElements"});
-    CheckInSight("the first start", "the first room", firstRoom.transform().Position(), firstRoom.gameObject());
+    CheckInSight("the first start", "the first room", firstRoom.transform().Position(), firstRoom.node());
 
     TreatmentRoom& secondRoom = *level.treatmentRooms[1];
     popup.OnClickRoom(secondRoom.generatorModel, secondRoom.uiAnchorUpgradePopup.Get());
@@ -597,7 +597,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     CheckScreen("the first room's popup, locked", {"RoomPopup", "HUD", "Tutorial"});
     popup.OnPurchaseButtonClick();
     CheckScreen("the first room's popup, just opened", {"RoomPopup", "HUD", "Tutorial"});
-    const GameObject& bedBox = *firstRoom.beds.front()->unlockBoxRoot;
+    const Node& bedBox = *firstRoom.beds.front()->unlockBoxRoot;
     CheckInSight("the first room just opened", "its first bed's box",
                  bedBox.transform().TransformPoint({0.0f, 0.5f, 0.0f}), bedBox);
     popup.ShowNewProductionMultipleUi();
@@ -609,13 +609,13 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     CheckScreen("the first room's popup at its last level", {"RoomPopup", "HUD"});
     popup.ClosePopup();
     // The hints of the later steps, over the screens they go with.
-    GameObject* hints = Find("UI/Screen/Tutorial/Hints");
+    Node* hints = Find("UI/Screen/Tutorial/Hints");
     auto hintOnly = [hints](int shown) {
-        for (int i = 0; i < 7; ++i) hints->Child(i)->SetActive(i == shown);
+        for (int i = 0; i < 7; ++i) hints->Child(i)->SetShown(i == shown);
     };
-    auto saysSomething = [this](GameObject& hint) {
+    auto saysSomething = [this](Node& hint) {
         Frames(1);
-        for (platform::Label* label : hint.GetComponentsInChildren<platform::Label>())
+        for (platform::Label* label : hint.FindAllInTree<platform::Label>())
             if (Seen(*label) && !window->GetRenderer().LayOutLabel(*label).empty()) return true;
         return false;
     };
@@ -629,7 +629,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     CheckScreen("the tutorial's hint over the upgrades", {"Upgrades", "Tutorial"});
     closeAll();
     hintOnly(-1);
-    auto* boxCanvas = hints->Find("BoxHighlight")->GetComponent<platform::Canvas>();
+    auto* boxCanvas = hints->Find("BoxHighlight")->Get<platform::Canvas>();
     boxCanvas->sortingOverride = true;
     show(ViewId::GamePlay::Store);
     EXPECT_TRUE(saysSomething(*hints->Find("BoxHighlight"))) << "the tutorial's hint over the store shows nothing";
@@ -637,7 +637,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     boxCanvas->sortingOverride = false;
     closeAll();
     hintOnly(6);
-    Find("UI/Screen/Box")->GetComponent<BoxOpenScreen>()->OpenBox(false);
+    Find("UI/Screen/Box")->Get<BoxOpenScreen>()->OpenBox(false);
     Seconds(0.5);
     EXPECT_TRUE(saysSomething(*hints->Child(6))) << "the tutorial's hint over the box shows nothing";
     CheckScreen("the tutorial's hint over the box", {"Box", "Tutorial"});
@@ -657,13 +657,13 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     GameConfig::SetShopBigMultiplayerSeconds(now.AddSeconds(5 * 60));
     GameConfig::SetGoldenEntrance(true);
     Seconds(1.5);
-    GameHUD::Instance->janitorOfferRoot->SetActive(true);
+    GameHUD::Instance->janitorOfferRoot->SetShown(true);
     CheckScreen("the HUD with every boost and offer", {"HUD", "WorldElements"});
 
     // An earned amount over a customer at either edge of the screen stays on it.
     platform::Camera* camera = platform::Camera::Main();
     for (float x : {5.0f, 1075.0f}) {
-        GameObject* spot = engine->CreateObject("EdgeSpot");
+        Node* spot = engine->CreateObject("EdgeSpot");
         spot->transform().SetPosition(camera->ScreenToWorldPoint({x, 900.0f, 20.0f}));
         CharacterUI::instance->ShowCoinEarnUIElement(
             &spot->transform(), CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, 123.4e12));
@@ -695,7 +695,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
 
     platform::View* daily = show(ViewId::GamePlay::DailyReward);
     CheckScreen("the daily reward, day 1 due", {"DailyReward"});
-    Find("UI/Screen/DailyReward")->GetComponent<DailyRewardManager>()->ClaimReward();
+    Find("UI/Screen/DailyReward")->Get<DailyRewardManager>()->ClaimReward();
     Seconds(3.0);
     closeAll();
     daily->Show(false);
@@ -709,7 +709,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     closeAll();
 
     Find("UI/Screen/OfflineReward")
-        ->GetComponent<OfflineRewardPopup>()
+        ->Get<OfflineRewardPopup>()
         ->GiveOfflineReward(platform::TimeSpan::FromHours(5));
     Seconds(0.5);
     CheckScreen("the offline earnings", {"OfflineReward"});
@@ -726,7 +726,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     CheckScreen("the no-adverts notice", {"NoAds"});
     closeAll();
 
-    auto* box = Find("UI/Screen/Box")->GetComponent<BoxOpenScreen>();
+    auto* box = Find("UI/Screen/Box")->Get<BoxOpenScreen>();
     for (bool gold : {false, true}) {
         const std::string kind = gold ? "gold" : "normal";
         box->OpenBox(gold);

@@ -28,7 +28,7 @@ protected:
         return glm::all(glm::lessThanEqual(glm::abs(shown - glm::vec3(expected) * 255.0f), glm::vec3(12.0f)));
     }
     static glm::vec4 PanelColour(const std::string& path) {
-        return Find("UI", path)->GetComponent<platform::Image>()->colour;
+        return Find("UI", path)->Get<platform::Image>()->colour;
     }
 };
 

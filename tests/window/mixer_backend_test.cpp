@@ -36,7 +36,7 @@ protected:
     }
 
     platform::AudioSource* Source(platform::AudioClip& clip, const std::string& group) {
-        auto* source = engine->CreateObject("Audio_" + clip.name)->AddComponent<platform::AudioSource>();
+        auto* source = engine->CreateObject("Audio_" + clip.name)->Add<platform::AudioSource>();
         source->playOnAwake = false;
         source->clip = &clip;
         source->outputGroup = group;
@@ -72,7 +72,7 @@ TEST_F(MixerBackendTest, SourcesPlayAtTheirGroupsLevelUntilTheyStopOrGo) {
     EXPECT_EQ(backend->ChannelVolume(*effect), -1);
     EXPECT_EQ(backend->ChannelVolume(*song), 64);
 
-    engine->Destroy(&song->gameObject());
+    engine->Destroy(&song->node());
     Frames(1);
     EXPECT_EQ(Mix_Playing(-1), 0) << "a source that is gone is silent";
 }

@@ -15,27 +15,27 @@ class ObjectSnapshotTest : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        platform::GameObject* eye = engine->CreateObject("MainCamera");
+        platform::Node* eye = engine->CreateObject("MainCamera");
         eye->transform().SetPosition({0, 0, -10});
-        eye->AddComponent<platform::Camera>()->isMain = true;
-        platform::GameObject* layer = Layer(0);
+        eye->Add<platform::Camera>()->isMain = true;
+        platform::Node* layer = Layer(0);
         frame = Rect(layer, {0, 400}, {400, 400}, "Frame");
-        frame->AddComponent<platform::Image>();
-        snapshot = frame->AddComponent<platform::ObjectSnapshot>();
+        frame->Add<platform::Image>();
+        snapshot = frame->Add<platform::ObjectSnapshot>();
         // The figure stands where the main camera looks, under the screen element.
         figure = engine->CreateObject("Figure", frame);
         figure->transform().SetPosition({0, 0, 0});
-        figure->AddComponent<platform::MeshHolder>()->mesh = &ball;
-        platform::GameObject* lens = engine->CreateObject("Lens", frame);
+        figure->Add<platform::MeshHolder>()->mesh = &ball;
+        platform::Node* lens = engine->CreateObject("Lens", frame);
         lens->transform().SetPosition({0, 0, -6});
         snapshot->subject = figure;
-        snapshot->camera = lens->AddComponent<platform::Camera>();
+        snapshot->camera = lens->Add<platform::Camera>();
         Frames(1);
     }
 
     platform::Mesh ball{"ball", "sphere", {0.9f, 0.2f, 0.2f, 1}, {3, 3, 3}};
-    platform::GameObject* frame = nullptr;
-    platform::GameObject* figure = nullptr;
+    platform::Node* frame = nullptr;
+    platform::Node* figure = nullptr;
     platform::ObjectSnapshot* snapshot = nullptr;
 };
 

@@ -19,8 +19,8 @@ namespace {
 using platform::FillMethod;
 
 TEST_F(RendererTest, LayersDrawInSortingOrderThenSiblingsInTreeOrder) {
-    platform::GameObject* top = Layer(1);
-    platform::GameObject* bottom = Layer(0);  // later in the tree, but a lower layer
+    platform::Node* top = Layer(1);
+    platform::Node* bottom = Layer(0);  // later in the tree, but a lower layer
     Box(top, {-200, 0}, {300, 300}, kRed);
     Box(bottom, {-200, 0}, {300, 300}, kGreen);
     Box(bottom, {200, 0}, {300, 300}, kBlue);
@@ -45,7 +45,7 @@ TEST_F(RendererTest, FillsDrawWhatTheHitTestCovers) {
         {FillMethod::Radial, 3, true, 0.9f, {0, 0}},       {FillMethod::None, 0, true, 0.1f, {360, 0}},
     };
     const glm::vec2 size(300, 300);
-    platform::GameObject* layer = Layer(0);
+    platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
     std::vector<platform::Image*> images;
     for (const Case& c : cases) {
@@ -68,18 +68,18 @@ TEST_F(RendererTest, FillsDrawWhatTheHitTestCovers) {
 // A switched-off button is greyed with everything on it, wherever it is; one that merely sits
 // in a group that takes no input is not.
 TEST_F(RendererTest, AButtonThatIsNotInteractableIsDrawnGreyed) {
-    platform::GameObject* layer = Layer(0);
+    platform::Node* layer = Layer(0);
     const glm::vec4 green(0.2f, 0.7f, 0.35f, 1.0f);
     auto button = [&](glm::vec2 at) {
         platform::Image* face = Box(layer, at, {300, 200}, green);
-        Box(&face->gameObject(), {0, 0}, {100, 60}, kWhite);  // its label
-        return face->gameObject().AddComponent<platform::Button>();
+        Box(&face->node(), {0, 0}, {100, 60}, kWhite);  // its label
+        return face->node().Add<platform::Button>();
     };
     button({-300, 0});
     platform::Button* off = button({300, 0});
     platform::Button* grouped = button({0, 500});
     off->interactable = false;
-    grouped->gameObject().AddComponent<platform::CanvasGroup>()->interactable = false;
+    grouped->node().Add<platform::CanvasGroup>()->interactable = false;
 
     const platform::Pixels p = Draw();
     const glm::vec3 live = At(p, {540 - 300 + 120, 960}), dead = At(p, {540 + 300 + 120, 960});
@@ -95,15 +95,15 @@ TEST_F(RendererTest, AButtonThatIsNotInteractableIsDrawnGreyed) {
 }
 
 TEST_F(RendererTest, CanvasGroupAlphaAndScrollViewClipShowInThePicture) {
-    platform::GameObject* layer = Layer(0);
+    platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
-    platform::GameObject* group = Rect(layer, {-300, 500}, {300, 300});
-    group->AddComponent<platform::CanvasGroup>()->alpha = 0.5f;
+    platform::Node* group = Rect(layer, {-300, 500}, {300, 300});
+    group->Add<platform::CanvasGroup>()->alpha = 0.5f;
     Box(group, {0, 0}, {300, 300}, kWhite);
 
     // A viewport 400 high over content twice as tall: only the part inside it shows.
-    platform::GameObject* view = Rect(layer, {200, -300}, {400, 400});
-    auto* scroll = view->AddComponent<platform::ScrollView>();
+    platform::Node* view = Rect(layer, {200, -300}, {400, 400});
+    auto* scroll = view->Add<platform::ScrollView>();
     platform::Image* content = Box(view, {0, -200}, {400, 800}, kRed);
     scroll->content = content->Rect();
 
@@ -114,9 +114,9 @@ TEST_F(RendererTest, CanvasGroupAlphaAndScrollViewClipShowInThePicture) {
 }
 
 TEST_F(RendererTest, ParticlesDrawWhileTheBurstPlays) {
-    platform::GameObject* layer = Layer(0);
+    platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
-    auto* burst = Rect(layer, {0, 0}, {100, 100})->AddComponent<platform::ParticleBurst>();
+    auto* burst = Rect(layer, {0, 0}, {100, 100})->Add<platform::ParticleBurst>();
     burst->speed = 0.0f;  // they stay at the pivot
     burst->Play();
     platform::Pixels p = Draw();
@@ -128,9 +128,9 @@ TEST_F(RendererTest, ParticlesDrawWhileTheBurstPlays) {
 
 TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
     platform::Sprite coin{"coin", "", {1, 0.8f, 0, 1}, {64, 64}};
-    platform::GameObject* layer = Layer(0);
+    platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
-    auto* label = Rect(layer, {0, 0}, {800, 120})->AddComponent<platform::Label>();
+    auto* label = Rect(layer, {0, 0}, {800, 120})->Add<platform::Label>();
     label->alignment = platform::TextAlignment::Left;
     label->fontSize = 80;
     label->sprites = {&coin};
@@ -179,19 +179,19 @@ TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
 }
 
 TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
-    platform::GameObject* eye = engine->CreateObject("Camera");
+    platform::Node* eye = engine->CreateObject("Camera");
     eye->transform().SetPosition({0, 0, -10});
-    eye->AddComponent<platform::Camera>()->isMain = true;
+    eye->Add<platform::Camera>()->isMain = true;
     platform::Mesh crate{"crate", "box", {0.9f, 0.2f, 0.2f, 1}, {2, 2, 2}};
     platform::Mesh ball{"ball", "sphere", {0.2f, 0.3f, 0.9f, 1}, {2, 2, 2}};
     auto place = [&](const platform::Mesh& mesh, glm::vec3 at) {
-        platform::GameObject* o = engine->CreateObject(mesh.name);
+        platform::Node* o = engine->CreateObject(mesh.name);
         o->transform().SetPosition(at);
-        o->AddComponent<platform::MeshHolder>()->mesh = const_cast<platform::Mesh*>(&mesh);
+        o->Add<platform::MeshHolder>()->mesh = const_cast<platform::Mesh*>(&mesh);
         return o;
     };
-    platform::GameObject* a = place(crate, {-3, 0, 0});
-    platform::GameObject* b = place(ball, {3, 0, 0});
+    platform::Node* a = place(crate, {-3, 0, 0});
+    platform::Node* b = place(ball, {3, 0, 0});
     const platform::Camera& camera = *platform::Camera::Main();
     const glm::vec2 atA(camera.WorldToScreenPoint(a->transform().Position()));
     const glm::vec2 atB(camera.WorldToScreenPoint(b->transform().Position()));
@@ -201,7 +201,7 @@ TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
     EXPECT_GT(red.r, red.b + 60);
     EXPECT_GT(blue.b, blue.r + 60);
 
-    a->SetActive(false);
+    a->SetShown(false);
     engine->Destroy(b);
     Frames(1);
     p = Draw();
@@ -213,14 +213,14 @@ TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
 // A head with its hat as a part: both drawn, in the world and alone, the part's offset scaled
 // with the holder as the head is.
 TEST_F(RendererTest, AMeshsPartsAreDrawnWithItWhereItsHolderPlacesThem) {
-    platform::GameObject* eye = engine->CreateObject("Camera");
+    platform::Node* eye = engine->CreateObject("Camera");
     eye->transform().SetPosition({0, 0, -10});
-    eye->AddComponent<platform::Camera>()->isMain = true;
+    eye->Add<platform::Camera>()->isMain = true;
     platform::Mesh head{"head", "sphere", {0.9f, 0.2f, 0.2f, 1}, {4, 4, 4}};
     head.parts.push_back({"box", {0.2f, 0.3f, 0.9f, 1}, {4, 2, 4}, {0, 4, 0}});
-    platform::GameObject* figure = engine->CreateObject("Figure");
+    platform::Node* figure = engine->CreateObject("Figure");
     figure->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-    figure->AddComponent<platform::MeshHolder>()->mesh = &head;
+    figure->Add<platform::MeshHolder>()->mesh = &head;
     const platform::Camera& camera = *platform::Camera::Main();
     const glm::vec2 headAt(camera.WorldToScreenPoint({0, 0, 0})), hatAt(camera.WorldToScreenPoint({0, 2, 0}));
     const glm::vec2 farAbove(camera.WorldToScreenPoint({0, 3.5f, 0}));
@@ -240,16 +240,16 @@ TEST_F(RendererTest, AMeshsPartsAreDrawnWithItWhereItsHolderPlacesThem) {
 }
 
 TEST_F(RendererTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {
-    platform::GameObject* eye = engine->CreateObject("Camera");
+    platform::Node* eye = engine->CreateObject("Camera");
     eye->transform().SetPosition({0, 0, -10});
-    eye->AddComponent<platform::Camera>()->isMain = true;
+    eye->Add<platform::Camera>()->isMain = true;
     platform::Mesh wall{"wall", "box", {0.9f, 0.1f, 0.1f, 1}, {6, 6, 0.2f}};
     platform::Mesh glass{"glass", "box", {0.1f, 0.1f, 0.9f, 0.5f}, {2, 2, 0.1f}};
     // The glass comes first in the tree, so only a far-to-near pass blends it over the wall.
     for (auto [mesh, z] : {std::pair{&glass, -3.0f}, std::pair{&wall, 0.0f}}) {
-        platform::GameObject* o = engine->CreateObject(mesh->name);
+        platform::Node* o = engine->CreateObject(mesh->name);
         o->transform().SetPosition({0, 0, z});
-        o->AddComponent<platform::MeshHolder>()->mesh = mesh;
+        o->Add<platform::MeshHolder>()->mesh = mesh;
     }
     const platform::Pixels p = Draw();
     const glm::vec3 through = At(p, {540, 960}), beside = At(p, {540 + 300, 960});

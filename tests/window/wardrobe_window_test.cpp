@@ -43,7 +43,7 @@ TEST_F(WardrobeWindow, TheCardsShowTheItemsPicturesAndThePreviewWearsWhatIsWorn)
     ShopScreen* shop = ShopScreen::Instance;
     ASSERT_TRUE(Opened(shop->view.Get()));
     const platform::Pixels before = Draw();
-    auto& preview = *shop->previewPicture->gameObject().GetComponent<platform::UIRect>();
+    auto& preview = *shop->previewPicture->node().Get<platform::UIRect>();
     const int scrubs = CountIn(before, preview, WardrobeScrubs);
     EXPECT_GT(scrubs, 1500) << "the preview character is not drawn";
     const int skin = CountIn(before, preview, WardrobeSkin);
@@ -51,14 +51,14 @@ TEST_F(WardrobeWindow, TheCardsShowTheItemsPicturesAndThePreviewWearsWhatIsWorn)
 
     int cards = 0;
     for (auto& card : shop->shopItemCards) {
-        if (!card->gameObject().ActiveInHierarchy()) continue;
+        if (!card->node().IsShownInTree()) continue;
         ++cards;
-        EXPECT_GT(CountIn(before, *card->icon->gameObject().GetComponent<platform::UIRect>(), WardrobeInk), 400)
+        EXPECT_GT(CountIn(before, *card->icon->node().Get<platform::UIRect>(), WardrobeInk), 400)
             << card->PlayerShopModel()->itemName;
     }
     EXPECT_GT(cards, 0);
-    for (EquippedCard* worn : shop->gameObject().GetComponentsInChildren<EquippedCard>())
-        EXPECT_GT(CountIn(before, *worn->icon->gameObject().GetComponent<platform::UIRect>(), WardrobeInk), 150)
+    for (EquippedCard* worn : shop->node().FindAllInTree<EquippedCard>())
+        EXPECT_GT(CountIn(before, *worn->icon->node().Get<platform::UIRect>(), WardrobeInk), 150)
             << "worn " << static_cast<int>(worn->type);
 
     // The coat worn from its card: the preview takes it on.
@@ -66,7 +66,7 @@ TEST_F(WardrobeWindow, TheCardsShowTheItemsPicturesAndThePreviewWearsWhatIsWorn)
     player.Wait(0.5);
     ShopItemCard* coatCard = nullptr;
     for (auto& card : shop->shopItemCards)
-        if (card->gameObject().ActiveInHierarchy() && card->PlayerShopModel() == coat) coatCard = card.Get();
+        if (card->node().IsShownInTree() && card->PlayerShopModel() == coat) coatCard = card.Get();
     ASSERT_NE(coatCard, nullptr);
     ASSERT_TRUE(player.TapButton(coatCard->btn.Get()));
     player.Wait(0.8);

@@ -48,14 +48,14 @@ void AudioManager::SetMusicVolume(float value) { WriteLevel(Config().musicAudioM
 platform::AudioSource* AudioManager::PlayClip(platform::AudioClip* clip, bool autoDestroy) {
     if (!clip) throw std::invalid_argument("AudioManager::PlayClip needs a clip");
     // At the root, so that destroying the location does not cut the sound short.
-    platform::GameObject* object = platform::Engine::Current().CreateObject("Audio_" + clip->name);
-    auto* source = object->AddComponent<platform::AudioSource>();
+    platform::Node* object = platform::Engine::Current().CreateObject("Audio_" + clip->name);
+    auto* source = object->Add<platform::AudioSource>();
     source->outputGroup = Config().sfxMixerGroup;
     source->clip = clip;
     source->loop = false;
     source->Play();
     // The call belongs to the source, so it is dropped if the object goes earlier.
-    if (autoDestroy) source->Invoke([source] { source->engine().Destroy(&source->gameObject()); }, 1.1f * clip->length);
+    if (autoDestroy) source->Invoke([source] { source->engine().Destroy(&source->node()); }, 1.1f * clip->length);
     return source;
 }
 
@@ -65,7 +65,7 @@ void AudioManager::Init() {
     // One background music at a time.
     if (_backGroundMusic) {
         _backGroundMusic->Stop();
-        _backGroundMusic->engine().Destroy(&_backGroundMusic->gameObject());
+        _backGroundMusic->engine().Destroy(&_backGroundMusic->node());
     }
     _backGroundMusic = PlayClip(config.backgroundMusic, false);
     _backGroundMusic->outputGroup = config.musicAudioMixerGroup;

@@ -5,7 +5,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConfig.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
 
@@ -19,5 +19,5 @@ void ButtonClickSound::PlayClickSound() {
 }
 
 void ButtonClickSound::OnCreate() {
-    if (auto* button = gameObject().GetComponent<platform::Button>()) button->onClick.Add(&PlayClickSound, this);
+    if (auto* button = node().Get<platform::Button>()) button->onClick.Add(&PlayClickSound, this);
 }

@@ -1,13 +1,13 @@
 #include "core/essentials/PointerDownUpHandler.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/routine/RoutineScheduler.h"
 
 static const bool kRegistered =
     platform::ContentRegistry::RegisterComponent<PointerDownUpHandler>("PointerDownUpHandler");
 
-void PointerDownUpHandler::OnCreate() { _button = gameObject().GetComponent<platform::Button>(); }
+void PointerDownUpHandler::OnCreate() { _button = node().Get<platform::Button>(); }
 
 void PointerDownUpHandler::OnPointerDown(const platform::PointerEvent& /*e*/) {
     if (!_button || !_button->interactable) return;

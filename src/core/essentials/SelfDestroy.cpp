@@ -12,5 +12,5 @@ void SelfDestroy::OnEnable() { StartRoutine(DestroyLater()); }
 
 platform::Routine SelfDestroy::DestroyLater() {
     co_await platform::Wait::Seconds(lifeTime);
-    engine().Destroy(&gameObject());
+    engine().Destroy(&node());
 }

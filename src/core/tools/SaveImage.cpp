@@ -4,7 +4,7 @@
 
 #include "platform/camera/Screen.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "platform/render/Drawing.h"
@@ -38,7 +38,7 @@ bool SaveImage::CaptureAllScreenshots() {
     return true;
 }
 
-void SaveImage::CaptureScreenshot(platform::GameObject& object) {
+void SaveImage::CaptureScreenshot(platform::Node& object) {
     // Checked before anything changes in the scene.
     const std::filesystem::path folder = OutputFolder(savePath);
     platform::Drawing* drawing = platform::Drawing::Current();
@@ -46,8 +46,8 @@ void SaveImage::CaptureScreenshot(platform::GameObject& object) {
     if (!captureCamera) throw std::runtime_error("no capture camera");
 
     for (auto& other : objectsToCapture)
-        if (other) other->SetActive(false);
-    object.SetActive(true);
+        if (other) other->SetShown(false);
+    object.SetShown(true);
 
     platform::Pixels pixels =
         drawing->RenderAlone(*captureCamera, object, platform::Screen::Width(), platform::Screen::Height());

@@ -17,14 +17,14 @@ public:
 
     platform::Ref<platform::Camera> captureCamera;
     std::string savePath;  // a folder inside the one above the data folder
-    std::vector<platform::Ref<platform::GameObject>> objectsToCapture;
+    std::vector<platform::Ref<platform::Node>> objectsToCapture;
 
     static void Describe(platform::Fields<SaveImage>& f);
 
     // Every object in list order; the first failure is logged and ends the run (false).
     bool CaptureAllScreenshots();
     // Throws std::runtime_error when the picture cannot be made or written.
-    void CaptureScreenshot(platform::GameObject& object);
+    void CaptureScreenshot(platform::Node& object);
 
     // The data folder, "..", then savePath; a savePath that is absolute or steps out with
     // ".." is refused (std::invalid_argument), so a scene cannot write anywhere on the disk.

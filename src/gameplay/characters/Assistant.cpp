@@ -38,7 +38,7 @@ float CommunicationTime() {
 }  // namespace
 
 bool Assistant::IsAvailable() const {
-    return !_currentCustomer && boxButton && !boxButton->gameObject().ActiveSelf();
+    return !_currentCustomer && boxButton && !boxButton->node().IsShown();
 }
 
 bool Assistant::IsTicking() const { return _routineHandle.InProgress(); }
@@ -47,9 +47,9 @@ void Assistant::InitMovement() {
     BaseCharacter::InitMovement();
     // On the routine service, so that stopping the assistant's own routines leaves the loop be.
     _routineHandle = platform::RoutineService::Start(AssistantLoop());
-    if (characterSkin) characterSkin->gameObject().SetActive(false);
+    if (characterSkin) characterSkin->node().SetShown(false);
     if (boxButton) {
-        boxButton->gameObject().SetActive(true);
+        boxButton->node().SetShown(true);
         if (_boxListenerId != 0) boxButton->onClick.Remove(_boxListenerId);
         _boxListenerId = boxButton->onClick.Add([this] { OnBoxButtonClicked(true); }, this);
     }
@@ -81,9 +81,9 @@ void Assistant::SetCustomer(Customer* customer) {
 }
 
 void Assistant::OnBoxButtonClicked(bool effect) {
-    if (boxButton) boxButton->gameObject().SetActive(false);
+    if (boxButton) boxButton->node().SetShown(false);
     if (characterSkin) {
-        characterSkin->gameObject().SetActive(true);
+        characterSkin->node().SetShown(true);
         const platform::Ref<platform::Transform> look = &characterSkin->transform();
         platform::Tweens::Kill(look.Get());
         look->SetLocalScale(glm::vec3(0.0f));
@@ -96,7 +96,7 @@ void Assistant::OnBoxButtonClicked(bool effect) {
             .SetTarget(look.Get());
     }
     if (effect && onBoxOpenEffect.Valid()) {
-        if (auto burst = onBoxOpenEffect.Instantiate()) {
+        if (auto burst = onBoxOpenEffect.Clone()) {
             burst->transform().SetPosition(transform().Position());
             burst->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             engine().Adopt(std::move(burst));

@@ -6,7 +6,7 @@
 
 #include "core/config/GameConfig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -41,7 +41,7 @@ glm::vec3 BaseCharacter::HeadingAngles(const glm::quat& rotation) {
 }
 
 void BaseCharacter::InitMovement() {
-    pathRequester = gameObject().GetComponent<platform::PathRequester>();
+    pathRequester = node().Get<platform::PathRequester>();
     if (GameConfig* config = GameConfig::Instance()) speed = config->defaultCharacterSpeed;
     _isMoving = false;
 }
@@ -148,7 +148,7 @@ void BaseCharacter::UpdateFacing() {
     if (!SameRotation(self.Rotation(), _facing)) self.SetRotation(_facing);
 
     // The walk animation follows real motion, not the move order.
-    if (animator && animator->gameObject().ActiveInHierarchy()) {
+    if (animator && animator->node().IsShownInTree()) {
         if (self.HasChanged()) {
             animator->SetBool(kIsMovingId, true);
             self.SetHasChanged(false);

@@ -54,7 +54,7 @@ void Customer::Init() {
 
     if (characterSkin)
         characterSkin->SetMiscMesh(CharacterSkinConfig::SelectMeshByProbability(treatmentRoom->generatorModel->miscInConfig));
-    gameObject().SetActive(true);
+    node().SetShown(true);
     _routineHandle = StartRoutine(CustomerCycle());
 
     // Pop into view with a short overshoot; the level spawned it at scale zero.
@@ -106,7 +106,7 @@ platform::Routine Customer::CustomerCycle() {
     co_await Wait::Until([this] { return !IsMoving(); });
 
     debugState = "Arrived at room";
-    if (_chatBubbleUIElement && CharacterUI::instance) CharacterUI::instance->RemoveItem(&_chatBubbleUIElement->gameObject());
+    if (_chatBubbleUIElement && CharacterUI::instance) CharacterUI::instance->RemoveItem(&_chatBubbleUIElement->node());
     _chatBubbleUIElement.Reset();
     co_await Wait::Until([this] { return state == CustomerState::ReceivingTreatment; });
 
@@ -146,9 +146,9 @@ platform::Routine Customer::CustomerCycle() {
                              [this](const platform::Ref<Customer>& c) { return c.Get() == this; });
     if (self != customers.end()) customers.erase(self);
     if (PoolManager::instance) {
-        PoolManager::instance->RemoveCharacter(&gameObject());
+        PoolManager::instance->RemoveCharacter(&node());
     } else {
-        engine().Destroy(&gameObject());
+        engine().Destroy(&node());
     }
 }
 

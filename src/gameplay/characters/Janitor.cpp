@@ -5,7 +5,7 @@
 #include "core/essentials/Utils.h"
 #include "gameplay/level/Trash.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<Janitor>("Janitor");
@@ -15,9 +15,9 @@ void Janitor::OnCreate() { StartSearching(); }
 void Janitor::StartSearching() {
     OnArrivedCallback.Add([this] { OnArrived(); }, this);
     // The timer outlives a switch-off of the janitor; it only looks while the janitor is on.
-    InvokeRepeating(
+    InvokeEvery(
         [this] {
-            if (IsActiveAndEnabled()) FindNewTrash();
+            if (IsShownAndEnabled()) FindNewTrash();
         },
         1.0f, 1.0f);
 }
@@ -52,17 +52,17 @@ void Janitor::OnArrived() {
 
 void Janitor::Collect() {
     // A spot emptied meanwhile pays nothing; Trash itself sees to that.
-    if (_cleaningTrash && _cleaningTrash->gameObject().ActiveInHierarchy()) _cleaningTrash->OnClick();
+    if (_cleaningTrash && _cleaningTrash->node().IsShownInTree()) _cleaningTrash->OnClick();
     _cleaningTrash.Reset();
     FindNewTrash();
 }
 
 void Janitor::SetRefs() {
     trashList.clear();
-    platform::GameObject* parent = gameObject().Parent();
-    platform::GameObject* grandparent = parent ? parent->Parent() : nullptr;
+    platform::Node* parent = node().Parent();
+    platform::Node* grandparent = parent ? parent->Parent() : nullptr;
     if (!grandparent) return;
-    for (Trash* trash : grandparent->GetComponentsInChildren<Trash>(true)) trashList.emplace_back(trash);
+    for (Trash* trash : grandparent->FindAllInTree<Trash>(true)) trashList.emplace_back(trash);
 }
 
 void Janitor::Describe(platform::Fields<Janitor>& f) {

@@ -1,7 +1,7 @@
 #include "gameplay/characters/ObjectAutoMove.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<ObjectAutoMove>("ObjectAutoMove");
 
@@ -11,7 +11,7 @@ void ObjectAutoMove::Describe(platform::Fields<ObjectAutoMove>& f) {
     f.Field("stopDistance", &ObjectAutoMove::stopDistance);
 }
 
-bool ObjectAutoMove::TargetActive() const { return targetPosition && targetPosition->gameObject().ActiveInHierarchy(); }
+bool ObjectAutoMove::TargetActive() const { return targetPosition && targetPosition->node().IsShownInTree(); }
 
 void ObjectAutoMove::MoveToTarget() { MoveTo(targetPosition.Get()); }
 

@@ -3,7 +3,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
@@ -20,7 +20,7 @@ public:
     platform::Ref<platform::MeshHolder> body;
     platform::Ref<platform::MeshHolder> head;
     platform::Ref<platform::MeshHolder> misc;
-    platform::Ref<platform::GameObject> wheelchair;
+    platform::Ref<platform::Node> wheelchair;
     float wheelchairHeight = 4.0f;  // lift of the body, along the figure's up axis, while seated
 
     void SetSkin(const Look& look, bool wheelChair);

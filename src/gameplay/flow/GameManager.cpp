@@ -19,7 +19,7 @@
 #include "gameplay/level/PoolManager.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/device/DisplaySettings.h"
@@ -141,7 +141,7 @@ platform::Routine GameManager::LoadLevelThread() {
     co_await Wait::EndOfFrame();
     if (!self) co_return;
 
-    if (Level* level = CurrentLevel()) engine().Destroy(&level->gameObject());
+    if (Level* level = CurrentLevel()) engine().Destroy(&level->node());
     co_await Wait::Seconds(0.15);
     if (!self) co_return;
 
@@ -154,14 +154,14 @@ platform::Routine GameManager::LoadLevelThread() {
         if (!chosen) throw std::logic_error("The first location of the game manager is missing.");
         chosen->SetIsUnlocked(true);
     }
-    std::unique_ptr<platform::GameObject> copy = chosen->levelTemplate.Instantiate();
+    std::unique_ptr<platform::Node> copy = chosen->levelTemplate.Clone();
     if (!copy) throw std::logic_error("The location " + std::to_string(chosen->levelIndex) + " has no template.");
     // At the world origin, unrotated, wherever the manager itself stands.
     const platform::Transform& parent = transform();
     copy->transform().SetLocalPosition(glm::vec3(parent.WorldToLocal() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
     copy->transform().SetLocalRotation(glm::inverse(parent.Rotation()));
-    platform::GameObject* placed = engine().Adopt(std::move(copy), &gameObject());
-    _currentLevel = placed->GetComponent<Level>();
+    platform::Node* placed = engine().Adopt(std::move(copy), &node());
+    _currentLevel = placed->Get<Level>();
     co_await Wait::Seconds(2.0);
     if (!self) co_return;
 

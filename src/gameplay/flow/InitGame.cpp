@@ -9,7 +9,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
@@ -41,12 +41,12 @@ void InitGame::ResetStatics() { Instance = nullptr; }
 void InitGame::OnCreate() {
     if (Instance && Instance != this) {
         // The boot scene came round again: the first boot component goes on alone.
-        engine().Destroy(&gameObject());
+        engine().Destroy(&node());
         return;
     }
     Instance = this;
     // The splash lives under this object, so the popup queue finds it for the whole run.
-    gameObject().SurviveSceneLoads();
+    node().SurviveSceneLoads();
 }
 
 void InitGame::OnFirstFrame() {

@@ -14,13 +14,13 @@ const int kOpenId = platform::Animator::ParameterId("Open");
 
 // A close still pending is left alone: it looks at the list again when it fires.
 void AutomaticDoors::OnEnterVolume(platform::Collider& other) {
-    activeCharacters.emplace_back(&other.gameObject());
+    activeCharacters.emplace_back(&other.node());
     if (animator) animator->SetBool(kOpenId, true);
 }
 
 // Only exits shrink the list, so something removed while inside keeps the door open.
 void AutomaticDoors::OnLeaveVolume(platform::Collider& other) {
-    auto it = std::find(activeCharacters.begin(), activeCharacters.end(), &other.gameObject());
+    auto it = std::find(activeCharacters.begin(), activeCharacters.end(), &other.node());
     if (it != activeCharacters.end()) activeCharacters.erase(it);
     if (!activeCharacters.empty()) return;
 

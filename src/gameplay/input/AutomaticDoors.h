@@ -3,7 +3,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -16,7 +16,7 @@ public:
     platform::Ref<platform::Animator> animator;  // reads the bool "Open"
     float closeCoolDown = 2.0f;                  // seconds open after the volume emptied
     // One entry per entry contact, so an object can be listed twice.
-    std::vector<platform::Ref<platform::GameObject>> activeCharacters;
+    std::vector<platform::Ref<platform::Node>> activeCharacters;
     platform::Tween closeDelay;
 
     void OnEnterVolume(platform::Collider& other);

@@ -6,14 +6,14 @@
 
 #include "gameplay/input/ColliderButton.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/DragHandler.h"
 
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<GetClick>("GetClick");
 
-void GetClick::OnCreate() { _camera = gameObject().GetComponent<platform::Camera>(); }
+void GetClick::OnCreate() { _camera = node().Get<platform::Camera>(); }
 
 // A press that turns into a drag pans the camera and clicks nothing: rooms cover most of the
 // view, so a pan that began on one would otherwise open it.
@@ -51,7 +51,7 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::Raycas
     bool exclusiveTaken = false;
     for (const platform::RaycastHit& hit : hits) {
         ColliderButton* button =
-            hit.collider ? hit.collider->gameObject().GetComponentInParent<ColliderButton>() : nullptr;
+            hit.collider ? hit.collider->node().FindInParents<ColliderButton>() : nullptr;
         if (!button || (button->exclusive && exclusiveTaken)) continue;
         if (std::any_of(out.begin(), out.end(), [button](const Target& t) { return t.button == button; })) continue;
         exclusiveTaken = exclusiveTaken || button->exclusive;

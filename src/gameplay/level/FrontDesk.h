@@ -6,7 +6,7 @@
 #include "gameplay/level/Slot.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 
 class Customer;
@@ -47,13 +47,13 @@ public:
 private:
     template <class T>
     bool AddPlaces(int child, std::vector<Slot<T>>& slots) {
-        const platform::GameObject& desk = gameObject();
+        const platform::Node& desk = node();
         if (desk.ChildCount() <= child) {
             platform::Log::Error("Front desk \"" + desk.Name() + "\" has no child " + std::to_string(child) +
                                  " with its " + (child == 0 ? "customer" : "assistant") + " places");
             return false;
         }
-        platform::GameObject* root = desk.Child(child);
+        platform::Node* root = desk.Child(child);
         for (int i = 0; i < root->ChildCount(); ++i) slots.emplace_back(&root->Child(i)->transform());
         return true;
     }

@@ -57,7 +57,7 @@ T& Require(T* instance, const char* what) {
 template <class T>
 T* SpawnCharacter(TemplateType type) {
     platform::Transform* spawned = Require(PoolManager::instance.Get(), "character factory").Spawn(type);
-    T* character = spawned ? spawned->gameObject().GetComponent<T>() : nullptr;
+    T* character = spawned ? spawned->node().Get<T>() : nullptr;
     if (!character)
         throw std::logic_error(std::string("The character factory made no ") +
                                (type == TemplateType::Customer ? "customer" : "assistant") + ".");
@@ -65,10 +65,10 @@ T* SpawnCharacter(TemplateType type) {
 }
 
 template <class T>
-std::vector<platform::Ref<T>> AllUnder(platform::GameObject& root, const char* child) {
+std::vector<platform::Ref<T>> AllUnder(platform::Node& root, const char* child) {
     std::vector<platform::Ref<T>> out;
-    if (platform::GameObject* node = root.Find(child))
-        for (T* found : node->GetComponentsInChildren<T>(true)) out.emplace_back(found);
+    if (platform::Node* node = root.Find(child))
+        for (T* found : node->FindAllInTree<T>(true)) out.emplace_back(found);
     return out;
 }
 
@@ -176,10 +176,10 @@ platform::Routine Level::SpawnLoop() {
 }
 
 void Level::SetRefs() {
-    platform::GameObject& root = gameObject();
-    frontDesk = root.GetComponentInChildren<FrontDesk>(true);
+    platform::Node& root = node();
+    frontDesk = root.FindInTree<FrontDesk>(true);
     auto child = [&root](const char* name) -> platform::Ref<platform::Transform> {
-        platform::GameObject* node = root.Find(name);
+        platform::Node* node = root.Find(name);
         return node ? &node->transform() : nullptr;
     };
     customerRoot = child("Customers");
@@ -187,8 +187,8 @@ void Level::SetRefs() {
     treatmentRoomRoot = child("Generators");
     exitPoint = child("ExitPoint");
     janitor = nullptr;
-    if (platform::GameObject* node = root.Find("Janitor")) {
-        janitor = node->GetComponentInChildren<Janitor>(true);
+    if (platform::Node* node = root.Find("Janitor")) {
+        janitor = node->FindInTree<Janitor>(true);
         if (janitor) janitor->SetRefs();
     }
     // Customers come in and go out through the same areas.
@@ -204,9 +204,9 @@ void Level::OnFirstFrame() { StartRoutine(SpawnLoop()); }
 // they go with it rather than run on over freed rooms.
 void Level::OnDestroy() {
     for (const platform::Ref<Customer>& customer : customers)
-        if (customer) engine().Destroy(&customer->gameObject());
+        if (customer) engine().Destroy(&customer->node());
     for (const platform::Ref<Assistant>& assistant : assistants)
-        if (assistant) engine().Destroy(&assistant->gameObject());
+        if (assistant) engine().Destroy(&assistant->node());
 }
 
 void Level::OnLateUpdate() { DispatchAssistants(); }
@@ -241,7 +241,7 @@ void Level::DispatchAssistants() {
 }
 
 void Level::HideInvestor() {
-    investorButton->gameObject().SetActive(false);
+    investorButton->node().SetShown(false);
     const glm::vec2 interval = levelConfig->investorShowInterval;
     const float delay = platform::Random::Current().Range(interval.x, interval.y);
     // The level's only timed call is the investor's, so cancelling all of them cancels just it.
@@ -250,7 +250,7 @@ void Level::HideInvestor() {
 }
 
 void Level::ShowInvestor() {
-    if (!investorButton->gameObject().ActiveSelf()) investorButton->gameObject().SetActive(true);
+    if (!investorButton->node().IsShown()) investorButton->node().SetShown(true);
 }
 
 void Level::OnInvestorClick() {
@@ -281,12 +281,12 @@ void Level::SpawnTrash() {
 }
 
 void Level::SetJanitorState() {
-    janitor->gameObject().SetActive(GameConfig::Janitor() && levelConfig->levelIndex > 0);
+    janitor->node().SetShown(GameConfig::Janitor() && levelConfig->levelIndex > 0);
 }
 
 void Level::UpdateGoldenEntrance(bool state) {
-    goldenGate->SetActive(state);
-    normalGate->SetActive(!state);
+    goldenGate->SetShown(state);
+    normalGate->SetShown(!state);
 }
 
 bool Level::AreUpgradesAvailable() const {

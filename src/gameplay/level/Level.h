@@ -5,7 +5,7 @@
 #include "core/config/LevelConfig.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -27,8 +27,8 @@ public:
     std::vector<platform::Ref<Customer>> customers;
     std::vector<platform::Ref<Assistant>> assistants;
     platform::Ref<FrontDesk> frontDesk;
-    platform::Ref<platform::GameObject> normalGate;
-    platform::Ref<platform::GameObject> goldenGate;
+    platform::Ref<platform::Node> normalGate;
+    platform::Ref<platform::Node> goldenGate;
     platform::Ref<ColliderButton> investorButton;
     platform::Ref<platform::Transform> customerRoot;
     platform::Ref<platform::Transform> assistantRoot;

@@ -49,26 +49,26 @@ platform::Transform* PoolManager::Spawn(TemplateType type) {
         platform::Log::Error("Template type not found in the poolModels array: " + MemberName(type));
         return nullptr;
     }
-    std::unique_ptr<platform::GameObject> copy = poolModels[static_cast<std::size_t>(value)].template_.Instantiate();
+    std::unique_ptr<platform::Node> copy = poolModels[static_cast<std::size_t>(value)].template_.Clone();
     if (!copy) {
         platform::Log::Error("No template is set for the template type " + MemberName(type));
         return nullptr;
     }
-    platform::GameObject* spawned = engine().Adopt(std::move(copy), &gameObject());
+    platform::Node* spawned = engine().Adopt(std::move(copy), &node());
     _spawnedItems.emplace_back(spawned);
     return &spawned->transform();
 }
 
-void PoolManager::RemoveCharacter(platform::GameObject* object) {
+void PoolManager::RemoveCharacter(platform::Node* object) {
     if (!object) return;
     auto entry = std::find_if(_spawnedItems.begin(), _spawnedItems.end(),
-                              [object](const platform::Ref<platform::GameObject>& item) { return item.Get() == object; });
+                              [object](const platform::Ref<platform::Node>& item) { return item.Get() == object; });
     if (entry != _spawnedItems.end()) _spawnedItems.erase(entry);
     engine().Destroy(object);
 }
 
 // Entries stay in the list: the ones already gone read as empty and are passed over.
 void PoolManager::OnReset() {
-    for (const platform::Ref<platform::GameObject>& item : _spawnedItems)
+    for (const platform::Ref<platform::Node>& item : _spawnedItems)
         if (item) engine().Destroy(item.Get());
 }

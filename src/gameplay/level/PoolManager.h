@@ -4,7 +4,7 @@
 #include "platform/content/FieldsFwd.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -34,7 +34,7 @@ public:
     // none (with an error line) when the type has no template.
     platform::Transform* Spawn(TemplateType type);
     // Destroys the object whether or not the factory made it.
-    void RemoveCharacter(platform::GameObject* object);
+    void RemoveCharacter(platform::Node* object);
     // Destroys every character made since the factory started that still exists.
     void OnReset();
 
@@ -42,5 +42,5 @@ public:
     static void ResetStatics();
 
 private:
-    std::vector<platform::Ref<platform::GameObject>> _spawnedItems;
+    std::vector<platform::Ref<platform::Node>> _spawnedItems;
 };

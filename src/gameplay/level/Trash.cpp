@@ -44,14 +44,14 @@ void Trash::Show() {
         if (WorldToScreenUIPosition* hand = GuideHand()) {
             SetIsGuideShown(true);
             hand->target = &transform();
-            hand->gameObject().SetActive(true);
+            hand->node().SetShown(true);
         }
     }
     for (auto& litter : trashObjects)
-        if (litter) litter->SetActive(false);
+        if (litter) litter->SetShown(false);
     if (trashObjects.empty()) return;
     const int pick = platform::Random::Current().Range(0, static_cast<int>(trashObjects.size()));
-    if (auto& litter = trashObjects[static_cast<std::size_t>(pick)]) litter->SetActive(true);
+    if (auto& litter = trashObjects[static_cast<std::size_t>(pick)]) litter->SetShown(true);
 }
 
 void Trash::OnClick() {
@@ -59,7 +59,7 @@ void Trash::OnClick() {
     if (!IsActive()) return;
     SetIsActive(false);
     for (auto& litter : trashObjects)
-        if (litter) litter->SetActive(false);
+        if (litter) litter->SetShown(false);
 
     GameConfig* config = GameConfig::Instance();
     const glm::vec2 range = config ? config->trashRewardAmountRange : glm::vec2(0.0f);
@@ -73,15 +73,15 @@ void Trash::OnClick() {
         CharacterUI::instance->ShowCoinEarnUIElement(
             &transform(), CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount, false, true));
     WorldToScreenUIPosition* hand = GuideHand();
-    if (hand && hand->gameObject().ActiveSelf()) hand->gameObject().SetActive(false);
+    if (hand && hand->node().IsShown()) hand->node().SetShown(false);
 }
 
 void Trash::SetRefs() {
     trashObjects.clear();
-    platform::GameObject& self = gameObject();
+    platform::Node& self = node();
     for (int i = 0; i < self.ChildCount(); ++i) {
-        platform::GameObject* child = self.Child(i);
-        child->SetActive(false);
+        platform::Node* child = self.Child(i);
+        child->SetShown(false);
         trashObjects.emplace_back(child);
     }
 }

@@ -4,7 +4,7 @@
 #include "gameplay/input/ColliderButton.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 // One litter spot of a location. The level's trash timer shows litter here now and then; a
@@ -12,7 +12,7 @@
 class Trash : public platform::Component {
 public:
     platform::Ref<ColliderButton> colliderButton;
-    std::vector<platform::Ref<platform::GameObject>> trashObjects;
+    std::vector<platform::Ref<platform::Node>> trashObjects;
 
     bool IsActive() const { return _isActive; }
 

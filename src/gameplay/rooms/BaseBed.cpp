@@ -16,8 +16,8 @@ namespace {
 // Looked up once for the class; the id of a name never changes.
 const int kTreatmentTime = platform::Animator::ParameterId("TreatmentTime");
 
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
+void SetShown(const platform::Ref<platform::Node>& object, bool active) {
+    if (object) object->SetShown(active);
 }
 
 const CharacterTypePool* FindPool(const std::string& name) {
@@ -48,32 +48,32 @@ void BaseBed::OnFirstFrame() {
 }
 
 void BaseBed::InitBed() {
-    SetActive(rootMesh, !_isLocked);
-    SetActive(unlockBoxRoot, false);
-    SetActive(groundArea, !_isLocked);
+    SetShown(rootMesh, !_isLocked);
+    SetShown(unlockBoxRoot, false);
+    SetShown(groundArea, !_isLocked);
     if (!_isLocked) {
         // A new doctor at every call: the look is drawn, not remembered.
         if (const CharacterTypePool* pool = FindPool(characterPool)) {
             if (doctorCharacter) doctorCharacter->SetSkin(pool->GetCharacter(), false);
         } else {
-            platform::Log::Warning("No look pool named " + characterPool + " for the doctor of " + gameObject().Name());
+            platform::Log::Warning("No look pool named " + characterPool + " for the doctor of " + node().Name());
         }
     }
     ResetBed();
 }
 
 void BaseBed::SetAsUnlocked() {
-    SetActive(groundArea, true);
-    SetActive(unlockBoxRoot, true);
+    SetShown(groundArea, true);
+    SetShown(unlockBoxRoot, true);
     ScheduleGraphUpdate(this);
 }
 
 void BaseBed::OnClickUnlockBox() {
-    SetActive(unlockBoxRoot, false);
+    SetShown(unlockBoxRoot, false);
     SetIsLocked(false);
     InitBed();
     if (boxClickVfx.Valid()) {
-        if (auto vfx = boxClickVfx.Instantiate()) {
+        if (auto vfx = boxClickVfx.Clone()) {
             if (unlockBoxRoot) vfx->transform().SetPosition(unlockBoxRoot->transform().Position());
             vfx->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             engine().Adopt(std::move(vfx));
@@ -84,7 +84,7 @@ void BaseBed::OnClickUnlockBox() {
 }
 
 void BaseBed::ResetBed() {
-    if (dummyCharacter) dummyCharacter->gameObject().SetActive(false);
+    if (dummyCharacter) dummyCharacter->node().SetShown(false);
 }
 
 void BaseBed::UpdateGraph() {
@@ -99,7 +99,7 @@ void BaseBed::OnBedUpdate(float timeLeft) {
 void BaseBed::OnTreatmentStart() {
     if (dummyCharacter) {
         if (customer && customer->characterSkin) dummyCharacter->SetSkin(customer->characterSkin->GetSkinData(), false);
-        dummyCharacter->gameObject().SetActive(true);
+        dummyCharacter->node().SetShown(true);
     }
     if (animator) animator->Play(animator->CurrentState());
     onTreatmentStart.Invoke();
@@ -111,17 +111,17 @@ void BaseBed::OnTreatmentEnd() {
 }
 
 void BaseBed::SetRefs() {
-    platform::GameObject& self = gameObject();
+    platform::Node& self = node();
     groundArea = self.Find("GroundArea");
     areaCollider.clear();
     if (groundArea)
-        for (auto* collider : groundArea->GetComponentsInChildren<platform::Collider>(true)) areaCollider.emplace_back(collider);
+        for (auto* collider : groundArea->FindAllInTree<platform::Collider>(true)) areaCollider.emplace_back(collider);
     rootMesh = self.Find("Visual");
     unlockBoxRoot = self.Find("UnlockBox");
-    unlockedBoxButton = unlockBoxRoot ? unlockBoxRoot->GetComponentInChildren<ColliderButton>(true) : nullptr;
-    platform::GameObject* customerSpot = self.Find("CustomerPosition");
+    unlockedBoxButton = unlockBoxRoot ? unlockBoxRoot->FindInTree<ColliderButton>(true) : nullptr;
+    platform::Node* customerSpot = self.Find("CustomerPosition");
     customerPosition = customerSpot ? &customerSpot->transform() : nullptr;
-    platform::GameObject* assistantSpot = self.Find("AssistantPosition");
+    platform::Node* assistantSpot = self.Find("AssistantPosition");
     assistantPosition = assistantSpot ? &assistantSpot->transform() : nullptr;
 }
 

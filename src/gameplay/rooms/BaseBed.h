@@ -7,7 +7,7 @@
 #include "platform/content/FieldsFwd.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/events/Event.h"
@@ -27,10 +27,10 @@ public:
     platform::Ref<Skin> dummyCharacter;
     platform::Ref<Skin> doctorCharacter;
     platform::TemplateRef boxClickVfx;
-    platform::Ref<platform::GameObject> groundArea;
+    platform::Ref<platform::Node> groundArea;
     std::vector<platform::Ref<platform::Collider>> areaCollider;
-    platform::Ref<platform::GameObject> rootMesh;
-    platform::Ref<platform::GameObject> unlockBoxRoot;
+    platform::Ref<platform::Node> rootMesh;
+    platform::Ref<platform::Node> unlockBoxRoot;
     platform::Ref<ColliderButton> unlockedBoxButton;
     platform::Ref<platform::Transform> customerPosition;
     platform::Ref<platform::Transform> assistantPosition;

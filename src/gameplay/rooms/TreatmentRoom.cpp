@@ -33,9 +33,9 @@ void TreatmentRoom::InitRoom() {
 }
 
 void TreatmentRoom::UpdateRoom(bool initialLoad) {
-    if (lockedRoot) lockedRoot->SetActive(true);
+    if (lockedRoot) lockedRoot->SetShown(true);
     if (!generatorModel || !generatorModel->IsUnlocked()) return;
-    if (lockedRoot) lockedRoot->SetActive(false);
+    if (lockedRoot) lockedRoot->SetShown(false);
 
     const int inUse = std::min(generatorModel->currentBeds, static_cast<int>(beds.size()));
     for (int i = 0; i < inUse; ++i) {
@@ -140,10 +140,10 @@ platform::Routine TreatmentRoom::TreatmentRoutine(int bedIndex, float t) {
 
 void TreatmentRoom::SetRefs() {
     beds.clear();
-    for (BaseBed* bed : gameObject().GetComponentsInChildren<BaseBed>(true)) beds.emplace_back(bed);
-    interactButton = gameObject().GetComponentInChildren<ColliderButton>(true);
-    platform::GameObject* icon = gameObject().Find("GeneratorCore/UIAnchor");
+    for (BaseBed* bed : node().FindAllInTree<BaseBed>(true)) beds.emplace_back(bed);
+    interactButton = node().FindInTree<ColliderButton>(true);
+    platform::Node* icon = node().Find("GeneratorCore/UIAnchor");
     uiAnchorIcon = icon ? &icon->transform() : nullptr;
-    platform::GameObject* popup = gameObject().Find("GeneratorCore/UpgradePopupAnchor");
+    platform::Node* popup = node().Find("GeneratorCore/UpgradePopupAnchor");
     uiAnchorUpgradePopup = popup ? &popup->transform() : nullptr;
 }

@@ -7,7 +7,7 @@
 #include "gameplay/rooms/BaseBed.h"
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
@@ -19,7 +19,7 @@ class Customer;
 class TreatmentRoom : public platform::Component {
 public:
     GeneratorModel* generatorModel = nullptr;
-    platform::Ref<platform::GameObject> lockedRoot;
+    platform::Ref<platform::Node> lockedRoot;
     platform::Ref<ColliderButton> interactButton;
     std::vector<platform::Ref<BaseBed>> beds;
     std::function<void(int)> _onTreatmentStart = [](int) {};

@@ -32,7 +32,7 @@ void Camera::OnDisable() { std::erase(_enabled, this); }
 Camera* Camera::Main() {
     const Engine* current = Engine::CurrentOrNull();
     for (Camera* c : _enabled)
-        if (c->isMain && c->gameObject().GetEngine() == current && c->IsActiveAndEnabled()) return c;
+        if (c->isMain && c->node().GetEngine() == current && c->IsShownAndEnabled()) return c;
     return nullptr;
 }
 

@@ -44,7 +44,7 @@ std::string WithoutJson(const std::string& file) { return file.substr(0, file.si
 
 }  // namespace
 
-GameObject* CloneMap::Object(GameObject* from) const {
+Node* CloneMap::Object(Node* from) const {
     if (!from) return nullptr;
     auto it = _objects.find(from);
     return it == _objects.end() ? from : it->second;
@@ -52,14 +52,14 @@ GameObject* CloneMap::Object(GameObject* from) const {
 
 Transform* CloneMap::TransformOf(Transform* from) const {
     if (!from) return nullptr;
-    return &Object(&from->gameObject())->transform();
+    return &Object(&from->node())->transform();
 }
 
 Component* CloneMap::ComponentOf(Component* from) const {
     if (!from) return nullptr;
-    auto it = _objects.find(&from->gameObject());
+    auto it = _objects.find(&from->node());
     if (it == _objects.end()) return from;
-    const auto& source = from->gameObject().Components();
+    const auto& source = from->node().Components();
     for (std::size_t i = 0; i < source.size(); ++i)
         if (source[i].get() == from) return it->second->Components()[i].get();
     return nullptr;
@@ -173,25 +173,25 @@ void* ContentLibrary::LoadAsset(const std::string& id, std::optional<std::type_i
 namespace {
 // The objects and components of a prepared tree, made fresh; the fields are copied once every
 // object exists, since a reference may point anywhere in the tree.
-std::unique_ptr<GameObject> CopyNodes(const GameObject& from, CloneMap& map,
+std::unique_ptr<Node> CopyNodes(const Node& from, CloneMap& map,
                                       std::vector<std::pair<const Component*, Component*>>& components) {
-    auto to = GameObject::Create(from.Name());
+    auto to = Node::Create(from.Name());
     map.Add(from, *to);
-    if (!from.ActiveSelf()) to->SetActive(false);
+    if (!from.IsShown()) to->SetShown(false);
     to->transform().SetLocalPosition(from.transform().LocalPosition());
     to->transform().SetLocalRotation(from.transform().LocalRotation());
     to->transform().SetLocalScale(from.transform().LocalScale());
     for (const auto& component : from.Components()) {
         const ComponentType* type = ContentRegistry::FindComponent(std::type_index(typeid(*component)));
         if (!type) throw std::logic_error("a prepared tree holds an unregistered component " + component->TypeName());
-        components.emplace_back(component.get(), to->AddComponent(type->create()));
+        components.emplace_back(component.get(), to->Add(type->create()));
     }
     for (int i = 0; i < from.ChildCount(); ++i) to->AddChild(CopyNodes(*from.Child(i), map, components));
     return to;
 }
 }  // namespace
 
-const GameObject& ContentLibrary::Prototype(const std::string& templateId) {
+const Node& ContentLibrary::Prototype(const std::string& templateId) {
     if (auto it = _prototypes.find(templateId); it != _prototypes.end()) return *it->second;
     std::string file = "templates/" + templateId + ".json";
     if (std::find(_instantiating.begin(), _instantiating.end(), templateId) != _instantiating.end())
@@ -208,8 +208,8 @@ const GameObject& ContentLibrary::Prototype(const std::string& templateId) {
     return *_prototypes.emplace(templateId, std::move(root)).first->second;
 }
 
-std::unique_ptr<GameObject> ContentLibrary::Instantiate(const std::string& templateId) {
-    const GameObject& prototype = Prototype(templateId);
+std::unique_ptr<Node> ContentLibrary::Clone(const std::string& templateId) {
+    const Node& prototype = Prototype(templateId);
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> components;
     auto copy = CopyNodes(prototype, map, components);
@@ -242,14 +242,14 @@ std::vector<std::string> ContentLibrary::SceneNames() {
     return names;
 }
 
-std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(int index) {
+std::vector<std::unique_ptr<Node>> ContentLibrary::BuildScene(int index) {
     auto names = SceneNames();
     if (index < 0 || index >= static_cast<int>(names.size()))
         throw ContentError(std::string(kSceneList) + ": no scene with index " + std::to_string(index));
     return BuildScene(names[index]);
 }
 
-std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(const std::string& name) {
+std::vector<std::unique_ptr<Node>> ContentLibrary::BuildScene(const std::string& name) {
     if (auto it = _checkedScenes.find(name); it != _checkedScenes.end()) {
         auto roots = std::move(it->second);
         _checkedScenes.erase(it);
@@ -258,7 +258,7 @@ std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildScene(const std::s
     return BuildSceneTree(name);
 }
 
-std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildSceneTree(const std::string& name) {
+std::vector<std::unique_ptr<Node>> ContentLibrary::BuildSceneTree(const std::string& name) {
     std::string file = "scenes/" + name + ".json";
     const json& doc = Document(file);
     ContentReader r(*this, file);
@@ -273,8 +273,8 @@ std::vector<std::unique_ptr<GameObject>> ContentLibrary::BuildSceneTree(const st
     if (!roots.is_array()) r.Expected("an array of nodes", roots);
 
     TreeBuilder builder(*this, file);
-    std::vector<std::unique_ptr<GameObject>> out;
-    std::vector<GameObject*> raw;
+    std::vector<std::unique_ptr<Node>> out;
+    std::vector<Node*> raw;
     simdjson::dom::array nodes = roots.get_array().value_unsafe();
     for (json node : nodes) {
         out.push_back(builder.Build(node, "", out.size()));
@@ -322,7 +322,7 @@ void ContentLibrary::CheckAll() {
     }
 }
 
-void ContentLibrary::CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath) {
+void ContentLibrary::CheckTree(const std::string& file, const Node& node, const std::string& parentPath) {
     std::string path = parentPath.empty() ? node.Name() : parentPath + "/" + node.Name();
     for (const auto& component : node.Components()) {
         if (!ContentRegistry::HasChecks(std::type_index(typeid(*component)))) continue;

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -25,10 +25,10 @@ struct AssetType;
 //   template   templates/<id>.json one node
 //   scenes     scenes/scenes.json  {"scenes": ["boot", "Main"]} in build order
 //   scene      scenes/<name>.json  {"roots": [nodes]}
-//   node       {"name": "...", "active": true,
+//   node       {"name": "...", "shown": true,
 //               "transform": {"position": [x,y,z], "rotation": [ex,ey,ez] (degrees), "scale": [x,y,z]},
 //               "components": [{"type": "InitGame", "enabled": true, ...fields}], "children": [nodes]}
-//   instance   {"template": "<id>", and optionally "name", "active", "transform", "children"}
+//   instance   {"template": "<id>", and optionally "name", "shown", "transform", "children"}
 //   references {"asset": "<id>"}, {"template": "<id>"}, {"ref": "Canvas/Splash/Bar"}, or null
 class ContentLibrary {
 public:
@@ -51,12 +51,12 @@ public:
 
     // A fresh detached tree of templates/<id>.json: a copy of the template's tree, built from
     // its JSON once, on first use.
-    std::unique_ptr<GameObject> Instantiate(const std::string& templateId);
+    std::unique_ptr<Node> Clone(const std::string& templateId);
 
     // Scene names in build order (scenes/scenes.json) and the detached roots of one scene.
     std::vector<std::string> SceneNames();
-    std::vector<std::unique_ptr<GameObject>> BuildScene(int index);
-    std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& name);
+    std::vector<std::unique_ptr<Node>> BuildScene(int index);
+    std::vector<std::unique_ptr<Node>> BuildScene(const std::string& name);
     void InstallScenes(Engine& engine);
 
     // Loads every asset and builds every template and scene once, so that a content fault
@@ -88,17 +88,17 @@ private:
         std::string error;  // the load failed: asking again repeats the error
     };
 
-    const GameObject& Prototype(const std::string& templateId);
-    std::vector<std::unique_ptr<GameObject>> BuildSceneTree(const std::string& name);
-    void CheckTree(const std::string& file, const GameObject& node, const std::string& parentPath);
+    const Node& Prototype(const std::string& templateId);
+    std::vector<std::unique_ptr<Node>> BuildSceneTree(const std::string& name);
+    void CheckTree(const std::string& file, const Node& node, const std::string& parentPath);
 
     std::filesystem::path _root;
     mutable std::filesystem::path _canonicalRoot;  // the root with its links resolved, found on first use
     struct ParsedFile;
     std::map<std::string, std::unique_ptr<ParsedFile>> _documents;
     std::map<std::string, LoadedAsset> _assets;
-    std::map<std::string, std::unique_ptr<GameObject>> _prototypes;
-    std::map<std::string, std::vector<std::unique_ptr<GameObject>>> _checkedScenes;
+    std::map<std::string, std::unique_ptr<Node>> _prototypes;
+    std::map<std::string, std::vector<std::unique_ptr<Node>>> _checkedScenes;
     mutable std::set<std::string> _knownFiles;  // files and folders known to lie inside the root
     std::vector<std::string> _instantiating;  // templates being built, to refuse self-inclusion
 };

@@ -22,7 +22,7 @@ namespace {
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
-ContentReader::ContentReader(ContentLibrary& library, std::string file, std::string node, TreeBuilder* tree, GameObject* self)
+ContentReader::ContentReader(ContentLibrary& library, std::string file, std::string node, TreeBuilder* tree, Node* self)
     : _library(library), _file(std::move(file)), _node(std::move(node)), _tree(tree), _self(self) {}
 
 std::string ContentReader::Location() const {
@@ -207,12 +207,12 @@ int ContentReader::EnumValue(std::type_index type, const json& j) {
     Fail("unknown value " + Shown(j) + " (one of " + known + ")");
 }
 
-void ContentReader::DeferObject(const json& j, std::function<std::string(GameObject&)> assign) {
+void ContentReader::DeferObject(const json& j, std::function<std::string(Node&)> assign) {
     if (j.is_null()) return;
     std::string path = SingleKey(j, "ref");
     if (!_tree || !_self) Fail("object references are allowed only in scenes and templates");
     _tree->Defer([tree = _tree, self = _self, path, where = Location(), assign = std::move(assign)] {
-        GameObject* target = tree->Find(*self, path);
+        Node* target = tree->Find(*self, path);
         if (!target) throw ContentError(where + ": no object at path " + Quote(path));
         std::string error = assign(*target);
         if (!error.empty()) throw ContentError(where + ": " + error);

@@ -15,7 +15,7 @@
 namespace platform {
 
 class ContentLibrary;
-class GameObject;
+class Node;
 class TreeBuilder;
 
 // Where the loader is while it reads one node, component or asset, and the reads that need
@@ -26,7 +26,7 @@ public:
     // `tree` and `self` are set for nodes of a scene or template, where object references are
     // resolved once the whole tree exists; assets have neither.
     ContentReader(ContentLibrary& library, std::string file, std::string node = {}, TreeBuilder* tree = nullptr,
-                  GameObject* self = nullptr);
+                  Node* self = nullptr);
 
     ContentLibrary& Library() const { return _library; }
     void SetNode(std::string node) { _node = std::move(node); }
@@ -82,7 +82,7 @@ public:
     int EnumValue(std::type_index type, const JsonValue& j);
     // {"ref": "Canvas/Splash/Bar"} or null. `assign` runs once the whole tree is built and
     // returns an error text when the object found does not fit.
-    void DeferObject(const JsonValue& j, std::function<std::string(GameObject&)> assign);
+    void DeferObject(const JsonValue& j, std::function<std::string(Node&)> assign);
 
     // The registered name of a component or asset type, or its C++ name.
     static std::string TypeName(std::type_index type);
@@ -96,7 +96,7 @@ private:
     std::string _component;
     std::string _field;
     TreeBuilder* _tree;
-    GameObject* _self;
+    Node* _self;
 };
 
 }  // namespace platform

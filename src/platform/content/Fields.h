@@ -15,7 +15,7 @@
 
 #include "platform/content/ContentReader.h"
 #include "platform/content/TemplateRef.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/math/AnimationCurve.h"
 
@@ -28,13 +28,13 @@ class Fields;
 // into the copy. A reference to anything outside the tree is kept as it is.
 class CloneMap {
 public:
-    void Add(const GameObject& from, GameObject& to) { _objects[&from] = &to; }
-    GameObject* Object(GameObject* from) const;
+    void Add(const Node& from, Node& to) { _objects[&from] = &to; }
+    Node* Object(Node* from) const;
     Transform* TransformOf(Transform* from) const;
     Component* ComponentOf(Component* from) const;
 
 private:
-    std::unordered_map<const GameObject*, GameObject*> _objects;
+    std::unordered_map<const Node*, Node*> _objects;
 };
 
 namespace detail {
@@ -123,14 +123,14 @@ namespace detail {
 template <class U>
 void ReadRef(const JsonValue& j, Ref<U>& out, ContentReader& r) {
     out.Reset();
-    r.DeferObject(j, [&out](GameObject& target) -> std::string {
-        if constexpr (std::is_same_v<U, GameObject>) {
+    r.DeferObject(j, [&out](Node& target) -> std::string {
+        if constexpr (std::is_same_v<U, Node>) {
             out = &target;
         } else if constexpr (std::is_same_v<U, Transform>) {
             out = &target.transform();
         } else {
-            static_assert(std::is_base_of_v<Component, U>, "Ref fields hold a GameObject, a Transform or a component");
-            U* component = target.GetComponent<U>();
+            static_assert(std::is_base_of_v<Component, U>, "Ref fields hold a Node, a Transform or a component");
+            U* component = target.Get<U>();
             if (!component) return "object \"" + target.Name() + "\" has no " + ContentReader::TypeName(typeid(U));
             out = component;
         }
@@ -190,7 +190,7 @@ template <class M>
 void Copy(const M& from, M& to, const CloneMap& map) {
     if constexpr (IsRef<M>::value) {
         using U = std::remove_pointer_t<decltype(from.Get())>;
-        if constexpr (std::is_same_v<U, GameObject>) {
+        if constexpr (std::is_same_v<U, Node>) {
             to = map.Object(from.Get());
         } else if constexpr (std::is_same_v<U, Transform>) {
             to = map.TransformOf(from.Get());

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-std::unique_ptr<GameObject> TemplateRef::Instantiate() const {
+std::unique_ptr<Node> TemplateRef::Clone() const {
     if (!Valid()) return nullptr;
-    return _library->Instantiate(_id);
+    return _library->Clone(_id);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 class ContentLibrary;
-class GameObject;
+class Node;
 
 // A template the game keeps to instantiate later (a customer, a box): written in content as
 // {"template": "characters/customer"}. The library it came from must outlive it.
@@ -17,7 +17,7 @@ public:
     bool Valid() const { return _library && !_id.empty(); }
     const std::string& Id() const { return _id; }
     // A fresh detached tree on every call; null when no template is set.
-    std::unique_ptr<GameObject> Instantiate() const;
+    std::unique_ptr<Node> Clone() const;
 
     friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
 

@@ -41,7 +41,7 @@ std::string ReadName(const json& node, ContentReader& r) {
 
 TreeBuilder::TreeBuilder(ContentLibrary& library, std::string file) : _library(library), _file(std::move(file)) {}
 
-std::unique_ptr<GameObject> TreeBuilder::Build(const json& node, const std::string& parentPath, std::size_t index) {
+std::unique_ptr<Node> TreeBuilder::Build(const json& node, const std::string& parentPath, std::size_t index) {
     ContentReader r(_library, _file, Join(parentPath, "[" + std::to_string(index) + "]"), this);
     json value;
     if (!node.is_object()) r.Expected("a node object", node);
@@ -51,8 +51,8 @@ std::unique_ptr<GameObject> TreeBuilder::Build(const json& node, const std::stri
     std::string name = ReadName(node, r);
     std::string path = Join(parentPath, name);
     r.SetNode(path);
-    CheckKeys(node, {"name", "active", "transform", "components", "children"}, r);
-    auto go = GameObject::Create(std::move(name));
+    CheckKeys(node, {"name", "shown", "transform", "components", "children"}, r);
+    auto go = Node::Create(std::move(name));
     ReadActive(node, *go, r);
     ReadTransform(node, *go, r);
     ReadComponents(node, *go, path, r);
@@ -63,11 +63,11 @@ std::unique_ptr<GameObject> TreeBuilder::Build(const json& node, const std::stri
 // {"template": id} with optional name, active and transform overrides and extra children.
 // The template's own references were resolved inside its tree; the extra children belong to
 // this document and resolve here.
-std::unique_ptr<GameObject> TreeBuilder::BuildInstance(const json& node, const std::string& parentPath, ContentReader& r) {
+std::unique_ptr<Node> TreeBuilder::BuildInstance(const json& node, const std::string& parentPath, ContentReader& r) {
     json value;
     std::string name = Member(node, "name", value) ? ReadName(node, r) : std::string();
     if (!name.empty()) r.SetNode(Join(parentPath, name));
-    CheckKeys(node, {"template", "name", "active", "transform", "children"}, r);
+    CheckKeys(node, {"template", "name", "shown", "transform", "children"}, r);
     std::string id;
     {
         auto step = r.Enter("template");
@@ -75,9 +75,9 @@ std::unique_ptr<GameObject> TreeBuilder::BuildInstance(const json& node, const s
         detail::Read(value, id, r);
         if (!_library.HasFile("templates/" + id + ".json")) r.Fail("unknown template \"" + id + "\"");
     }
-    std::unique_ptr<GameObject> go;
+    std::unique_ptr<Node> go;
     try {
-        go = _library.Instantiate(id);
+        go = _library.Clone(id);
     } catch (const ContentError& e) {
         throw ContentError(std::string(e.what()) + " (in the instance at " + r.Location() + ")");
     }
@@ -90,17 +90,17 @@ std::unique_ptr<GameObject> TreeBuilder::BuildInstance(const json& node, const s
     return go;
 }
 
-void TreeBuilder::ReadActive(const json& node, GameObject& go, ContentReader& r) {
+void TreeBuilder::ReadActive(const json& node, Node& go, ContentReader& r) {
     json value;
-    if (!Member(node, "active", value)) return;
-    auto step = r.Enter("active");
+    if (!Member(node, "shown", value)) return;
+    auto step = r.Enter("shown");
     bool active = true;
     detail::Read(value, active, r);
-    go.SetActive(active);
+    go.SetShown(active);
 }
 
 // Only the keys given change, so an instance can move a template without resetting its scale.
-void TreeBuilder::ReadTransform(const json& node, GameObject& go, ContentReader& r) {
+void TreeBuilder::ReadTransform(const json& node, Node& go, ContentReader& r) {
     json transform;
     if (!Member(node, "transform", transform)) return;
     auto step = r.Enter("transform");
@@ -119,7 +119,7 @@ void TreeBuilder::ReadTransform(const json& node, GameObject& go, ContentReader&
     });
 }
 
-void TreeBuilder::ReadComponents(const json& node, GameObject& go, const std::string& path, ContentReader& r) {
+void TreeBuilder::ReadComponents(const json& node, Node& go, const std::string& path, ContentReader& r) {
     json components;
     if (!Member(node, "components", components)) return;
     auto step = r.Enter("components");
@@ -133,7 +133,7 @@ void TreeBuilder::ReadComponents(const json& node, GameObject& go, const std::st
         fields.SetComponent(std::string(typeName));
         const ComponentType* registered = ContentRegistry::FindComponent(typeName);
         if (!registered) fields.Fail("unknown component type");
-        Component* component = go.AddComponent(registered->create());
+        Component* component = go.Add(registered->create());
         if (json enabled; Member(entry, "enabled", enabled)) {
             auto field = fields.Enter("enabled");
             bool on = true;
@@ -144,7 +144,7 @@ void TreeBuilder::ReadComponents(const json& node, GameObject& go, const std::st
     });
 }
 
-void TreeBuilder::ReadChildren(const json& node, GameObject& go, const std::string& path, ContentReader& r) {
+void TreeBuilder::ReadChildren(const json& node, Node& go, const std::string& path, ContentReader& r) {
     json children;
     if (!Member(node, "children", children)) return;
     auto step = r.Enter("children");
@@ -154,24 +154,24 @@ void TreeBuilder::ReadChildren(const json& node, GameObject& go, const std::stri
     for (json child : list) go.AddChild(Build(child, path, i++));
 }
 
-void TreeBuilder::Finish(std::vector<GameObject*> roots) {
+void TreeBuilder::Finish(std::vector<Node*> roots) {
     _roots = std::move(roots);
     auto pending = std::move(_pending);
     _pending.clear();
     for (auto& resolve : pending) resolve();
 }
 
-GameObject* TreeBuilder::Find(GameObject& self, std::string_view path) const {
+Node* TreeBuilder::Find(Node& self, std::string_view path) const {
     if (path == ".") return &self;
     if (path.starts_with("./")) return self.Find(path.substr(2));
     if (_roots.size() == 1)
-        if (GameObject* found = _roots[0]->Find(path)) return found;
+        if (Node* found = _roots[0]->Find(path)) return found;
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : _roots)
+    for (Node* root : _roots)
         if (root->Name() == first)
-            if (GameObject* found = root->Find(rest)) return found;
+            if (Node* found = root->Find(rest)) return found;
     return nullptr;
 }
 

@@ -6,32 +6,32 @@
 #include <typeinfo>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/routine/RoutineScheduler.h"
 
 namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const { return _node->transform(); }
 
 Engine& Component::engine() const {
-    Engine* e = _gameObject ? _gameObject->GetEngine() : nullptr;
+    Engine* e = _node ? _node->GetEngine() : nullptr;
     return e ? *e : Engine::Current();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroyRequested;
+bool Component::IsShownAndEnabled() const {
+    return _enabled && _node && _node->IsShownInTree() && !_destroyRequested;
 }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (!_gameObject || !_gameObject->InWorld() || !_gameObject->ActiveInHierarchy()) return;
+    if (!_node || !_node->InWorld() || !_node->IsShownInTree()) return;
     if (enabled) {
-        _gameObject->ActivateComponent(this);
+        _node->ActivateComponent(this);
     } else {
-        _gameObject->DeactivateComponent(this);
+        _node->DeactivateComponent(this);
     }
 }
 
@@ -59,7 +59,7 @@ void Component::Invoke(std::function<void()> fn, float delay) {
     engine().Routines().Invoke(this, std::move(fn), delay, -1.0);
 }
 
-void Component::InvokeRepeating(std::function<void()> fn, float first, float every) {
+void Component::InvokeEvery(std::function<void()> fn, float first, float every) {
     engine().Routines().Invoke(this, std::move(fn), first, every);
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class GameObject;
+class Node;
 class Transform;
 class Engine;
 class Collider;
@@ -24,13 +24,13 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& gameObject() const { return *_gameObject; }
+    Node& node() const { return *_node; }
     Transform& transform() const;
     Engine& engine() const;
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsShownAndEnabled() const;
     // The component's class name, for log lines.
     std::string TypeName() const;
 
@@ -62,7 +62,7 @@ public:
 
     // Calls after a delay in game time, once or repeating; cancelled when the component goes.
     void Invoke(std::function<void()> fn, float delay);
-    void InvokeRepeating(std::function<void()> fn, float first, float every);
+    void InvokeEvery(std::function<void()> fn, float first, float every);
     void CancelInvoke();
     bool IsInvoking() const;
 
@@ -72,12 +72,12 @@ protected:
     void SkipFrameCalls() { _noHooks = kUpdateHook | kLateUpdateHook | kPhysicsStepHook; }
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Engine;
     friend class RoutineScheduler;
     static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsStepHook = 4;
 
-    GameObject* _gameObject = nullptr;
+    Node* _node = nullptr;
     bool _enabled = true;
     bool _created = false;       // OnCreate has run
     bool _enabledHooked = false; // OnEnable ran without a matching OnDisable

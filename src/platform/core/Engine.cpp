@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 Engine* gCurrent = nullptr;
 
-bool InDestroyedTree(const GameObject* o) {
+bool InDestroyedTree(const Node* o) {
     for (; o; o = o->Parent())
         if (o->IsDestroyRequested()) return true;
     return false;
@@ -51,9 +51,9 @@ Engine::~Engine() {
     _routines->StopAll();
     _tweens->KillAll(false);
     for (auto& root : _roots) root->_destroyRequested = true;
-    std::vector<GameObject*> all;
+    std::vector<Node*> all;
     for (auto& root : _roots) all.push_back(root.get());
-    for (GameObject* root : all) {
+    for (Node* root : all) {
         try {
             DestroyNow(root);
         } catch (const std::exception& e) {
@@ -162,7 +162,7 @@ void Engine::Frame(float dt) {
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
         // An object destroyed before its first frame never gets one.
-        if (!c->_started && c->IsActiveAndEnabled() && !InDestroyedTree(c->_gameObject)) {
+        if (!c->_started && c->IsShownAndEnabled() && !InDestroyedTree(c->_node)) {
             c->_started = true;
             c->OnFirstFrame();
         }
@@ -171,7 +171,7 @@ void Engine::Frame(float dt) {
     // queues them again.
     std::erase_if(_pendingStart, [](Component* c) {
         if (c->_started || c->_destroyRequested) return true;
-        if (c->IsActiveAndEnabled()) return false;
+        if (c->IsShownAndEnabled()) return false;
         c->_startQueued = false;
         return true;
     });
@@ -206,26 +206,26 @@ void Engine::RunSeconds(double seconds, float dt) {
     while (!_paused && _clock.realTimeSinceStart < end) Frame(dt);
 }
 
-GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
-    return Adopt(GameObject::Create(std::move(name)), parent);
+Node* Engine::CreateObject(std::string name, Node* parent) {
+    return Adopt(Node::Create(std::move(name)), parent);
 }
 
-GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+Node* Engine::Adopt(std::unique_ptr<Node> object, Node* parent) {
     if (parent) return parent->AddChild(std::move(object));
     return AdoptRoot(std::move(object), std::max(_scenes->ActiveSceneIndex(), 0));
 }
 
-GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> object, int scene) {
-    GameObject* raw = object.get();
-    if (scene != GameObject::kSurvivingScene || raw->_scene != GameObject::kSurvivingScene) raw->_scene = scene;
+Node* Engine::AdoptRoot(std::unique_ptr<Node> object, int scene) {
+    Node* raw = object.get();
+    if (scene != Node::kSurvivingScene || raw->_scene != Node::kSurvivingScene) raw->_scene = scene;
     _roots.push_back(std::move(object));
     if (!raw->_engine) raw->EnterWorld(this);
     raw->_transform.MarkChanged();
-    raw->RefreshActive(true);
+    raw->RefreshShown(true);
     return raw;
 }
 
-std::unique_ptr<GameObject> Engine::ReleaseRoot(GameObject* root) {
+std::unique_ptr<Node> Engine::ReleaseRoot(Node* root) {
     for (auto it = _roots.begin(); it != _roots.end(); ++it)
         if (it->get() == root) {
             auto out = std::move(*it);
@@ -235,13 +235,13 @@ std::unique_ptr<GameObject> Engine::ReleaseRoot(GameObject* root) {
     return nullptr;
 }
 
-std::vector<GameObject*> Engine::RootObjects() const {
-    std::vector<GameObject*> out;
+std::vector<Node*> Engine::RootObjects() const {
+    std::vector<Node*> out;
     for (auto& r : _roots) out.push_back(r.get());
     return out;
 }
 
-GameObject* Engine::FindRoot(std::string_view name) const {
+Node* Engine::FindRoot(std::string_view name) const {
     for (auto& r : _roots)
         if (r->Name() == name && !r->_destroyRequested) return r.get();
     return nullptr;
@@ -256,13 +256,13 @@ void Engine::QueueStart(Component* c) { _pendingStart.push_back(c); }
 std::size_t Engine::ComponentCount() const { return _components.size(); }
 
 namespace {
-void MarkTree(GameObject* o, std::vector<Component*>& components) {
+void MarkTree(Node* o, std::vector<Component*>& components) {
     for (auto& c : o->Components()) components.push_back(c.get());
     for (int i = 0; i < o->ChildCount(); ++i) MarkTree(o->Child(i), components);
 }
 }  // namespace
 
-void Engine::Destroy(GameObject* object) {
+void Engine::Destroy(Node* object) {
     // Detached objects belong to whoever holds them.
     if (!object || !object->InWorld() || InDestroyedTree(object)) return;
     object->_destroyRequested = true;
@@ -270,7 +270,7 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::Destroy(Component* component) {
-    if (!component || component->_destroyRequested || InDestroyedTree(component->_gameObject)) return;
+    if (!component || component->_destroyRequested || InDestroyedTree(component->_node)) return;
     component->_destroyRequested = true;
     _doomedFrom = std::min(_doomedFrom, component->_order);
     _destroyComponents.push_back(component);
@@ -278,18 +278,18 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyScene() {
     for (auto& root : _roots)
-        if (root->_scene != GameObject::kSurvivingScene) Destroy(root.get());
+        if (root->_scene != Node::kSurvivingScene) Destroy(root.get());
 }
 
 // Runs the hooks of a tree that is going away: disable, stop routines, destroy.
-void Engine::DestroyNow(GameObject* object) {
+void Engine::DestroyNow(Node* object) {
     std::vector<Component*> components;
     MarkTree(object, components);
     for (Component* c : components) {
         c->_destroyRequested = true;
         _doomedFrom = std::min(_doomedFrom, c->_order);
     }
-    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    std::function<void(Node*)> mark = [&](Node* o) {
         o->_destroyRequested = true;
         for (int i = 0; i < o->ChildCount(); ++i) mark(o->Child(i));
     };
@@ -304,8 +304,8 @@ void Engine::DestroyNow(GameObject* object) {
     }
     for (Component* c : components)
         if (c->_created) c->OnDestroy();
-    std::function<void(GameObject*)> leave = [&](GameObject* o) {
-        o->_activeInHierarchy = false;
+    std::function<void(Node*)> leave = [&](Node* o) {
+        o->_shownInTree = false;
         for (int i = 0; i < o->ChildCount(); ++i) leave(o->Child(i));
     };
     leave(object);
@@ -319,14 +319,14 @@ void Engine::RemoveDestroyed() {
         _destroyComponents.clear();
 
         // Only the top of each destroyed tree is handled; its descendants go with it.
-        std::vector<GameObject*> tops;
-        for (GameObject* o : objects)
+        std::vector<Node*> tops;
+        for (Node* o : objects)
             if (!o->_parent || !InDestroyedTree(o->_parent)) tops.push_back(o);
         std::vector<Component*> lone;
         for (Component* c : components)
-            if (!InDestroyedTree(c->_gameObject)) lone.push_back(c);
+            if (!InDestroyedTree(c->_node)) lone.push_back(c);
 
-        for (GameObject* o : tops) DestroyNow(o);
+        for (Node* o : tops) DestroyNow(o);
         for (Component* c : lone) {
             if (c->_enabledHooked) {
                 c->_enabledHooked = false;
@@ -353,11 +353,11 @@ void Engine::RemoveDestroyed() {
         _doomedFrom = ~0ULL;
 
         for (Component* c : lone) {
-            auto& list = c->_gameObject->_components;
+            auto& list = c->_node->_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        for (GameObject* o : tops) {
-            std::unique_ptr<GameObject> owned = o->_parent ? o->_parent->Release(o) : ReleaseRoot(o);
+        for (Node* o : tops) {
+            std::unique_ptr<Node> owned = o->_parent ? o->_parent->Release(o) : ReleaseRoot(o);
             owned.reset();
         }
     }
@@ -367,7 +367,7 @@ void Engine::SetFocus(bool hasFocus) {
     _hasFocus = hasFocus;
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (c->IsActiveAndEnabled()) c->OnFocusChanged(hasFocus);
+        if (c->IsShownAndEnabled()) c->OnFocusChanged(hasFocus);
     }
 }
 
@@ -375,7 +375,7 @@ void Engine::SetPaused(bool paused) {
     _paused = paused;
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (c->IsActiveAndEnabled()) c->OnPauseChanged(paused);
+        if (c->IsShownAndEnabled()) c->OnPauseChanged(paused);
     }
 }
 

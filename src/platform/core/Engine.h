@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -74,17 +74,17 @@ public:
     void SetFixedStep(float step) { _clock.fixedStep = step; }
 
     // World objects. New objects go to the root of the active scene unless given a parent.
-    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    GameObject* Adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+    Node* CreateObject(std::string name, Node* parent = nullptr);
+    Node* Adopt(std::unique_ptr<Node> object, Node* parent = nullptr);
     // Deferred to the end of the frame; repeating it is harmless.
-    void Destroy(GameObject* object);
+    void Destroy(Node* object);
     void Destroy(Component* component);
-    std::vector<GameObject*> RootObjects() const;
-    GameObject* FindRoot(std::string_view name) const;
+    std::vector<Node*> RootObjects() const;
+    Node* FindRoot(std::string_view name) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (auto& root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = root->FindInTree<T>(includeInactive)) return t;
         return nullptr;
     }
 
@@ -130,16 +130,16 @@ public:
     std::size_t ComponentCount() const;
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Component;
     friend class SceneManager;
 
     void Register(Component* c);
     void QueueStart(Component* c);
     void RemoveDestroyed();
-    void DestroyNow(GameObject* object);
-    GameObject* AdoptRoot(std::unique_ptr<GameObject> object, int scene);
-    std::unique_ptr<GameObject> ReleaseRoot(GameObject* root);
+    void DestroyNow(Node* object);
+    Node* AdoptRoot(std::unique_ptr<Node> object, int scene);
+    std::unique_ptr<Node> ReleaseRoot(Node* root);
     void DestroyScene();
     // The components of one per-frame hook that are active and enabled, in order of arrival.
     // A walk in progress keeps its place when members join or leave under it.
@@ -162,7 +162,7 @@ private:
     bool _hasFocus = true;
     bool _paused = false;
 
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<std::unique_ptr<Node>> _roots;
     std::vector<Component*> _components;  // every component in the world, in order of arrival
     std::uint64_t _nextOrder = 1;
     // Active, enabled components that (as far as is known yet) have each per-frame hook.
@@ -170,7 +170,7 @@ private:
     FrameList _lateUpdates{Component::kLateUpdateHook, {}};
     FrameList _physicsSteps{Component::kPhysicsStepHook, {}};
     std::vector<Component*> _pendingStart;
-    std::vector<GameObject*> _destroyObjects;
+    std::vector<Node*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     // The lowest arrival order among components marked for destruction and not yet taken out
     // of the lists: those are kept in order of arrival, so the older part is left unread.

@@ -73,7 +73,7 @@ void SceneManager::Process() {
     load->isDone = true;
 }
 
-void SceneManager::Activate(int index, std::vector<std::unique_ptr<GameObject>> roots) {
+void SceneManager::Activate(int index, std::vector<std::unique_ptr<Node>> roots) {
     _engine.DestroyScene();
     _active = index;
     for (auto& root : roots) _engine.AdoptRoot(std::move(root), index);

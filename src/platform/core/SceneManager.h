@@ -7,7 +7,7 @@
 namespace platform {
 
 class Engine;
-class GameObject;
+class Node;
 
 // One asynchronous scene load. A held load (allowActivation false) reports at most 0.9
 // until activation is allowed; the new scene then replaces the old at the end of a frame.
@@ -22,7 +22,7 @@ struct SceneLoad {
 // (the content loader), which returns the detached root objects of a scene.
 class SceneManager {
 public:
-    using Builder = std::function<std::vector<std::unique_ptr<GameObject>>(int index)>;
+    using Builder = std::function<std::vector<std::unique_ptr<Node>>(int index)>;
 
     explicit SceneManager(Engine& engine) : _engine(engine) {}
 
@@ -45,14 +45,14 @@ public:
 
 private:
     bool Valid(int index) const;
-    void Activate(int index, std::vector<std::unique_ptr<GameObject>> roots);
+    void Activate(int index, std::vector<std::unique_ptr<Node>> roots);
 
     Engine& _engine;
     std::vector<std::string> _names;
     Builder _builder;
     int _active = -1;
     std::shared_ptr<SceneLoad> _pending;
-    std::vector<std::unique_ptr<GameObject>> _prepared;
+    std::vector<std::unique_ptr<Node>> _prepared;
     bool _preparedReady = false;
     bool _sync = false;
 };

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
 std::weak_ptr<const int> Transform::Token() const { return _owner.Token(); }
 
 Transform* Transform::Parent() const {
-    GameObject* p = _owner.Parent();
+    Node* p = _owner.Parent();
     return p ? &p->transform() : nullptr;
 }
 

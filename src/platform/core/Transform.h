@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class GameObject;
+class Node;
 class Transform;
 
 // Told the first time a transform (or an ancestor) changes after the listener last cleared the
@@ -25,9 +25,9 @@ protected:
 // to this transform or an ancestor and cleared only by whoever reads it.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _owner(owner) {}
+    explicit Transform(Node& owner) : _owner(owner) {}
 
-    GameObject& gameObject() const { return _owner; }
+    Node& node() const { return _owner; }
     std::weak_ptr<const int> Token() const;
 
     glm::vec3 LocalPosition() const { return _localPosition; }
@@ -74,13 +74,13 @@ public:
     MoveListener* Listener() const { return _moveListener; }
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Engine;
     void MarkChanged();
 
     void RefreshWorld() const;
 
-    GameObject& _owner;
+    Node& _owner;
     // World placement, recomputed on demand after this transform or an ancestor changed.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};  // kept with it for screen elements placed each frame

@@ -305,21 +305,21 @@ void Renderer::DrawFrame(Engine& engine) {
 
 // A mesh under a screen element (a Canvas) belongs to that screen, which shows it in a picture
 // of its own (ObjectSnapshot); the world pass leaves it out.
-void Renderer::CollectWorld(GameObject& object, bool screen, std::vector<MeshPiece>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    if (!screen && object.GetComponent<Canvas>()) return;
+void Renderer::CollectWorld(Node& object, bool screen, std::vector<MeshPiece>& out) {
+    if (!object.IsShownInTree()) return;
+    if (!screen && object.Get<Canvas>()) return;
     for (const auto& c : object.Components())
         if (auto* holder = dynamic_cast<MeshHolder*>(c.get()); holder && holder->mesh && holder->enabled())
             holder->mesh->Pieces(object.transform().LocalToWorld(), out);
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), screen, out);
 }
 
-void Renderer::DrawWorld(const Camera& camera, GameObject* only, float aspect) {
+void Renderer::DrawWorld(const Camera& camera, Node* only, float aspect) {
     std::vector<MeshPiece> meshes;
     if (only) {
         CollectWorld(*only, true, meshes);
-    } else if (Engine* engine = camera.gameObject().GetEngine()) {
-        for (GameObject* root : engine->RootObjects()) CollectWorld(*root, false, meshes);
+    } else if (Engine* engine = camera.node().GetEngine()) {
+        for (Node* root : engine->RootObjects()) CollectWorld(*root, false, meshes);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -400,8 +400,8 @@ const Renderer::GpuMesh& Renderer::ShapeMesh(const std::string& shape) {
     return _shapes.emplace(shape, mesh).first->second;
 }
 
-void Renderer::CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order) {
-    if (!object.ActiveInHierarchy()) return;
+void Renderer::CollectUi(Node& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order) {
+    if (!object.IsShownInTree()) return;
     PixelRect childClip = clip;
     greyed = greyed || Button::ShowsDisabled(object);
     for (const auto& c : object.Components()) {
@@ -427,7 +427,7 @@ void Renderer::CollectUi(GameObject& object, PixelRect clip, bool greyed, std::v
 void Renderer::DrawOverlay(Engine& engine) {
     std::vector<UiItem> items;
     int order = 0;
-    for (GameObject* root : engine.RootObjects()) CollectUi(*root, kNoClip, false, items, order);
+    for (Node* root : engine.RootObjects()) CollectUi(*root, kNoClip, false, items, order);
     std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) { return a.layer < b.layer; });
 
     glEnable(GL_BLEND);
@@ -569,7 +569,7 @@ void Renderer::DrawLabel(Label& label) {
 void Renderer::DrawParticles(ParticleBurst& burst) {
     const glm::vec2 origin(burst.transform().Position());
     const float size = burst.sprite ? std::min(40.0f, std::max(burst.sprite->size.x, burst.sprite->size.y)) : 24.0f;
-    const float alpha = CanvasGroup::AlphaOf(burst.gameObject());
+    const float alpha = CanvasGroup::AlphaOf(burst.node());
     for (const ParticleBurst::Particle& p : burst.Particles()) {
         // Each particle fades out over its life.
         const float life = alpha * (burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f);
@@ -670,7 +670,7 @@ Pixels Renderer::ReadFramebuffer() const {
     return out;
 }
 
-Pixels Renderer::RenderAlone(const Camera& camera, GameObject& object, int width, int height) {
+Pixels Renderer::RenderAlone(const Camera& camera, Node& object, int width, int height) {
     unsigned fbo = 0, colour = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

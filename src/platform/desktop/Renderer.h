@@ -71,7 +71,7 @@ public:
     std::vector<TextPiece> LayOutLabel(const Label& label);
 
     Pixels ReadFramebuffer() const override;
-    Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height) override;
+    Pixels RenderAlone(const Camera& camera, Node& object, int width, int height) override;
 
 private:
     struct GpuMesh {
@@ -99,10 +99,10 @@ private:
 
     // Every mesh in the camera's world but those under screen elements, or only those under
     // `only`, for a target of the given shape (width / height).
-    void DrawWorld(const Camera& camera, GameObject* only, float aspect);
-    void CollectWorld(GameObject& object, bool screen, std::vector<MeshPiece>& out);
+    void DrawWorld(const Camera& camera, Node* only, float aspect);
+    void CollectWorld(Node& object, bool screen, std::vector<MeshPiece>& out);
     void DrawOverlay(Engine& engine);
-    void CollectUi(GameObject& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
+    void CollectUi(Node& object, PixelRect clip, bool greyed, std::vector<UiItem>& out, int& order);
     void DrawImage(Image& image);
     void DrawLabel(Label& label);
     // The pixel size of a label's font at a scale of overlay pixels to target pixels.

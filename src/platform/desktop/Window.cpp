@@ -205,10 +205,10 @@ void Window::PumpEvents(Engine& engine) {
 
 void Window::FollowTextFocus(Engine& engine) {
     TextInput* field = UiInput::Of(engine).Focused();
-    const bool wanted = field && field->IsActiveAndEnabled();
+    const bool wanted = field && field->IsShownAndEnabled();
     if (wanted && !_typing) {
         // The input method shows what is being composed beside the field.
-        if (UIRect* rect = field->gameObject().GetComponent<UIRect>()) {
+        if (UIRect* rect = field->node().Get<UIRect>()) {
             const Rect r = rect->ScreenRect();
             const glm::vec2 a = ToWindow({r.min.x, r.max.y}), b = ToWindow({r.max.x, r.min.y});
             SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};

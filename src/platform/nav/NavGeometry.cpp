@@ -9,9 +9,9 @@ namespace platform {
 
 NavGeometry NavGeometry::Collect(const Engine& engine) {
     NavGeometry geometry;
-    for (GameObject* root : engine.RootObjects())
-        for (BoxCollider* box : root->GetComponentsInChildren<BoxCollider>())
-            if (box->IsActiveAndEnabled()) geometry.Add(*box);
+    for (Node* root : engine.RootObjects())
+        for (BoxCollider* box : root->FindAllInTree<BoxCollider>())
+            if (box->IsShownAndEnabled()) geometry.Add(*box);
     return geometry;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -32,10 +32,10 @@ void PathRequester::OnDestroy() { Cancel(); }
 // Destruction takes effect at the end of the frame; for its answers the requester is gone from
 // the request on.
 bool PathRequester::IsGoing() const {
-    for (const GameObject* o = &gameObject(); o; o = o->Parent())
+    for (const Node* o = &node(); o; o = o->Parent())
         if (o->IsDestroyRequested()) return true;
     // Enabled on an active object and still not active: only a pending destruction does that.
-    return enabled() && gameObject().ActiveInHierarchy() && !IsActiveAndEnabled();
+    return enabled() && node().IsShownInTree() && !IsShownAndEnabled();
 }
 
 }  // namespace platform

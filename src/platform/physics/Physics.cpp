@@ -4,19 +4,19 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
 namespace {
 
-bool InDestroyedTree(const GameObject* o) {
+bool InDestroyedTree(const Node* o) {
     for (; o; o = o->Parent())
         if (o->IsDestroyRequested()) return true;
     return false;
 }
 
-bool Live(const Collider& c) { return c.IsActiveAndEnabled() && !InDestroyedTree(&c.gameObject()); }
+bool Live(const Collider& c) { return c.IsShownAndEnabled() && !InDestroyedTree(&c.node()); }
 
 bool PairLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
     return a1 != a2 ? a1 < a2 : b1 < b2;
@@ -153,7 +153,7 @@ void Physics::FindContacts(Collider& c) {
     }
     c._seen = _query;
     auto test = [&](Collider* other) {
-        if (&c.gameObject() == &other->gameObject() || !Live(*other)) return;
+        if (&c.node() == &other->node() || !Live(*other)) return;
         if (!bounds.Intersects(other->WorldBounds())) return;
         // The shape test is asked of the trigger, as it always has been.
         Collider* t = c.isTrigger ? &c : other;
@@ -254,9 +254,9 @@ Physics::Pair* Physics::FindPair(std::uint64_t idA, std::uint64_t idB) {
 
 void Physics::Notify(const Pair& pair, Contact contact) {
     auto tell = [contact](Collider& self, Collider& other) {
-        if (InDestroyedTree(&self.gameObject())) return;
+        if (InDestroyedTree(&self.node())) return;
         // A snapshot: handlers may add or remove components.
-        for (Component* c : self.gameObject().GetComponents<Component>()) {
+        for (Component* c : self.node().GetAll<Component>()) {
             if (contact == Contact::Enter) {
                 c->OnTriggerEnter(other);
             } else {

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Camera;
-class GameObject;
+class Node;
 
 // An image read back from a render target: RGBA rows from the top down.
 struct Pixels {
@@ -39,7 +39,7 @@ public:
     virtual Pixels ReadFramebuffer() const = 0;
     // Renders only the meshes under `object` (itself included) through `camera` into an
     // off-screen target of the given size, cleared to transparent black, and reads it back.
-    virtual Pixels RenderAlone(const Camera& camera, GameObject& object, int width, int height) = 0;
+    virtual Pixels RenderAlone(const Camera& camera, Node& object, int width, int height) = 0;
 
 protected:
     Drawing() { _current = this; }

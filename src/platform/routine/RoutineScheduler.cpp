@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -49,7 +49,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
         state->hasOwner = true;
         state->owner = owner;
         state->ownerToken = owner->Token();
-        state->ownerName = owner->gameObject().Name() + " (" + owner->TypeName() + ")";
+        state->ownerName = owner->node().Name() + " (" + owner->TypeName() + ")";
         const_cast<Component*>(owner)->_routineCount++;
     } else {
         state->ownerName = "routine service";

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace platform {
@@ -11,10 +11,10 @@ static const bool kRegistered = ContentRegistry::RegisterComponent<Button>("Butt
 void Button::Describe(Fields<Button>& f) { f.Field("interactable", &Button::interactable); }
 
 bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
+    return interactable && IsShownAndEnabled() && CanvasGroup::InteractableOf(node());
 }
 
-bool Button::ShowsDisabled(const GameObject& object) {
+bool Button::ShowsDisabled(const Node& object) {
     for (const auto& c : object.Components())
         if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled() && !button->interactable)
             return true;

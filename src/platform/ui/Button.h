@@ -33,7 +33,7 @@ public:
 
     bool IsInteractable() const;
     // Whether an enabled button of the object is switched off, so the object is drawn greyed.
-    static bool ShowsDisabled(const GameObject& object);
+    static bool ShowsDisabled(const Node& object);
     bool IsPressed() const { return _pressed; }
     bool IsHovered() const { return _hovered; }
 

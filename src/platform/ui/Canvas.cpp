@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -12,10 +12,10 @@ void Canvas::Describe(Fields<Canvas>& f) {
     f.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
-int Canvas::SortingOrderOf(const GameObject& object) {
+int Canvas::SortingOrderOf(const Node& object) {
     const Canvas* outermost = nullptr;
-    for (const GameObject* o = &object; o; o = o->Parent()) {
-        const Canvas* canvas = o->GetComponent<Canvas>();
+    for (const Node* o = &object; o; o = o->Parent()) {
+        const Canvas* canvas = o->Get<Canvas>();
         if (!canvas || !canvas->enabled()) continue;
         if (canvas->sortingOverride) return canvas->sortingOrder;
         outermost = canvas;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-class GameObject;
+class Node;
 
 // A layer of screen elements. Elements are drawn, and hit, in the order of the layer they
 // belong to, then in tree order (later siblings and children over earlier ones). An element
@@ -22,7 +22,7 @@ public:
     static void Describe(Fields<Canvas>& f);
 
     // The sorting order of the layer `object` is drawn in.
-    static int SortingOrderOf(const GameObject& object);
+    static int SortingOrderOf(const Node& object);
 };
 
 }  // namespace platform

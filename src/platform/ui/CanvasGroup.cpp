@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -17,26 +17,26 @@ void CanvasGroup::Describe(Fields<CanvasGroup>& f) {
 
 namespace {
 template <class Fn>
-bool AllGroups(const GameObject& object, Fn allows) {
-    for (const GameObject* o = &object; o; o = o->Parent())
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !allows(*g)) return false;
+bool AllGroups(const Node& object, Fn allows) {
+    for (const Node* o = &object; o; o = o->Parent())
+        if (const CanvasGroup* g = o->Get<CanvasGroup>(); g && g->enabled() && !allows(*g)) return false;
     return true;
 }
 }  // namespace
 
-float CanvasGroup::AlphaOf(const GameObject& object) {
+float CanvasGroup::AlphaOf(const Node& object) {
     float a = 1.0f;
-    for (const GameObject* o = &object; o; o = o->Parent())
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->enabled())
+    for (const Node* o = &object; o; o = o->Parent())
+        if (const CanvasGroup* g = o->Get<CanvasGroup>(); g && g->enabled())
             a *= std::clamp(g->alpha, 0.0f, 1.0f);
     return a;
 }
 
-bool CanvasGroup::InteractableOf(const GameObject& object) {
+bool CanvasGroup::InteractableOf(const Node& object) {
     return AllGroups(object, [](const CanvasGroup& g) { return g.interactable; });
 }
 
-bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) {
+bool CanvasGroup::BlocksRaycastsOf(const Node& object) {
     return AllGroups(object, [](const CanvasGroup& g) { return g.blocksRaycasts; });
 }
 

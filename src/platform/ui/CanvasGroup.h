@@ -4,7 +4,7 @@
 
 namespace platform {
 
-class GameObject;
+class Node;
 
 // Settings for a whole subtree of screen elements (one group per object): the alphas of the
 // enabled groups from an element up to the top multiply, and an element is interactable (or
@@ -21,9 +21,9 @@ public:
 
     static void Describe(Fields<CanvasGroup>& f);
 
-    static float AlphaOf(const GameObject& object);
-    static bool InteractableOf(const GameObject& object);
-    static bool BlocksRaycastsOf(const GameObject& object);
+    static float AlphaOf(const Node& object);
+    static bool InteractableOf(const Node& object);
+    static bool BlocksRaycastsOf(const Node& object);
 };
 
 }  // namespace platform

@@ -1,21 +1,21 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiInput.h"
 
 namespace platform {
 
-float Graphic::DrawnAlpha() const { return colour.a * CanvasGroup::AlphaOf(gameObject()); }
+float Graphic::DrawnAlpha() const { return colour.a * CanvasGroup::AlphaOf(node()); }
 
 UIRect* Graphic::Rect() const {
-    if (!_rect) _rect = gameObject().GetComponent<UIRect>();
+    if (!_rect) _rect = node().Get<UIRect>();
     return _rect.Get();
 }
 
 void Graphic::OnCreate() {
-    if (!Rect()) _rect = gameObject().AddComponent<UIRect>();
+    if (!Rect()) _rect = node().Add<UIRect>();
 }
 
 void Graphic::OnEnable() { UiInput::Of(engine()).Add(this); }

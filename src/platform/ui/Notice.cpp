@@ -1,7 +1,7 @@
 #include "platform/ui/Notice.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,17 +12,17 @@ namespace platform {
 
 namespace ScreenParts {
 
-GameObject* Element(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
-    GameObject* o = engine.CreateObject(name, parent);
-    auto* rect = o->AddComponent<UIRect>();
+Node* Element(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec2 size) {
+    Node* o = engine.CreateObject(name, parent);
+    auto* rect = o->Add<UIRect>();
     rect->sizeDelta = size;
     o->transform().SetLocalPosition({at.x, at.y, 0.0f});
     return o;
 }
 
-Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, const std::string& text, float size) {
-    GameObject* o = Element(engine, name, parent, at, {720.0f, size * 1.5f});
-    auto* label = o->AddComponent<Label>();
+Label* Text(Engine& engine, const char* name, Node* parent, glm::vec2 at, const std::string& text, float size) {
+    Node* o = Element(engine, name, parent, at, {720.0f, size * 1.5f});
+    auto* label = o->Add<Label>();
     label->fontSize = size;
     label->colour = {0.1f, 0.1f, 0.1f, 1.0f};
     label->raycastTarget = false;
@@ -30,33 +30,33 @@ Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, 
     return label;
 }
 
-GameObject* Cover(Engine& engine, const char* name, int sortingOrder) {
-    GameObject* root = Element(engine, name, nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
+Node* Cover(Engine& engine, const char* name, int sortingOrder) {
+    Node* root = Element(engine, name, nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
     root->SurviveSceneLoads();
-    auto* canvas = root->AddComponent<Canvas>();
+    auto* canvas = root->Add<Canvas>();
     canvas->sortingOverride = true;
     canvas->sortingOrder = sortingOrder;
-    root->AddComponent<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};
+    root->Add<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};
     return root;
 }
 
-Button* TextButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour,
+Button* TextButton(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec4 colour,
                    const std::string& label, float textSize) {
-    GameObject* o = Element(engine, name, parent, at, {300.0f, 110.0f});
-    o->AddComponent<Image>()->colour = colour;
+    Node* o = Element(engine, name, parent, at, {300.0f, 110.0f});
+    o->Add<Image>()->colour = colour;
     Text(engine, "Label", o, {0.0f, 0.0f}, label.empty() ? name : label, textSize)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    return o->AddComponent<Button>();
+    return o->Add<Button>();
 }
 
 }  // namespace ScreenParts
 
-GameObject* ShowNotice(Engine& engine, const std::string& text) {
+Node* ShowNotice(Engine& engine, const std::string& text) {
     using namespace ScreenParts;
-    GameObject* root = Cover(engine, "Notice", 2000);
-    GameObject* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 640.0f});
-    panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
+    Node* root = Cover(engine, "Notice", 2000);
+    Node* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 640.0f});
+    panel->Add<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Label* message = Text(engine, "Message", panel, {0.0f, 80.0f}, text, 34.0f);
-    message->gameObject().GetComponent<UIRect>()->sizeDelta = {820.0f, 400.0f};
+    message->node().Get<UIRect>()->sizeDelta = {820.0f, 400.0f};
     Engine* host = &engine;
     TextButton(engine, "OK", panel, {0.0f, -220.0f}, {0.15f, 0.55f, 0.95f, 1.0f})->onClick.Add([host, root] {
         host->Destroy(root);

@@ -8,24 +8,24 @@ namespace platform {
 
 class Button;
 class Engine;
-class GameObject;
+class Node;
 class Label;
 
 // Screen elements that the platform itself puts over the game (a store's sheet, a notice), built
 // in code rather than from content. Positions are offsets from the parent's centre, in overlay
 // pixels.
 namespace ScreenParts {
-GameObject* Element(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size);
-Label* Text(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, const std::string& text, float size);
+Node* Element(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec2 size);
+Label* Text(Engine& engine, const char* name, Node* parent, glm::vec2 at, const std::string& text, float size);
 // A full-screen root above every canvas of the game that takes the taps meant for the game and
 // survives scene loads.
-GameObject* Cover(Engine& engine, const char* name, int sortingOrder);
+Node* Cover(Engine& engine, const char* name, int sortingOrder);
 // A coloured 300 x 110 button with a white label (its name unless `label` is given).
-Button* TextButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour,
+Button* TextButton(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec4 colour,
                    const std::string& label = {}, float textSize = 44.0f);
 }  // namespace ScreenParts
 
 // A message the player reads and closes with OK, above the game. Returns its root.
-GameObject* ShowNotice(Engine& engine, const std::string& text);
+Node* ShowNotice(Engine& engine, const std::string& text);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/Drawing.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -20,15 +20,15 @@ void ObjectSnapshot::Describe(Fields<ObjectSnapshot>& f) {
 }
 
 void ObjectSnapshot::OnCreate() {
-    _picture.name = gameObject().Name();
+    _picture.name = node().Name();
     _picture.colour = {1.0f, 1.0f, 1.0f, 0.0f};
-    if (auto* image = gameObject().GetComponent<Image>()) image->sprite = &_picture;
+    if (auto* image = node().Get<Image>()) image->sprite = &_picture;
 }
 
 void ObjectSnapshot::Take() {
     Drawing* drawing = Drawing::Current();
-    auto* rect = gameObject().GetComponent<UIRect>();
-    if (!drawing || !rect || !subject || !camera || !subject->ActiveInHierarchy()) return;
+    auto* rect = node().Get<UIRect>();
+    if (!drawing || !rect || !subject || !camera || !subject->IsShownInTree()) return;
     // The rectangle's own size: a picture taken while the screen grows in is as sharp as one
     // taken once it stands.
     const glm::vec2 size = rect->LocalRect().Size();

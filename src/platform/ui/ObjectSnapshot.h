@@ -7,7 +7,7 @@
 namespace platform {
 
 class Camera;
-class GameObject;
+class Node;
 
 // A picture of one object, drawn alone through a camera of its own into the Image on the same
 // element: a figure of meshes shown inside a screen. The picture is taken when asked (Take),
@@ -15,7 +15,7 @@ class GameObject;
 // headless, nothing is ever drawn.
 class ObjectSnapshot : public Component {
 public:
-    Ref<GameObject> subject;
+    Ref<Node> subject;
     Ref<Camera> camera;
 
     static void Describe(Fields<ObjectSnapshot>& f);

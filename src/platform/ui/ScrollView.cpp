@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ void ScrollView::Describe(Fields<ScrollView>& f) {
     f.Field("vertical", &ScrollView::vertical);
 }
 
-UIRect* ScrollView::Viewport() const { return viewport ? viewport.Get() : gameObject().GetComponent<UIRect>(); }
+UIRect* ScrollView::Viewport() const { return viewport ? viewport.Get() : node().Get<UIRect>(); }
 
 bool ScrollView::Measure(Span& span) const {
     UIRect* view = Viewport();

@@ -1,7 +1,7 @@
 #include "platform/ui/TextInput.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiInput.h"
 
@@ -61,12 +61,12 @@ void TextInput::ShowText() {
 }
 
 bool TextInput::IsFocused() const {
-    UiInput* ui = gameObject().InWorld() ? engine().Module<UiInput>() : nullptr;
+    UiInput* ui = node().InWorld() ? engine().Module<UiInput>() : nullptr;
     return ui && ui->Focused() == this;
 }
 
 void TextInput::ActivateInput() {
-    if (interactable && IsActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject()))
+    if (interactable && IsShownAndEnabled() && CanvasGroup::InteractableOf(node()))
         UiInput::Of(engine()).Focus(this);
 }
 

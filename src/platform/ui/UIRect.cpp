@@ -6,7 +6,7 @@
 
 #include "platform/camera/Screen.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -22,8 +22,8 @@ void UIRect::Describe(Fields<UIRect>& f) {
 void UIRect::OnCreate() { Sync(); }
 
 UIRect* UIRect::ParentRect() const {
-    GameObject* parent = gameObject().Parent();
-    return parent ? parent->GetComponent<UIRect>() : nullptr;
+    Node* parent = node().Parent();
+    return parent ? parent->Get<UIRect>() : nullptr;
 }
 
 glm::vec2 UIRect::ParentSize() const {
@@ -61,7 +61,7 @@ void UIRect::SetPivotInParent(glm::vec2 p) {
 void UIRect::Sync() {
     const glm::vec2 reference = AnchorReference();
     // After a change of parent the transform holds wherever the move left the element.
-    const GameObject* parent = gameObject().Parent();
+    const Node* parent = node().Parent();
     if (_placed && parent == _lastParent && reference != _lastReference)
         SetPivotInParent(PivotInParent() + reference - _lastReference);
     _lastReference = reference;

@@ -74,7 +74,7 @@ private:
     void SyncChain();
 
     glm::vec2 _lastReference{0.0f};
-    const GameObject* _lastParent = nullptr;
+    const Node* _lastParent = nullptr;
     bool _placed = false;
 };
 

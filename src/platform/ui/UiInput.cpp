@@ -30,9 +30,9 @@ struct DrawKey {
     }
 };
 
-DrawKey KeyOf(const GameObject& element, const std::vector<GameObject*>& roots) {
+DrawKey KeyOf(const Node& element, const std::vector<Node*>& roots) {
     DrawKey key{Canvas::SortingOrderOf(element), {}};
-    const GameObject* node = &element;
+    const Node* node = &element;
     for (; node->Parent(); node = node->Parent()) key.path.push_back(node->SiblingIndex());
     key.path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), node) - roots.begin()));
     std::reverse(key.path.begin(), key.path.end());
@@ -40,31 +40,31 @@ DrawKey KeyOf(const GameObject& element, const std::vector<GameObject*>& roots) 
 }
 
 // Scroll views show their content only inside their viewport, and only that part can be hit.
-bool Clipped(const GameObject& element, glm::vec2 p) {
-    for (const GameObject* o = &element; o; o = o->Parent())
-        if (ScrollView* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled())
+bool Clipped(const Node& element, glm::vec2 p) {
+    for (const Node* o = &element; o; o = o->Parent())
+        if (ScrollView* scroll = o->Get<ScrollView>(); scroll && scroll->IsShownAndEnabled())
             if (UIRect* viewport = scroll->Viewport(); viewport && !viewport->Contains(p)) return true;
     return false;
 }
 
 template <class T>
-T* FindUpwards(GameObject& element, GameObject** holder = nullptr) {
-    for (GameObject* o = &element; o; o = o->Parent())
+T* FindUpwards(Node& element, Node** holder = nullptr) {
+    for (Node* o = &element; o; o = o->Parent())
         for (auto& c : o->Components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsShownAndEnabled()) {
                 if (holder) *holder = o;
                 return t;
             }
     return nullptr;
 }
 
-void Send(GameObject* target, void (Component::*hook)(const PointerEvent&), const PointerEvent& e) {
+void Send(Node* target, void (Component::*hook)(const PointerEvent&), const PointerEvent& e) {
     if (!target || target->IsDestroyRequested()) return;
     // A hook may add components; the ones present now get the event.
     std::vector<Component*> components;
     for (auto& c : target->Components()) components.push_back(c.get());
     for (Component* c : components)
-        if (c->IsActiveAndEnabled()) (c->*hook)(e);
+        if (c->IsShownAndEnabled()) (c->*hook)(e);
 }
 
 }  // namespace
@@ -90,12 +90,12 @@ void UiInput::Remove(Graphic* graphic) { std::erase(_graphics, graphic); }
 Graphic* UiInput::Raycast(glm::vec2 screenPoint) const {
     Graphic* best = nullptr;
     DrawKey bestKey;
-    std::vector<GameObject*> roots;
+    std::vector<Node*> roots;
     for (Graphic* g : _graphics) {
-        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (!g->raycastTarget || !g->IsShownAndEnabled()) continue;
         UIRect* rect = g->Rect();
         if (!rect || !rect->Contains(screenPoint)) continue;
-        const GameObject& element = g->gameObject();
+        const Node& element = g->node();
         if (!CanvasGroup::BlocksRaycastsOf(element) || Clipped(element, screenPoint)) continue;
         if (roots.empty()) roots = g->engine().RootObjects();
         DrawKey key = KeyOf(element, roots);
@@ -107,8 +107,8 @@ Graphic* UiInput::Raycast(glm::vec2 screenPoint) const {
     return best;
 }
 
-GameObject* UiInput::HandlerObject(GameObject& element) {
-    GameObject* holder = &element;
+Node* UiInput::HandlerObject(Node& element) {
+    Node* holder = &element;
     FindUpwards<PointerHandler>(element, &holder);
     return holder;
 }
@@ -133,14 +133,14 @@ void UiInput::DispatchPointer(Engine& engine) {
     _lastPosition = pointer.position;
     const bool wanted = pointer.pressedThisFrame || pointer.releasedThisFrame || moved || _hovered || _pressActive;
 
-    GameObject* element = nullptr;
+    Node* element = nullptr;
     if (wanted)
-        if (Graphic* g = Raycast(pointer.position)) element = &g->gameObject();
-    GameObject* target = element ? HandlerObject(*element) : nullptr;
+        if (Graphic* g = Raycast(pointer.position)) element = &g->node();
+    Node* target = element ? HandlerObject(*element) : nullptr;
     PointerEvent e{pointer.position, 0, delta, _pressPosition};
 
     if (target != _hovered.Get()) {
-        GameObject* old = _hovered.Get();
+        Node* old = _hovered.Get();
         _hovered = target;
         Send(old, &Component::OnPointerExit, e);
         Send(target, &Component::OnPointerEnter, e);
@@ -151,10 +151,10 @@ void UiInput::DispatchPointer(Engine& engine) {
         _dragging = false;
         _pressPosition = e.pressPosition = pointer.position;
         _pressed = target;
-        GameObject* dragObject = nullptr;
+        Node* dragObject = nullptr;
         _dragHandler = element ? dynamic_cast<Component*>(FindUpwards<DragHandler>(*element, &dragObject)) : nullptr;
         // Pressing anywhere but on the focused input ends its edit.
-        if (TextInput* focused = _focused.Get(); focused && &focused->gameObject() != target) Focus(nullptr);
+        if (TextInput* focused = _focused.Get(); focused && &focused->node() != target) Focus(nullptr);
         Send(target, &Component::OnPointerDown, e);
         return;
     }
@@ -166,7 +166,7 @@ void UiInput::DispatchPointer(Engine& engine) {
             _dragging = true;
             drag->OnBeginDrag(e);
             // The drag takes over: a press on another object ends here and will not click.
-            if (GameObject* pressed = _pressed.Get(); pressed && pressed != &_dragHandler->gameObject()) {
+            if (Node* pressed = _pressed.Get(); pressed && pressed != &_dragHandler->node()) {
                 _pressed.Reset();
                 Send(pressed, &Component::OnPointerUp, e);
             }
@@ -175,7 +175,7 @@ void UiInput::DispatchPointer(Engine& engine) {
     }
 
     if (pointer.releasedThisFrame) {
-        GameObject* pressed = _pressed.Get();
+        Node* pressed = _pressed.Get();
         Send(pressed, &Component::OnPointerUp, e);
         if (pressed && pressed == target) Send(pressed, &Component::OnPointerClick, e);
         if (_dragging && drag) drag->OnEndDrag(e);
@@ -191,7 +191,7 @@ void UiInput::DeliverKeys() {
         KeyEvent key = std::move(_keys.front());
         _keys.pop_front();
         TextInput* input = _focused.Get();
-        if (!input || !input->IsActiveAndEnabled()) continue;  // nothing listens: the key is lost
+        if (!input || !input->IsShownAndEnabled()) continue;  // nothing listens: the key is lost
         switch (key.key) {
             case Key::Text:
                 input->Insert(key.text);

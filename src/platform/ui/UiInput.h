@@ -39,7 +39,7 @@ public:
     // The topmost element at a screen point, or null.
     Graphic* Raycast(glm::vec2 screenPoint) const;
     // The object the pointer is over, as the hooks saw it: the one that got OnPointerEnter.
-    GameObject* Hovered() const { return _hovered.Get(); }
+    Node* Hovered() const { return _hovered.Get(); }
 
     // Keyboard input from the driver, delivered to the focused TextInput in the next frame;
     // keys that come while no field has the focus are dropped.
@@ -65,13 +65,13 @@ private:
     };
 
     // The object that the pointer hooks go to for an element (see PointerHandler.h).
-    static GameObject* HandlerObject(GameObject& element);
+    static Node* HandlerObject(Node& element);
     void DispatchPointer(Engine& engine);
     void DeliverKeys();
 
     std::vector<Graphic*> _graphics;
-    Ref<GameObject> _hovered;
-    Ref<GameObject> _pressed;
+    Ref<Node> _hovered;
+    Ref<Node> _pressed;
     Ref<Component> _dragHandler;
     bool _pressActive = false;
     bool _dragging = false;

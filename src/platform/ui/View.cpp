@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,13 +20,13 @@ void View::Describe(Fields<View>& f) {
 }
 
 bool View::IsVisible() const {
-    return (_state == State::Visible || _state == State::Showing) && gameObject().ActiveSelf();
+    return (_state == State::Visible || _state == State::Showing) && node().IsShown();
 }
 
 CanvasGroup& View::Group() {
     if (!_group) {
-        _group = gameObject().GetComponent<CanvasGroup>();
-        if (!_group) _group = gameObject().AddComponent<CanvasGroup>();
+        _group = node().Get<CanvasGroup>();
+        if (!_group) _group = node().Add<CanvasGroup>();
     }
     return *_group;
 }
@@ -42,7 +42,7 @@ void View::OnCreate() {
     ViewManager::Of(engine()).Add(this);
     if (_state == State::Hidden && startHidden) {
         Group().alpha = 0.0f;
-        gameObject().SetActive(false);
+        node().SetShown(false);
     }
 }
 
@@ -56,7 +56,7 @@ void View::OnEnable() {
 
 void View::OnDisable() {
     // Deactivated from outside (an inactive parent leaves the view as it is).
-    if (_state == State::Hidden || gameObject().ActiveSelf()) return;
+    if (_state == State::Hidden || node().IsShown()) return;
     StopAnimation();
     _state = State::Hidden;
     transform().SetLocalScale(_baseScale);
@@ -68,7 +68,7 @@ void View::OnDestroy() {
 }
 
 void View::Show(bool animated) {
-    if ((_state == State::Showing || _state == State::Visible) && gameObject().ActiveSelf()) return;
+    if ((_state == State::Showing || _state == State::Visible) && node().IsShown()) return;
     const bool turning = _state == State::Hiding;
     StopAnimation();
     RememberScale();
@@ -77,7 +77,7 @@ void View::Show(bool animated) {
         Group().alpha = 0.0f;
         transform().SetLocalScale(_baseScale * kHiddenScale);
     }
-    gameObject().SetActive(true);
+    node().SetShown(true);
     onShowStarted.Invoke();
     if (_state != State::Showing) return;  // a listener hid it again
     if (animated) {
@@ -88,7 +88,7 @@ void View::Show(bool animated) {
 }
 
 void View::Hide(bool animated) {
-    if (_state == State::Hidden || _state == State::Hiding || !gameObject().ActiveSelf()) return;
+    if (_state == State::Hidden || _state == State::Hiding || !node().IsShown()) return;
     StopAnimation();
     _state = State::Hiding;
     onHideStarted.Invoke();
@@ -102,7 +102,7 @@ void View::Hide(bool animated) {
 
 void View::StopAnimation() {
     ++_animation;
-    if (gameObject().InWorld()) engine().Tweens().Kill(this);
+    if (node().InWorld()) engine().Tweens().Kill(this);
 }
 
 void View::Animate(float alpha, float scale, void (View::*finish)()) {
@@ -140,7 +140,7 @@ void View::FinishShow() {
 void View::FinishHide() {
     StopAnimation();
     _state = State::Hidden;
-    gameObject().SetActive(false);
+    node().SetShown(false);
     Group().alpha = 0.0f;
     transform().SetLocalScale(_baseScale);
     onHidden.Invoke();

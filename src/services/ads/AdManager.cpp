@@ -47,7 +47,7 @@ void AdManager::ResetStatics() {
 // The first manager stays the gateway; a copy brought in by a later scene removes itself.
 void AdManager::OnCreate() {
     if (instance) {
-        engine().Destroy(&gameObject());
+        engine().Destroy(&node());
         return;
     }
     instance = this;

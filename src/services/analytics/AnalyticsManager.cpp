@@ -1,7 +1,7 @@
 #include "services/analytics/AnalyticsManager.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Statics.h"
 #include "platform/services/analytics/AnalyticsServices.h"
 #include "services/analytics/AnalyticsTimer.h"
@@ -14,7 +14,7 @@ void AnalyticsManager::Describe(platform::Fields<AnalyticsManager>& /*f*/) {}
 
 void AnalyticsManager::ResetStatics() {}
 
-void AnalyticsManager::OnCreate() { _analyticsTimer = gameObject().GetComponent<AnalyticsTimer>(); }
+void AnalyticsManager::OnCreate() { _analyticsTimer = node().Get<AnalyticsTimer>(); }
 
 void AnalyticsManager::OnFirstFrame() {
     // A copy of the analytics object brought in by a later scene goes away with its tracker

@@ -53,7 +53,7 @@ void AnalyticsTimer::OnCreate() {
         return;
     }
     _instance = this;
-    gameObject().SurviveSceneLoads();
+    node().SurviveSceneLoads();
     interval = MinutesInDay;
 }
 
@@ -121,7 +121,7 @@ void AnalyticsTimer::OnPauseChanged(bool paused) {
 void AnalyticsTimer::Shutdown() {
     if (_instance.Get() == this) _instance.Reset();
     SessionEnd();
-    engine().Destroy(&gameObject());
+    engine().Destroy(&node());
 }
 
 void AnalyticsTimer::OnDestroy() {

@@ -46,7 +46,7 @@ void IAPManager::DeliverHeldBack() {
 
 void IAPManager::OnCreate() {
     if (instance) {
-        engine().Destroy(&gameObject());
+        engine().Destroy(&node());
         return;
     }
     instance = this;

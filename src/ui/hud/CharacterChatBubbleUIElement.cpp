@@ -1,7 +1,7 @@
 #include "ui/hud/CharacterChatBubbleUIElement.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "ui/hud/WorldToScreenUIPosition.h"
 

@@ -29,7 +29,7 @@ void CharacterUI::ResetStatics() { instance = nullptr; }
 
 void CharacterUI::OnCreate() {
     if (instance) {
-        engine().Destroy(&gameObject());
+        engine().Destroy(&node());
         return;
     }
     instance = this;
@@ -41,14 +41,14 @@ void CharacterUI::OnDestroy() {
 
 template <class T>
 T* CharacterUI::Spawn(const platform::TemplateRef& element) {
-    std::unique_ptr<platform::GameObject> tree = element.Instantiate();
+    std::unique_ptr<platform::Node> tree = element.Clone();
     if (!tree) {
         platform::Log::Error("CharacterUI: no template for " + platform::ContentRegistry::NameOf(typeid(T)));
         return nullptr;
     }
-    platform::GameObject* item = engine().Adopt(std::move(tree), &gameObject());
+    platform::Node* item = engine().Adopt(std::move(tree), &node());
     _spawnedItems.emplace_back(item);
-    T* component = item->GetComponent<T>();
+    T* component = item->Get<T>();
     if (!component)
         platform::Log::Error("CharacterUI: template " + element.Id() + " has no " +
                              platform::ContentRegistry::NameOf(typeid(T)));
@@ -76,9 +76,9 @@ void CharacterUI::InitGeneratorUi(GeneratorModel* model, platform::Transform* an
     if (auto* badge = Spawn<GeneratorUpgradeUI>(generatorUpgradeUiElement)) badge->Init(model, anchor);
 }
 
-void CharacterUI::RemoveItem(platform::GameObject* item) {
+void CharacterUI::RemoveItem(platform::Node* item) {
     auto it = std::find_if(_spawnedItems.begin(), _spawnedItems.end(),
-                           [item](const platform::Ref<platform::GameObject>& r) { return r.Get() == item; });
+                           [item](const platform::Ref<platform::Node>& r) { return r.Get() == item; });
     if (it != _spawnedItems.end()) _spawnedItems.erase(it);
     if (item) engine().Destroy(item);
 }

@@ -5,7 +5,7 @@
 #include "platform/content/FieldsFwd.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -23,7 +23,7 @@ class CharacterUI : public platform::Component {
 public:
     static CharacterUI* instance;
 
-    std::vector<platform::Ref<platform::GameObject>> _spawnedItems;
+    std::vector<platform::Ref<platform::Node>> _spawnedItems;
     platform::TemplateRef circleTimerUiElement;          // CircleTimerUIElement
     platform::TemplateRef characterChatBubbleUiElement;  // CharacterChatBubbleUIElement
     platform::TemplateRef earnCurrencyUiElement;         // EarnCurrencyUIElement
@@ -36,7 +36,7 @@ public:
     CharacterChatBubbleUIElement* ShowCharacterChatBubble(Customer* target, platform::Sprite* icon);
     void ShowCoinEarnUIElement(platform::Transform* target, const std::string& text);
     void InitGeneratorUi(GeneratorModel* model, platform::Transform* anchor);
-    void RemoveItem(platform::GameObject* item);
+    void RemoveItem(platform::Node* item);
     void OnReset();
 
     static void Describe(platform::Fields<CharacterUI>& f);

@@ -1,7 +1,7 @@
 #include "ui/hud/CircleTimerUIElement.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "ui/hud/CharacterUI.h"
@@ -30,6 +30,6 @@ void CircleTimerUIElement::Init(platform::Transform* target, float duration) {
                                              1.0f, duration)
                      .SetTarget(image.Get())
                      .OnComplete([self] {
-                         if (self && CharacterUI::instance) CharacterUI::instance->RemoveItem(&self->gameObject());
+                         if (self && CharacterUI::instance) CharacterUI::instance->RemoveItem(&self->node());
                      });
 }

@@ -1,7 +1,7 @@
 #include "ui/hud/EarnCurrencyUIElement.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -18,7 +18,7 @@ void EarnCurrencyUIElement::Describe(platform::Fields<EarnCurrencyUIElement>& f)
 }
 
 // Drawn above the other elements.
-void EarnCurrencyUIElement::OnEnable() { gameObject().SetAsLastSibling(); }
+void EarnCurrencyUIElement::OnEnable() { node().SetAsLastSibling(); }
 
 void EarnCurrencyUIElement::Init(platform::Transform* target, const std::string& text) {
     // The follower may have switched itself off after placing the element once.
@@ -39,5 +39,5 @@ void EarnCurrencyUIElement::Init(platform::Transform* target, const std::string&
 }
 
 void EarnCurrencyUIElement::OnFinish() {
-    if (CharacterUI::instance) CharacterUI::instance->RemoveItem(&gameObject());
+    if (CharacterUI::instance) CharacterUI::instance->RemoveItem(&node());
 }

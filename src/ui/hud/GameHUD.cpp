@@ -62,8 +62,8 @@ void Connect(const platform::Ref<platform::Button>& button, GameHUD* hud, void (
     if (button) button->onClick.Add([hud, handler] { (hud->*handler)(); }, hud);
 }
 
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
+void SetShown(const platform::Ref<platform::Node>& object, bool active) {
+    if (object) object->SetShown(active);
 }
 
 void ShowView(ViewId::GamePlay id) {
@@ -83,9 +83,9 @@ void GameHUD::OnCreate() {
     Connect(settingButton, this, &GameHUD::OnSettingButtonClicked);
     Connect(dailyRewardButton, this, &GameHUD::OnDailyRewardButtonClick);
     Connect(janitorOfferButton, this, &GameHUD::OnJanitorOfferClicked);
-    SetActive(upgradeNotificationRoot, false);
-    SetActive(locationNotificationRoot, false);
-    SetActive(janitorOfferRoot, false);
+    SetShown(upgradeNotificationRoot, false);
+    SetShown(locationNotificationRoot, false);
+    SetShown(janitorOfferRoot, false);
 }
 
 // Hidden until a location starts or a location load ends.
@@ -102,7 +102,7 @@ platform::Routine GameHUD::StartUp() {
     // Every balance display and affordability badge paints the stored balances.
     CurrencyManager::OnUpdateBalance.Invoke(CurrencyType::Money, CurrencyManager::GetBalance(CurrencyType::Money));
     CurrencyManager::OnUpdateBalance.Invoke(CurrencyType::Diamond, CurrencyManager::GetBalance(CurrencyType::Diamond));
-    InvokeRepeating([this] { TimerThread(); }, 1.0f, 1.0f);
+    InvokeEvery([this] { TimerThread(); }, 1.0f, 1.0f);
     StartRoutine(JanitorOfferRoutine());
 }
 
@@ -134,14 +134,14 @@ std::string GameHUD::CountdownText(platform::TimeSpan remaining) {
 void GameHUD::TimerThread() {
     const platform::DateTime now = TimeManager::CurrentTime();
     float sum = 0.0f;
-    auto boost = [&](const platform::DateTime& end, const platform::Ref<platform::GameObject>& root,
+    auto boost = [&](const platform::DateTime& end, const platform::Ref<platform::Node>& root,
                      const platform::Ref<platform::Label>& text, float adds) {
         if (end > now) {
-            SetActive(root, true);
+            SetShown(root, true);
             if (text) text->SetText(CountdownText(end - now));
             sum += adds;
         } else {
-            SetActive(root, false);
+            SetShown(root, false);
         }
     };
     boost(GameConfig::RewardMultiplayerSeconds(), rvTimerRoot, rvTimerText, kRewardedBoost);
@@ -152,12 +152,12 @@ void GameHUD::TimerThread() {
     GameManager* manager = GameManager::instance;
     Level* level = manager ? manager->CurrentLevel() : nullptr;
     if (GameConfig::GoldenEntrance()) {
-        SetActive(goldenEntranceRoot, true);
+        SetShown(goldenEntranceRoot, true);
         sum += kGoldenEntranceBoost;
         if (level) level->UpdateGoldenEntrance(true);
     } else {
         if (level) level->UpdateGoldenEntrance(false);
-        SetActive(goldenEntranceRoot, false);
+        SetShown(goldenEntranceRoot, false);
     }
 
     const float multiplier = sum > 1.0f ? sum : 1.0f;
@@ -165,18 +165,18 @@ void GameHUD::TimerThread() {
     if (headerUI) headerUI->SetMultiplier(multiplier);
 
     if (level) {
-        SetActive(upgradeNotificationRoot, level->AreUpgradesAvailable());
-        SetActive(locationNotificationRoot, manager->IsNextLocationAvailable());
+        SetShown(upgradeNotificationRoot, level->AreUpgradesAvailable());
+        SetShown(locationNotificationRoot, manager->IsNextLocationAvailable());
     }
 }
 
 // Shown 30 s in every 90 s once the tutorial is over, until the janitor is bought.
 platform::Routine GameHUD::JanitorOfferRoutine() {
     while (true) {
-        SetActive(janitorOfferRoot, false);
+        SetShown(janitorOfferRoot, false);
         co_await platform::Wait::Seconds(60.0);
         if (GameConfig::Janitor()) co_return;
-        if (TutorialManager::isDone) SetActive(janitorOfferRoot, true);
+        if (TutorialManager::isDone) SetShown(janitorOfferRoot, true);
         co_await platform::Wait::Seconds(30.0);
     }
 }
@@ -202,7 +202,7 @@ void GameHUD::OnStoreButtonClicked() {
 
 void GameHUD::OnRVProfitButtonClicked() {
     if (!AdManager::instance) return;
-    platform::Log::Info("Rewarded advert through " + AdManager::instance->gameObject().Name());
+    platform::Log::Info("Rewarded advert through " + AdManager::instance->node().Name());
     AdManager::instance->ShowRewardedAd(Placement::HomeDoubleReward, &GameHUD::OnRVProfitRewarded);
 }
 

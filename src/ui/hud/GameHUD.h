@@ -3,7 +3,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/DateTime.h"
@@ -33,17 +33,17 @@ public:
     platform::Ref<platform::Button> shopButton;
     platform::Ref<platform::Button> upgradeButton;
     platform::Ref<platform::Button> storeButton;
-    platform::Ref<platform::GameObject> upgradeNotificationRoot;
-    platform::Ref<platform::GameObject> locationNotificationRoot;
+    platform::Ref<platform::Node> upgradeNotificationRoot;
+    platform::Ref<platform::Node> locationNotificationRoot;
     platform::Ref<platform::Button> rvProfitButton;
-    platform::Ref<platform::GameObject> goldenEntranceRoot;
+    platform::Ref<platform::Node> goldenEntranceRoot;
     platform::Ref<platform::Label> rvTimerText;
-    platform::Ref<platform::GameObject> rvTimerRoot;
+    platform::Ref<platform::Node> rvTimerRoot;
     platform::Ref<platform::Label> storePurchaseTimerText;
-    platform::Ref<platform::GameObject> storePurchaseTimerRoot;
+    platform::Ref<platform::Node> storePurchaseTimerRoot;
     platform::Ref<platform::Label> storePurchaseBigTimerText;
-    platform::Ref<platform::GameObject> storePurchaseBigTimerRoot;
-    platform::Ref<platform::GameObject> janitorOfferRoot;
+    platform::Ref<platform::Node> storePurchaseBigTimerRoot;
+    platform::Ref<platform::Node> janitorOfferRoot;
     platform::Ref<platform::Button> dailyRewardButton;
     // The offer's own button, which opens the store at the janitor.
     platform::Ref<platform::Button> janitorOfferButton;

@@ -36,8 +36,8 @@ constexpr float kCloseGuardSeconds = 0.15f;
 
 float GameTime() { return static_cast<float>(platform::Engine::Current().Time().time); }
 
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
+void SetShown(const platform::Ref<platform::Node>& object, bool active) {
+    if (object) object->SetShown(active);
 }
 
 void SetText(const platform::Ref<platform::Label>& label, std::string text) {
@@ -84,7 +84,7 @@ void GeneratorUI::OnDestroy() {
 void GeneratorUI::OnFirstFrame() {
     _upgradeUiShowTime = GameTime();
     if (purchaseButton) purchaseButton->whilePointerPressed.Add([this] { OnPurchaseButtonClick(); }, this);
-    if (gameObject().ChildCount() > 0) _rootGo = gameObject().Child(0);
+    if (node().ChildCount() > 0) _rootGo = node().Child(0);
     ClosePopup();
     _balanceListener = CurrencyManager::OnUpdateBalance.Add(
         [this](CurrencyType currencyId, double balance) { UpdateBalance(currencyId, balance); }, this);
@@ -112,18 +112,18 @@ void GeneratorUI::OnClickRoom(GeneratorModel* model, platform::Transform* anchor
 void GeneratorUI::UpdateUpgradeBubble(GeneratorModel* model, platform::Transform* anchor) {
     for (auto& follower : targetUi)
         if (follower) follower->target = anchor;
-    SetActive(multipleProfit, false);
-    SetActive(newProductionSlot, false);
-    SetActive(_rootGo, true);
-    for (auto& o : upgradeUi) SetActive(o, false);
-    for (auto& o : unlockUi) SetActive(o, false);
+    SetShown(multipleProfit, false);
+    SetShown(newProductionSlot, false);
+    SetShown(_rootGo, true);
+    for (auto& o : upgradeUi) SetShown(o, false);
+    for (auto& o : unlockUi) SetShown(o, false);
 
     _generatorModel = model;
     if (!model) return;
     model->CalculateStats();
 
     if (!model->IsUnlocked()) {
-        for (auto& o : unlockUi) SetActive(o, true);
+        for (auto& o : unlockUi) SetShown(o, true);
         SetText(titleText, "Unlock");
         const Currency& price = model->generatorUnlockCost;
         const bool canBuy = CurrencyManager::CanBuy(price.id, price.value);
@@ -132,7 +132,7 @@ void GeneratorUI::UpdateUpgradeBubble(GeneratorModel* model, platform::Transform
         return;
     }
 
-    for (auto& o : upgradeUi) SetActive(o, true);
+    for (auto& o : upgradeUi) SetShown(o, true);
     SetText(titleText, fmt::format("Level {}", model->CurrentLevel()));
     SetText(subTitleText, model->generatorName);
     SetText(productionText, CurrencyFormat::GetShortNotationWithEmoji(model->productionCurrency, model->currentProduction));
@@ -143,10 +143,10 @@ void GeneratorUI::UpdateUpgradeBubble(GeneratorModel* model, platform::Transform
         const int index = static_cast<int>(i);
         const bool used = index < checkpoints;
         if (checkPointFill[i]) {
-            checkPointFill[i]->gameObject().SetActive(used);
+            checkPointFill[i]->node().SetShown(used);
             checkPointFill[i]->SetEnabled(index < model->currentCheckpoint);
         }
-        if (i < checkPointFillBase.size()) SetActive(checkPointFillBase[i], used);
+        if (i < checkPointFillBase.size()) SetShown(checkPointFillBase[i], used);
     }
     if (checkpointProgressFill) checkpointProgressFill->SetFillAmount(model->currentCheckpointProgress);
 
@@ -228,7 +228,7 @@ void GeneratorUI::PayCheckpointReward(GeneratorModel& model, int k) {
     const Currency reward = checkpoint.reward;
     HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
     if (reward.value > 0.0 && header && checkpointRewardText) {
-        const glm::vec3 from = checkpointRewardText->gameObject().transform().Position();
+        const glm::vec3 from = checkpointRewardText->node().transform().Position();
         const int count = static_cast<int>(reward.value);
         auto credit = [reward] { CurrencyManager::AddToBalance(reward.id, reward.value); };
         platform::RoutineService::Start(reward.id == CurrencyType::Diamond
@@ -242,9 +242,9 @@ void GeneratorUI::PayCheckpointReward(GeneratorModel& model, int k) {
 }
 
 void GeneratorUI::ClosePopup() {
-    SetActive(multipleProfit, false);
-    SetActive(newProductionSlot, false);
-    SetActive(_rootGo, false);
+    SetShown(multipleProfit, false);
+    SetShown(newProductionSlot, false);
+    SetShown(_rootGo, false);
     _generatorModel = nullptr;
 }
 
@@ -255,12 +255,12 @@ void GeneratorUI::ShowNewProductionMultipleUi() {
     if (k < 0 || k >= static_cast<int>(_generatorModel->checkpointLevels.size())) return;
     SetText(multipleProfitText,
             fmt::format("x{} Profit", _generatorModel->checkpointLevels[static_cast<std::size_t>(k)].productionMultiple));
-    SetActive(multipleProfit, true);
+    SetShown(multipleProfit, true);
 }
 
 void GeneratorUI::ShowNewMachineUi() {
     if (!IsOpen() || !_generatorModel) return;
-    SetActive(newProductionSlot, true);
+    SetShown(newProductionSlot, true);
 }
 
 void GeneratorUI::PlayUpgradeFeedback() {

@@ -4,7 +4,7 @@
 #include "core/currency/CurrencyType.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -23,22 +23,22 @@ public:
     static GeneratorUI* instance;
 
     bool isIntractable = true;
-    std::vector<platform::Ref<platform::GameObject>> unlockUi;
-    std::vector<platform::Ref<platform::GameObject>> upgradeUi;
+    std::vector<platform::Ref<platform::Node>> unlockUi;
+    std::vector<platform::Ref<platform::Node>> upgradeUi;
     platform::Ref<platform::Label> titleText;
     std::vector<platform::Ref<WorldToScreenUIPosition>> targetUi;
     platform::Ref<PointerDownUpHandler> purchaseButton;
     platform::Ref<platform::Label> purchaseButtonText;
     platform::Ref<platform::Label> subTitleText;
     std::vector<platform::Ref<platform::Image>> checkPointFill;
-    std::vector<platform::Ref<platform::GameObject>> checkPointFillBase;
+    std::vector<platform::Ref<platform::Node>> checkPointFillBase;
     platform::Ref<platform::Image> checkpointProgressFill;
     platform::Ref<platform::Label> checkpointRewardText;
     platform::Ref<platform::Label> productionText;
     platform::Ref<platform::Label> timeText;
-    platform::Ref<platform::GameObject> multipleProfit;
+    platform::Ref<platform::Node> multipleProfit;
     platform::Ref<platform::Label> multipleProfitText;
-    platform::Ref<platform::GameObject> newProductionSlot;
+    platform::Ref<platform::Node> newProductionSlot;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -55,7 +55,7 @@ public:
     void ShowNewProductionMultipleUi();
     void ShowNewMachineUi();
 
-    bool IsOpen() const { return _rootGo && _rootGo->ActiveSelf(); }
+    bool IsOpen() const { return _rootGo && _rootGo->IsShown(); }
     GeneratorModel* Shown() const { return _generatorModel; }
 
     static void Describe(platform::Fields<GeneratorUI>& f);
@@ -67,6 +67,6 @@ private:
 
     GeneratorModel* _generatorModel = nullptr;
     float _upgradeUiShowTime = 0.0f;
-    platform::Ref<platform::GameObject> _rootGo;  // the popup's visible root: the first child
+    platform::Ref<platform::Node> _rootGo;  // the popup's visible root: the first child
     int _balanceListener = 0;
 };

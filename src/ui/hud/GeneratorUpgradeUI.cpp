@@ -41,7 +41,7 @@ void GeneratorUpgradeUI::UpdateBalance(CurrencyType /*currencyId*/, double /*bal
     } else {
         show = CurrencyManager::CanBuy(generatorModel->upgradeCurrency, generatorModel->currentUpgradeCost);
     }
-    upgradeUi->SetActive(show);
+    upgradeUi->SetShown(show);
 }
 
 // Not reconnected when enabled again: a badge lives from its room's set-up to the next load.

@@ -2,7 +2,7 @@
 #include "core/currency/CurrencyType.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -16,7 +16,7 @@ class WorldToScreenUIPosition;
 class GeneratorUpgradeUI : public platform::Component {
 public:
     GeneratorModel* generatorModel = nullptr;
-    platform::Ref<platform::GameObject> upgradeUi;
+    platform::Ref<platform::Node> upgradeUi;
     platform::Ref<WorldToScreenUIPosition> targetUi;
     platform::Ref<platform::Image> generatorIcon;
 

@@ -80,18 +80,18 @@ const GameConfig& FlyInSettings() {
 }
 
 // A flying copy of a header icon: the same picture in the same rectangle, beside the icon.
-platform::GameObject* CopyIcon(platform::GameObject& icon, glm::vec3 position) {
-    platform::GameObject* copy = icon.GetEngine()->CreateObject(icon.Name(), icon.Parent());
-    copy->SetActive(false);
-    if (const auto* rect = icon.GetComponent<platform::UIRect>()) {
-        auto* r = copy->AddComponent<platform::UIRect>();
+platform::Node* CopyIcon(platform::Node& icon, glm::vec3 position) {
+    platform::Node* copy = icon.GetEngine()->CreateObject(icon.Name(), icon.Parent());
+    copy->SetShown(false);
+    if (const auto* rect = icon.Get<platform::UIRect>()) {
+        auto* r = copy->Add<platform::UIRect>();
         r->anchorMin = rect->anchorMin;
         r->anchorMax = rect->anchorMax;
         r->pivot = rect->pivot;
         r->sizeDelta = rect->sizeDelta;
     }
-    if (const auto* image = icon.GetComponent<platform::Image>()) {
-        auto* i = copy->AddComponent<platform::Image>();
+    if (const auto* image = icon.Get<platform::Image>()) {
+        auto* i = copy->Add<platform::Image>();
         i->sprite = image->sprite;
         i->colour = image->colour;
         i->raycastTarget = image->raycastTarget;
@@ -102,7 +102,7 @@ platform::GameObject* CopyIcon(platform::GameObject& icon, glm::vec3 position) {
     return copy;
 }
 
-platform::Tween MoveTo(platform::Ref<platform::GameObject> copy, glm::vec3 end, float seconds, platform::Ease ease) {
+platform::Tween MoveTo(platform::Ref<platform::Node> copy, glm::vec3 end, float seconds, platform::Ease ease) {
     return platform::Tweens::To<glm::vec3>([copy] { return copy ? copy->transform().Position() : glm::vec3(0.0f); },
                                            [copy](glm::vec3 p) {
                                                if (copy) copy->transform().SetPosition(p);
@@ -114,18 +114,18 @@ platform::Tween MoveTo(platform::Ref<platform::GameObject> copy, glm::vec3 end, 
 
 }  // namespace
 
-platform::Routine HeaderUI::FlyIn(platform::Ref<platform::GameObject> icon, glm::vec3 startPosition, int count,
+platform::Routine HeaderUI::FlyIn(platform::Ref<platform::Node> icon, glm::vec3 startPosition, int count,
                                   std::function<void()> onComplete) {
     const GameConfig& settings = FlyInSettings();
     count = std::max(0, std::min(count, settings.gemSpawnMax));
     // Shared by this routine and the removal of each copy.
-    auto live = std::make_shared<std::vector<platform::Ref<platform::GameObject>>>();
+    auto live = std::make_shared<std::vector<platform::Ref<platform::Node>>>();
 
     for (int i = 0; i < count && icon; ++i) {
-        platform::Ref<platform::GameObject> copy = CopyIcon(*icon, startPosition);
+        platform::Ref<platform::Node> copy = CopyIcon(*icon, startPosition);
         live->push_back(copy);
         copy->SetAsLastSibling();
-        copy->SetActive(true);
+        copy->SetShown(true);
 
         const glm::vec3 p = copy->transform().Position();
         const glm::vec2 d = platform::Random::Current().InsideUnitCircle();

@@ -8,7 +8,7 @@
 #include "core/currency/CurrencyType.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
@@ -23,8 +23,8 @@ class View;
 // that open the store, and the fly-in of reward icons into the balances.
 class HeaderUI : public platform::Component {
 public:
-    platform::Ref<platform::GameObject> dummyGenIcon;   // diamond icon: template and goal of the copies
-    platform::Ref<platform::GameObject> dummyCashIcon;  // money icon: template and goal of the copies
+    platform::Ref<platform::Node> dummyGenIcon;   // diamond icon: template and goal of the copies
+    platform::Ref<platform::Node> dummyCashIcon;  // money icon: template and goal of the copies
     platform::Ref<platform::CanvasGroup> canvasGroup;
     platform::Ref<platform::View> storeUIView;
     platform::Ref<platform::Label> moneyText;
@@ -47,6 +47,6 @@ public:
     static void Describe(platform::Fields<HeaderUI>& f);
 
 private:
-    static platform::Routine FlyIn(platform::Ref<platform::GameObject> icon, glm::vec3 startPosition, int count,
+    static platform::Routine FlyIn(platform::Ref<platform::Node> icon, glm::vec3 startPosition, int count,
                                    std::function<void()> onComplete);
 };

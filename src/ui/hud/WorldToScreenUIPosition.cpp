@@ -3,7 +3,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/UIRect.h"
 
 static const bool kRegistered =
@@ -18,7 +18,7 @@ void WorldToScreenUIPosition::Describe(platform::Fields<WorldToScreenUIPosition>
 }
 
 void WorldToScreenUIPosition::OnFirstFrame() {
-    _rectTransform = gameObject().GetComponent<platform::UIRect>();
+    _rectTransform = node().Get<platform::UIRect>();
     _camera = platform::Camera::Main();
 }
 

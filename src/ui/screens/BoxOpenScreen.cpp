@@ -143,7 +143,7 @@ void BoxOpenScreen::ResetScreen() {
     const glm::vec3 box = boxRoot ? boxRoot->transform().Position() : glm::vec3(0.0f);
     for (const auto& card : shopItemCards) {
         if (!card) continue;
-        card->gameObject().SetActive(false);
+        card->node().SetShown(false);
         card->transform().SetPosition(box);
         card->transform().SetLocalScale({0.0f, 0.0f, 0.0f});
     }
@@ -153,9 +153,9 @@ platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
     if (GameHUD::Instance) GameHUD::Instance->Hide();
     if (platform::CanvasGroup* header = HeaderGroup()) header->alpha = 0.0f;
     ResetScreen();
-    if (normalBoxAnimator) normalBoxAnimator->gameObject().SetActive(!_isGold);
-    if (rareBoxAnimator) rareBoxAnimator->gameObject().SetActive(_isGold);
-    if (tapText) tapText->SetActive(true);
+    if (normalBoxAnimator) normalBoxAnimator->node().SetShown(!_isGold);
+    if (rareBoxAnimator) rareBoxAnimator->node().SetShown(_isGold);
+    if (tapText) tapText->SetShown(true);
 
     co_await platform::Wait::Seconds(0.15);
     // A fresh press only: the finger that tapped the store's button may still be down.
@@ -163,19 +163,19 @@ platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
     co_await platform::Wait::Until(pressed);
     platform::KillSwitch::At("box-tapped");
 
-    if (tapText) tapText->SetActive(false);
+    if (tapText) tapText->SetShown(false);
     ShowGamePlayView(ViewId::GamePlay::Store, false);
     for (const auto& animator : {normalBoxAnimator, rareBoxAnimator})
         if (animator) animator->SetBool(Open(), true);
     AnalyticsManager::OnBoxOpen(_isGold ? BoxType::Gold : BoxType::Regular);
 
     for (const auto& card : shopItemCards)
-        if (card && card->gameObject().Parent()) card->gameObject().Parent()->SetActive(false);
+        if (card && card->node().Parent()) card->node().Parent()->SetShown(false);
     // Owned since the draw: the cards only show what the player has.
     for (std::size_t i = 0; i < draw.size() && i < shopItemCards.size(); ++i) {
         ShopItemCard* card = shopItemCards[i].Get();
         if (!card) continue;
-        if (card->gameObject().Parent()) card->gameObject().Parent()->SetActive(true);
+        if (card->node().Parent()) card->node().Parent()->SetShown(true);
         card->SetData(draw[i]);
     }
 
@@ -187,9 +187,9 @@ platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
         co_await platform::Wait::Seconds(nextItemOpenDelay * static_cast<float>(i));
         ShopItemCard* card = i < shopItemCards.size() ? shopItemCards[i].Get() : nullptr;
         if (!card) continue;
-        if (auto* rect = card->gameObject().GetComponent<platform::UIRect>())
+        if (auto* rect = card->node().Get<platform::UIRect>())
             platform::UiTweens::AnchoredPosition(rect, {0.0f, 0.0f}, itemMoveTime);
-        platform::Ref<platform::GameObject> object(&card->gameObject());
+        platform::Ref<platform::Node> object(&card->node());
         platform::Tweens::To<glm::vec3>(
             [object] { return object ? object->transform().LocalScale() : glm::vec3(1.0f); },
             [object](glm::vec3 s) {

@@ -4,7 +4,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
@@ -26,10 +26,10 @@ public:
 
     platform::Ref<platform::View> view;
     std::vector<platform::Ref<ShopItemCard>> shopItemCards;  // in slot order
-    platform::Ref<platform::GameObject> boxRoot;
+    platform::Ref<platform::Node> boxRoot;
     platform::Ref<platform::Animator> normalBoxAnimator;
     platform::Ref<platform::Animator> rareBoxAnimator;
-    platform::Ref<platform::GameObject> tapText;  // "Tap to open", gone once tapped
+    platform::Ref<platform::Node> tapText;  // "Tap to open", gone once tapped
     float nextItemOpenDelay = 1.0f;
     float itemMoveTime = 1.0f;
     float itemScaleTime = 1.0f;

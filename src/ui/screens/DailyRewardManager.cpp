@@ -149,7 +149,7 @@ platform::Routine DailyRewardManager::UpdateTime() {
 void DailyRewardManager::UpdateUI() {
     const int streak = RewardStreak();
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
-        if (rewards[i].clearedGo) rewards[i].clearedGo->SetActive(i < streak);
+        if (rewards[i].clearedGo) rewards[i].clearedGo->SetShown(i < streak);
         if (rewards[i].amountText) rewards[i].amountText->SetText(rewards[i].Text());
     }
     if (claimButton) claimButton->interactable = _canClaim;
@@ -166,7 +166,7 @@ void DailyRewardManager::ClaimReward() {
     const RewardModel& entry = rewards[streak];
     const platform::DateTime now = TimeManager::CurrentTime();
     HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
-    const glm::vec3 from = claimButton ? claimButton->gameObject().transform().Position() : glm::vec3(0.0f);
+    const glm::vec3 from = claimButton ? claimButton->node().transform().Position() : glm::vec3(0.0f);
     const int amount = entry.amount;
     switch (entry.rewardType) {
         case RewardType::Money:

@@ -4,7 +4,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/DateTime.h"
@@ -19,7 +19,7 @@ enum class RewardType { Money = 0, Diamond = 1, DoubleBoost = 2, FiveTimesBoost 
 
 // One entry of the streak table.
 struct RewardModel {
-    platform::Ref<platform::GameObject> clearedGo;
+    platform::Ref<platform::Node> clearedGo;
     RewardType rewardType = RewardType::Money;
     int amount = 0;
     // Says what the entry pays, written from its type and amount.

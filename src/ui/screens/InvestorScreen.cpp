@@ -96,7 +96,7 @@ void InvestorScreen::OnAdvertAnswered(bool watched) {
         };
         HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
         if (header && collectAmountText) {
-            const glm::vec3 from = collectAmountText->gameObject().transform().Position();
+            const glm::vec3 from = collectAmountText->node().transform().Position();
             const int icons = static_cast<int>(std::min<double>(std::trunc(offered), INT_MAX));
             platform::RoutineService::Start(id == CurrencyType::Diamond
                                                 ? header->AddGemFromPosition(from, icons, credit)

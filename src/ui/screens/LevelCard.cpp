@@ -31,15 +31,15 @@ void LevelCard::PaintPrice(bool isDisabled) {
 }
 
 void LevelCard::SetData(LevelConfig* level, LevelConfig* activeLevel) {
-    gameObject().SetActive(true);
-    if (clearedRoot) clearedRoot->SetActive(false);
+    node().SetShown(true);
+    if (clearedRoot) clearedRoot->SetShown(false);
     if (!level || !activeLevel) return;
 
     // Odd cards show their layout reversed; their children are flipped back so they read normally.
     const bool odd = level->levelIndex % 2 != 0;
     const glm::vec3 scale{odd ? -1.0f : 1.0f, 1.0f, 1.0f};
-    gameObject().transform().SetLocalScale(scale);
-    for (int i = 0; i < gameObject().ChildCount(); ++i) gameObject().Child(i)->transform().SetLocalScale(scale);
+    node().transform().SetLocalScale(scale);
+    for (int i = 0; i < node().ChildCount(); ++i) node().Child(i)->transform().SetLocalScale(scale);
 
     _level = level;
     if (icon) icon->sprite = level->icon;
@@ -49,16 +49,16 @@ void LevelCard::SetData(LevelConfig* level, LevelConfig* activeLevel) {
     if (title) title->alignment = alignment;
     if (description) description->alignment = alignment;
 
-    if (warningRoot) warningRoot->SetActive(false);
+    if (warningRoot) warningRoot->SetShown(false);
     if (unlockButton) {
         unlockButton->interactable = false;
-        unlockButton->gameObject().SetActive(true);
+        unlockButton->node().SetShown(true);
     }
     PaintPrice(true);
 
     if (activeLevel->levelIndex >= level->levelIndex) {
-        if (unlockButton) unlockButton->gameObject().SetActive(false);
-        if (clearedRoot) clearedRoot->SetActive(true);
+        if (unlockButton) unlockButton->node().SetShown(false);
+        if (clearedRoot) clearedRoot->SetShown(true);
         return;
     }
     if (level->levelIndex != activeLevel->levelIndex + 1) return;
@@ -66,7 +66,7 @@ void LevelCard::SetData(LevelConfig* level, LevelConfig* activeLevel) {
     const bool canBuy = CurrencyManager::CanBuy(level->unlockCost.id, level->unlockCost.value);
     if (unlockButton) unlockButton->interactable = canBuy;
     if (!canBuy) {
-        if (warningRoot) warningRoot->SetActive(false);
+        if (warningRoot) warningRoot->SetShown(false);
         return;
     }
     if (activeLevel->MaxUpgrades()) {
@@ -78,7 +78,7 @@ void LevelCard::SetData(LevelConfig* level, LevelConfig* activeLevel) {
         return;
     }
     if (unlockButton) unlockButton->interactable = false;
-    if (warningRoot) warningRoot->SetActive(true);
+    if (warningRoot) warningRoot->SetShown(true);
 }
 
 void LevelCard::Unlock() {

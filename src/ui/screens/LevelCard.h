@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -19,8 +19,8 @@ public:
     platform::Ref<platform::Label> description;
     platform::Ref<platform::Label> unlockCost;
     platform::Ref<platform::Button> unlockButton;
-    platform::Ref<platform::GameObject> warningRoot;
-    platform::Ref<platform::GameObject> clearedRoot;
+    platform::Ref<platform::Node> warningRoot;
+    platform::Ref<platform::Node> clearedRoot;
 
     void SetData(LevelConfig* level, LevelConfig* activeLevel);
     void Unlock();

@@ -4,7 +4,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "services/ads/AdManager.h"
@@ -31,7 +31,7 @@ void LocationChangeScreen::OnFirstFrame() {
 
 void LocationChangeScreen::SetData(LevelConfig* activeLevel) {
     for (auto& card : levelCards)
-        if (card) card->gameObject().SetActive(false);
+        if (card) card->node().SetShown(false);
     if (!GameManager::instance) return;
     const auto& levels = GameManager::instance->levelConfigs;
     for (std::size_t i = 0; i < levels.size() && i < levelCards.size(); ++i)

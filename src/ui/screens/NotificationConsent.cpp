@@ -75,7 +75,7 @@ void NotificationConsent::Hide() {
     HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
     if (header && yesButton)
         platform::RoutineService::Start(
-            header->AddGemFromPosition(yesButton->gameObject().transform().Position(), amount, credit));
+            header->AddGemFromPosition(yesButton->node().transform().Position(), amount, credit));
     else
         credit();
 }

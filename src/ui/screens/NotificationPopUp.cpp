@@ -44,17 +44,17 @@ void NotificationPopUp::OnFirstFrame() {
 
 void NotificationPopUp::OnAppOpenFromNotification(int id) {
     _rewardType = id;
-    if (cashReward) cashReward->SetActive(false);
-    if (fiveTimesReward) fiveTimesReward->SetActive(false);
+    if (cashReward) cashReward->SetShown(false);
+    if (fiveTimesReward) fiveTimesReward->SetShown(false);
     if (id == 5) {
-        if (cashReward) cashReward->SetActive(true);
+        if (cashReward) cashReward->SetShown(true);
         Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
         const double seconds = level && level->levelConfig ? level->levelConfig->investorOfferSecondsOfEarnings : 0.0;
         _rewardAmount = (level ? level->EarningsPerSeconds() : 0.0) * seconds;
         if (rewardText)
             rewardText->SetText(CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, _rewardAmount, false, true));
     } else if (id == 4) {
-        if (fiveTimesReward) fiveTimesReward->SetActive(true);
+        if (fiveTimesReward) fiveTimesReward->SetShown(true);
         if (rewardText) rewardText->SetText("30 Minutes");
         _rewardAmount = 30.0;
     }
@@ -84,7 +84,7 @@ void NotificationPopUp::CollectReward() {
         if (header && collectReward) {
             const int icons = static_cast<int>(std::min<double>(std::trunc(amount), INT_MAX));
             platform::RoutineService::Start(
-                header->AddCashFromPosition(collectReward->gameObject().transform().Position(), icons, credit));
+                header->AddCashFromPosition(collectReward->node().transform().Position(), icons, credit));
         } else {
             credit();
         }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -17,8 +17,8 @@ class NotificationPopUp : public platform::Component {
 public:
     platform::Ref<platform::View> view;
     platform::Ref<platform::Label> rewardText;
-    platform::Ref<platform::GameObject> fiveTimesReward;
-    platform::Ref<platform::GameObject> cashReward;
+    platform::Ref<platform::Node> fiveTimesReward;
+    platform::Ref<platform::Node> cashReward;
     platform::Ref<platform::Button> collectReward;
 
     void OnCreate() override;

@@ -177,7 +177,7 @@ void SettingPopup::OnEnergySaverButtonClicked() {
 }
 
 void SettingPopup::UpdateEnergySaverButtonVisual() {
-    if (energySaverCheckIcon) energySaverCheckIcon->SetActive(GameConfig::EnergySaver());
+    if (energySaverCheckIcon) energySaverCheckIcon->SetShown(GameConfig::EnergySaver());
 }
 
 std::string SettingPopup::GetDeviceAndAppInfo() {

@@ -4,7 +4,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -26,7 +26,7 @@ public:
     platform::Ref<platform::View> popup;
     std::vector<platform::Ref<platform::Button>> closeButton;
     platform::Ref<platform::Button> energySaverButton;
-    platform::Ref<platform::GameObject> energySaverCheckIcon;
+    platform::Ref<platform::Node> energySaverCheckIcon;
     platform::Ref<platform::Button> musicButton;
     platform::Ref<platform::Image> musicImage;
     platform::Sprite* musicOnSprite = nullptr;

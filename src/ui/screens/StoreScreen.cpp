@@ -151,8 +151,8 @@ void StoreScreen::OnFirstFrame() {
     if (!boxOpenScreen) {
         for (platform::View* v : platform::ViewManager::Of(engine()).GetViews(
                  ViewId::CategoryOf(ViewId::GamePlay::Box), ViewId::GamePlay::Box)) {
-            platform::GameObject* owner = v->gameObject().Parent() ? v->gameObject().Parent() : &v->gameObject();
-            if (auto* screen = owner->GetComponent<BoxOpenScreen>()) boxOpenScreen = screen;
+            platform::Node* owner = v->node().Parent() ? v->node().Parent() : &v->node();
+            if (auto* screen = owner->Get<BoxOpenScreen>()) boxOpenScreen = screen;
         }
     }
 
@@ -233,10 +233,10 @@ void StoreScreen::UpdateText() {
     SetText(boxLargeCountText, fmt::format("{0} owned", gold));
     SetText(boxSmallCountText, fmt::format("{0} owned", normal));
 
-    if (boxLargeCountText && boxLargeCountText->gameObject().Parent())
-        boxLargeCountText->gameObject().Parent()->SetActive(gold > 0);
-    if (boxSmallCountText && boxSmallCountText->gameObject().Parent())
-        boxSmallCountText->gameObject().Parent()->SetActive(normal > 0);
+    if (boxLargeCountText && boxLargeCountText->node().Parent())
+        boxLargeCountText->node().Parent()->SetShown(gold > 0);
+    if (boxSmallCountText && boxSmallCountText->node().Parent())
+        boxSmallCountText->node().Parent()->SetShown(normal > 0);
 }
 
 void StoreScreen::OnShow() {
@@ -318,7 +318,7 @@ void StoreScreen::OpenBox(bool gold) {
     UpdateText();
 }
 
-void StoreScreen::FlyDiamonds(HeaderUI& header, const Ref<platform::GameObject>& from, int amount) {
+void StoreScreen::FlyDiamonds(HeaderUI& header, const Ref<platform::Node>& from, int amount) {
     const glm::vec3 start = from ? from->transform().Position() : glm::vec3(0.0f);
     // Only what is still owed is paid: a store made again meanwhile (a new scene) has already
     // paid everything on record.
@@ -342,13 +342,13 @@ void StoreScreen::OnPurchased(const IAPManager::Product& product) {
         platform::Log::Info("Already granted: " + platform::Log::Quote(product.transactionID));
         return;
     }
-    auto objectOf = [](const auto& ref) -> Ref<platform::GameObject> {
-        return ref ? Ref<platform::GameObject>(&ref->gameObject()) : Ref<platform::GameObject>();
+    auto objectOf = [](const auto& ref) -> Ref<platform::Node> {
+        return ref ? Ref<platform::Node>(&ref->node()) : Ref<platform::Node>();
     };
     struct Pack {
         const char* id;
         int diamonds;
-        Ref<platform::GameObject> from;
+        Ref<platform::Node> from;
     };
     const Pack packs[] = {{IAPManager::DiamondPackOne, 50, objectOf(gemsOnePriceText)},
                           {IAPManager::DiamondPackTwo, 250, objectOf(gemsTwoPriceText)},

@@ -2,7 +2,7 @@
 #include "core/currency/CurrencyType.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "services/iap/IAPManager.h"
 
@@ -96,5 +96,5 @@ public:
 private:
     void OpenBox(bool gold);
     double CurrentGiftAmount() const;
-    void FlyDiamonds(HeaderUI& header, const platform::Ref<platform::GameObject>& from, int amount);
+    void FlyDiamonds(HeaderUI& header, const platform::Ref<platform::Node>& from, int amount);
 };

@@ -10,7 +10,7 @@
 #include "gameplay/level/Level.h"
 #include "platform/content/ContentRegistry.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -39,10 +39,10 @@ void UpgradeItem::OnDisable() {
 void UpgradeItem::SetData(UpgradeModel* upgrade) {
     _upgradeData = upgrade;
     if (!upgrade) {
-        gameObject().SetActive(false);
+        node().SetShown(false);
         return;
     }
-    gameObject().SetActive(true);
+    node().SetShown(true);
     if (purchaseButton) {
         purchaseButton->onClick.Remove(_clickListener);
         _clickListener = 0;

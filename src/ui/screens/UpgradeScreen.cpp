@@ -56,5 +56,5 @@ void UpgradeScreen::UpdateItems() {
             if (i < upgradeItems.size() && upgradeItems[i]) upgradeItems[i]->SetData(&upgrade);
         }
     }
-    if (allUnlockedObject) allUnlockedObject->SetActive(allBought);
+    if (allUnlockedObject) allUnlockedObject->SetShown(allBought);
 }

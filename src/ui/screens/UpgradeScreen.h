@@ -3,7 +3,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ class UpgradeItem;
 class UpgradeScreen : public platform::Component {
 public:
     std::vector<platform::Ref<UpgradeItem>> upgradeItems;
-    platform::Ref<platform::GameObject> allUnlockedObject;
+    platform::Ref<platform::Node> allUnlockedObject;
     platform::Ref<platform::ScrollView> scrollRect;
     platform::Ref<platform::View> view;
     std::vector<platform::Ref<platform::Button>> closeButton;

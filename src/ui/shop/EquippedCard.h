@@ -2,7 +2,7 @@
 #include "core/config/PlayerShopModel.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ class Image;
 // The item worn in one slot; follows every change of clothes.
 class EquippedCard : public platform::Component {
 public:
-    platform::Ref<platform::GameObject> rarityRoot;
+    platform::Ref<platform::Node> rarityRoot;
     platform::Ref<platform::Image> icon;
     platform::Ref<platform::Button> btn;
     ItemType type = ItemType::Head;

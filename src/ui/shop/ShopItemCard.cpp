@@ -23,9 +23,9 @@ const char* ShopItemCard::RarityName(int rarity) {
     return rarity >= 0 && rarity < 4 ? kNames[rarity] : "";
 }
 
-void ShopItemCard::ShowOnlyChild(platform::GameObject* root, int index) {
+void ShopItemCard::ShowOnlyChild(platform::Node* root, int index) {
     if (!root) return;
-    for (int i = 0; i < root->ChildCount(); ++i) root->Child(i)->SetActive(i == index);
+    for (int i = 0; i < root->ChildCount(); ++i) root->Child(i)->SetShown(i == index);
 }
 
 void ShopItemCard::OnFirstFrame() {
@@ -35,11 +35,11 @@ void ShopItemCard::OnFirstFrame() {
 void ShopItemCard::SetData(class PlayerShopModel* item) {
     _playerShopModel = item;
     if (!item) {
-        gameObject().SetActive(false);
+        node().SetShown(false);
         return;
     }
-    gameObject().SetActive(true);
-    if (equippedRoot) equippedRoot->SetActive(item->IsEquipped());
+    node().SetShown(true);
+    if (equippedRoot) equippedRoot->SetShown(item->IsEquipped());
     ShowOnlyChild(typeRoot.Get(), static_cast<int>(item->itemRarity));
     if (icon) icon->sprite = item->itemSprite;
     if (title) title->SetText(RarityName(static_cast<int>(item->itemRarity)));

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -14,11 +14,11 @@ class PlayerShopModel;
 // The card of one wardrobe item, in the wardrobe's list and on the box-opening screen.
 class ShopItemCard : public platform::Component {
 public:
-    platform::Ref<platform::GameObject> equippedRoot;
+    platform::Ref<platform::Node> equippedRoot;
     platform::Ref<platform::Button> btn;
     platform::Ref<platform::Image> icon;
     platform::Ref<platform::Label> title;
-    platform::Ref<platform::GameObject> typeRoot;  // child i is the badge of rarity i
+    platform::Ref<platform::Node> typeRoot;  // child i is the badge of rarity i
 
     class PlayerShopModel* PlayerShopModel() const { return _playerShopModel; }
 
@@ -29,7 +29,7 @@ public:
 
     static const char* RarityName(int rarity);
     // Shows exactly the child of `root` at `index`.
-    static void ShowOnlyChild(platform::GameObject* root, int index);
+    static void ShowOnlyChild(platform::Node* root, int index);
 
     static void Describe(platform::Fields<ShopItemCard>& f);
 

@@ -39,16 +39,16 @@ void Connect(const platform::Ref<platform::Button>& button, ShopItemPopup* owner
     if (button) button->onClick.Add([owner, handler] { (owner->*handler)(); }, owner);
 }
 
-void SetActive(const platform::Ref<platform::Button>& button, bool active) {
-    if (button) button->gameObject().SetActive(active);
+void SetShown(const platform::Ref<platform::Button>& button, bool active) {
+    if (button) button->node().SetShown(active);
 }
 
 // A line is its label's parent; a hidden line keeps whatever its label said before.
 void StatLine(const platform::Ref<platform::Label>& label, float bonus, const char* pattern) {
     if (!label) return;
-    platform::GameObject* line = label->gameObject().Parent();
+    platform::Node* line = label->node().Parent();
     const bool shown = bonus > 0.0f;
-    if (line) line->SetActive(shown);
+    if (line) line->SetShown(shown);
     if (shown) label->SetText(fmt::format(fmt::runtime(pattern), ShopItemPopup::Percent(bonus)));
 }
 
@@ -73,8 +73,8 @@ void ShopItemPopup::ShowPopup(class PlayerShopModel& item) {
     if (itemName) itemName->SetText(item.itemName);
     const int rarity = static_cast<int>(item.itemRarity);
     ShopItemCard::ShowOnlyChild(rarityRoot.Get(), rarity);
-    SetActive(removeButton, item.IsEquipped());
-    SetActive(wearButton, !item.IsEquipped());
+    SetShown(removeButton, item.IsEquipped());
+    SetShown(wearButton, !item.IsEquipped());
     if (const ShopData* data = Catalogue(); data && rarity < static_cast<int>(data->rarityColors.size()))
         for (const auto& image : rarityColors)
             if (image) image->colour = data->rarityColors[rarity];

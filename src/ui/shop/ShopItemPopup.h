@@ -4,7 +4,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ public:
     platform::Ref<platform::Button> wearButton;
     platform::Ref<platform::Button> removeButton;
     platform::Ref<platform::Label> itemName;
-    platform::Ref<platform::GameObject> rarityRoot;
+    platform::Ref<platform::Node> rarityRoot;
     platform::Ref<platform::Image> itemIcon;
     platform::Ref<platform::Label> itemProfitsDescription;
     platform::Ref<platform::Label> itemWalkSped;

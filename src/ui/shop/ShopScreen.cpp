@@ -111,7 +111,7 @@ void ShopScreen::OnShow() {
     AdManager::HideBanner();
     ResetScroll();
     OnTabChange(0);
-    if (userNameSaveButton) userNameSaveButton->gameObject().SetActive(false);
+    if (userNameSaveButton) userNameSaveButton->node().SetShown(false);
     if (userNameInputField) {
         userNameInputField->SetText(GameConfig::UserName());
         OnUserNameChange(userNameInputField->Text());
@@ -135,7 +135,7 @@ void ShopScreen::OnStoreClick() {
 }
 
 void ShopScreen::OnUserNameChange(const std::string& text) {
-    if (userNameSaveButton) userNameSaveButton->gameObject().SetActive(GameConfig::UserName() != text);
+    if (userNameSaveButton) userNameSaveButton->node().SetShown(GameConfig::UserName() != text);
 }
 
 // Stored exactly as typed: no trimming, and an empty name is never stored.
@@ -144,7 +144,7 @@ void ShopScreen::OnUserNameSave() {
     const std::string& text = userNameInputField->Text();
     if (text.empty()) return;
     GameConfig::SetUserName(text);
-    if (userNameSaveButton) userNameSaveButton->gameObject().SetActive(false);
+    if (userNameSaveButton) userNameSaveButton->node().SetShown(false);
 }
 
 void ShopScreen::ShowItemPopup(PlayerShopModel& item) {

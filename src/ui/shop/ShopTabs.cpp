@@ -1,7 +1,7 @@
 #include "ui/shop/ShopTabs.h"
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -47,7 +47,7 @@ void ShopTabs::UpdateVisual(bool animated) {
         const glm::vec4 colour = active ? activeColor : inactiveColor,
                         iconColour = active ? activeIconColor : inactiveIconColor;
         const glm::vec2 size = active ? activeSize : inactiveSize;
-        auto* rect = tab.img ? tab.img->gameObject().GetComponent<platform::UIRect>() : nullptr;
+        auto* rect = tab.img ? tab.img->node().Get<platform::UIRect>() : nullptr;
         if (tab.img) platform::Tweens::Kill(tab.img.Get(), true);
         if (rect) platform::Tweens::Kill(rect, true);
         if (!animated) {

@@ -17,7 +17,7 @@ void TutorialHint::Describe(platform::Fields<TutorialHint>& f) { f.Field("stages
 void TutorialHint::Show(int stage, const platform::Transform* worldTarget, platform::UIRect* screenTarget) {
     _shown = stage >= 0 && stage < static_cast<int>(stages.size()) ? stage : -1;
     for (int i = 0; i < static_cast<int>(stages.size()); ++i)
-        if (const auto& root = stages[static_cast<std::size_t>(i)].root) root->SetActive(i == _shown);
+        if (const auto& root = stages[static_cast<std::size_t>(i)].root) root->SetShown(i == _shown);
     _world = const_cast<platform::Transform*>(worldTarget);
     _screen = screenTarget;
     OnLateUpdate();

@@ -5,7 +5,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UIRect.h"
@@ -17,7 +17,7 @@
 class TutorialHint : public platform::Component {
 public:
     struct Stage {
-        platform::Ref<platform::GameObject> root;
+        platform::Ref<platform::Node> root;
         // A hand that points at the target, placed `handOffset` screen pixels from it; optional.
         platform::Ref<platform::UIRect> hand;
         glm::vec2 handOffset{0.0f};

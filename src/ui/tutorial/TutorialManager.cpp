@@ -68,20 +68,20 @@ void TutorialManager::OnCreate() { SetTutorialStep(TutorialStep()); }
 void TutorialManager::OnFirstFrame() { StartRoutine(Run()); }
 
 void TutorialManager::Hint(int index, bool on) {
-    if (index < static_cast<int>(tutorialObjects.size()) && tutorialObjects[index]) tutorialObjects[index]->SetActive(on);
+    if (index < static_cast<int>(tutorialObjects.size()) && tutorialObjects[index]) tutorialObjects[index]->SetShown(on);
 }
 
-void TutorialManager::Raise(platform::GameObject* element) {
+void TutorialManager::Raise(platform::Node* element) {
     if (!element) return;
-    if (auto* canvas = element->GetComponent<platform::Canvas>()) {
+    if (auto* canvas = element->Get<platform::Canvas>()) {
         canvas->sortingOverride = true;
         canvas->sortingOrder = 3;
     }
 }
 
-void TutorialManager::Lower(platform::GameObject* element) {
+void TutorialManager::Lower(platform::Node* element) {
     if (!element) return;
-    if (auto* canvas = element->GetComponent<platform::Canvas>()) canvas->sortingOverride = false;
+    if (auto* canvas = element->Get<platform::Canvas>()) canvas->sortingOverride = false;
 }
 
 bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
@@ -90,20 +90,20 @@ bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
 
 TutorialHint* TutorialManager::ShownHint(int index) const {
     if (index >= static_cast<int>(tutorialObjects.size())) return nullptr;
-    const platform::Ref<platform::GameObject>& hint = tutorialObjects[static_cast<std::size_t>(index)];
-    return hint && hint->ActiveSelf() ? hint->GetComponent<TutorialHint>() : nullptr;
+    const platform::Ref<platform::Node>& hint = tutorialObjects[static_cast<std::size_t>(index)];
+    return hint && hint->IsShown() ? hint->Get<TutorialHint>() : nullptr;
 }
 
 template <class Screen>
 Screen* TutorialManager::ScreenOf(const platform::Ref<platform::View>& view) {
-    platform::GameObject* owner = view ? view->gameObject().Parent() : nullptr;
-    return owner ? owner->GetComponent<Screen>() : nullptr;
+    platform::Node* owner = view ? view->node().Parent() : nullptr;
+    return owner ? owner->Get<Screen>() : nullptr;
 }
 
 namespace {
 
 platform::UIRect* RectOf(const platform::Component* c) {
-    return c ? c->gameObject().GetComponent<platform::UIRect>() : nullptr;
+    return c ? c->node().Get<platform::UIRect>() : nullptr;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void TutorialManager::UpdateHints() {
                 hint->Show(1, nullptr, popup->purchaseButton ? RectOf(popup->purchaseButton->button()) : nullptr);
             else
                 hint->Show(0, &room->transform());
-        } else if (bed && bed->unlockBoxRoot && bed->unlockBoxRoot->ActiveInHierarchy()) {
+        } else if (bed && bed->unlockBoxRoot && bed->unlockBoxRoot->IsShownInTree()) {
             hint->Show(2, &bed->unlockBoxRoot->transform());
         } else {
             hint->Show(-1);
@@ -136,7 +136,7 @@ void TutorialManager::UpdateHints() {
         else
             hint->Show(0);
     }
-    if (TutorialHint* hint = boxCanvas ? boxCanvas->gameObject().GetComponent<TutorialHint>() : nullptr) {
+    if (TutorialHint* hint = boxCanvas ? boxCanvas->node().Get<TutorialHint>() : nullptr) {
         const StoreScreen* store = ScreenOf<StoreScreen>(storeView);
         if (boxCanvas->sortingOverride && store)
             hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
@@ -179,7 +179,7 @@ platform::Routine TutorialManager::Run() {
         co_await Wait::NextFrame();
         const std::function<bool()> boxGone = [firstBed] {
             BaseBed* bed = firstBed();
-            return bed && (!bed->unlockBoxRoot || !bed->unlockBoxRoot->ActiveSelf());
+            return bed && (!bed->unlockBoxRoot || !bed->unlockBoxRoot->IsShown());
         };
         co_await Wait::Until(boxGone);
         platform::Log::Info("Bed is available");
@@ -194,7 +194,7 @@ platform::Routine TutorialManager::Run() {
         const platform::Ref<platform::View> upgrades = upgradeView;
         const std::function<bool()> upgradesShown = [upgrades] { return FullyVisible(upgrades); };
         co_await Wait::Until(upgradesShown);
-        if (upgradeFinger) upgradeFinger->SetActive(false);
+        if (upgradeFinger) upgradeFinger->SetShown(false);
         platform::Log::Info("Waiting for upgrade");
         PrestigeUpgrades* list = firstAidModel ? firstAidModel->upgrades : nullptr;
         const std::function<bool()> bought = [list] {
@@ -215,7 +215,7 @@ platform::Routine TutorialManager::Run() {
         co_await Wait::Seconds(1.0f);
         platform::Log::Info("Level 15 done");
         Hint(2, true);
-        platform::GameObject* button = locationButton ? &locationButton->gameObject() : nullptr;
+        platform::Node* button = locationButton ? &locationButton->node() : nullptr;
         Raise(button);
         auto clicked = std::make_shared<bool>(false);
         if (locationButton) locationButton->onClick.Add([clicked] { *clicked = true; });
@@ -240,7 +240,7 @@ platform::Routine TutorialManager::Run() {
         platform::Log::Info("Maxed out");
         for (int i = 0; i <= 3; ++i) Hint(i, false);
         Hint(4, true);
-        platform::GameObject* button = locationButton ? &locationButton->gameObject() : nullptr;
+        platform::Node* button = locationButton ? &locationButton->node() : nullptr;
         Raise(button);
         auto clicked = std::make_shared<bool>(false);
         if (locationButton) locationButton->onClick.Add([clicked] { *clicked = true; });
@@ -261,7 +261,7 @@ platform::Routine TutorialManager::Run() {
         co_await Wait::Seconds(1.0f);
         for (int i = 0; i <= 4; ++i) Hint(i, false);
         Hint(5, true);
-        platform::GameObject* button = storeButton ? &storeButton->gameObject() : nullptr;
+        platform::Node* button = storeButton ? &storeButton->node() : nullptr;
         Raise(button);
         const platform::Ref<platform::View> store = storeView;
         const std::function<bool()> storeShown = [store] { return FullyVisible(store); };

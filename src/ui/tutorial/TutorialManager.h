@@ -3,7 +3,7 @@
 
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"
 #include "platform/routine/Routine.h"
@@ -29,13 +29,13 @@ public:
 
     // The tutorial is finished; false when the program starts.
     static bool isDone;
-    std::vector<platform::Ref<platform::GameObject>> tutorialObjects;
+    std::vector<platform::Ref<platform::Node>> tutorialObjects;
     // Raised with the step number whenever a step is stored.
     static platform::Event<int> OnStepChanged;
     LevelConfig* firstAidModel = nullptr;
-    platform::Ref<platform::GameObject> upgradeButton;
+    platform::Ref<platform::Node> upgradeButton;
     platform::Ref<platform::View> upgradeView;
-    platform::Ref<platform::GameObject> upgradeFinger;
+    platform::Ref<platform::Node> upgradeFinger;
     platform::Ref<platform::Button> locationButton;
     LevelConfig* walkInClinic = nullptr;
     platform::Ref<platform::Button> storeButton;
@@ -69,7 +69,7 @@ private:
     template <class Screen>
     static Screen* ScreenOf(const platform::Ref<platform::View>& view);
     void Hint(int index, bool on);
-    static void Raise(platform::GameObject* element);
-    static void Lower(platform::GameObject* element);
+    static void Raise(platform::Node* element);
+    static void Lower(platform::Node* element);
     static bool FullyVisible(const platform::Ref<platform::View>& view);
 };

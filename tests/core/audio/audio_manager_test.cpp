@@ -30,8 +30,8 @@ TEST_F(AudioManagerTest, EachLoadReplacesTheMusicWithOneLoopOnTheMusicGroupFromT
     EXPECT_EQ(second->outputGroup, "Music");
     EXPECT_TRUE(second->IsPlaying());
     EXPECT_NEAR(second->Time(), kFrame, 1e-4);
-    EXPECT_EQ(second->gameObject().Name(), "Audio_background_music");
-    EXPECT_EQ(second->gameObject().Parent(), nullptr);
+    EXPECT_EQ(second->node().Name(), "Audio_background_music");
+    EXPECT_EQ(second->node().Parent(), nullptr);
     EXPECT_EQ(backend.PlayCount("background_music"), 2);
 }
 
@@ -102,8 +102,8 @@ TEST_F(AudioManagerTest, LevelsOfAMixerThatDoesNotExposeThemReadZeroAndIgnoreWri
 TEST_F(AudioManagerTest, AOneShotPlaysOnTheEffectsGroupAndGoesAfterATenthMoreThanItsLength) {
     platform::AudioClip box{"box_open", "", 2.0f};
     AudioSource* source = AudioManager::PlayClip(&box);
-    EXPECT_EQ(source->gameObject().Name(), "Audio_box_open");
-    EXPECT_EQ(source->gameObject().Parent(), nullptr);
+    EXPECT_EQ(source->node().Name(), "Audio_box_open");
+    EXPECT_EQ(source->node().Parent(), nullptr);
     EXPECT_EQ(source->outputGroup, "SFX");
     EXPECT_FALSE(source->loop);
     EXPECT_TRUE(source->IsPlaying());

@@ -14,9 +14,9 @@ namespace {
 class ButtonClickSoundTest : public AudioFixture {
 protected:
     platform::Button* MakeButton() {
-        platform::GameObject* object = engine->CreateObject("Close");
-        auto* button = object->AddComponent<platform::Button>();
-        object->AddComponent<ButtonClickSound>();
+        platform::Node* object = engine->CreateObject("Close");
+        auto* button = object->Add<platform::Button>();
+        object->Add<ButtonClickSound>();
         return button;
     }
 
@@ -58,14 +58,14 @@ TEST_F(ButtonClickSoundTest, StaysQuietForAButtonThatCannotBeClickedOrOnceItIsGo
     Click(locked);
 
     platform::Button* button = MakeButton();
-    engine->Destroy(button->gameObject().GetComponent<ButtonClickSound>());
+    engine->Destroy(button->node().Get<ButtonClickSound>());
     Frames(1);
     Click(button);
     EXPECT_EQ(backend.PlayCount("button_click"), 0);
     EXPECT_TRUE(Haptics::Played().empty());
 
     // Without a button on its object the component has nothing to listen to.
-    engine->CreateObject("Label")->AddComponent<ButtonClickSound>();
+    engine->CreateObject("Label")->Add<ButtonClickSound>();
     Frames(1);
     EXPECT_EQ(backend.PlayCount("button_click"), 0);
 }

@@ -63,7 +63,7 @@ protected:
         _body = body;
     }
 
-    TimeManager* StartClock() { return engine->CreateObject("TimeManager")->AddComponent<TimeManager>(); }
+    TimeManager* StartClock() { return engine->CreateObject("TimeManager")->Add<TimeManager>(); }
 
     // Lets every request in flight finish before the next frame, so that a reply takes no game
     // time and the schedule of waits is exact.

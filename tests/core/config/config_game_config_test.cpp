@@ -26,7 +26,7 @@ protected:
     }
 
     // Sets TimeManager::CurrentTime to the device clock as it is now.
-    void StartClock() { engine->CreateObject("TimeManager")->AddComponent<TimeManager>(); }
+    void StartClock() { engine->CreateObject("TimeManager")->Add<TimeManager>(); }
 
     platform::PreferenceStore& store() { return platform::Preferences::Store(); }
 };

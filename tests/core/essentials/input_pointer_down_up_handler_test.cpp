@@ -35,14 +35,14 @@ protected:
     // A fresh button with its handler, in place of the last one.
     void MakeHandler() {
         if (handler) {
-            engine->Destroy(&handler->gameObject());
+            engine->Destroy(&handler->node());
             Frames(1);
         }
         fires.clear();
         downs = ups = 0;
-        platform::GameObject* object = engine->CreateObject("BuyButton");
-        button = object->AddComponent<platform::Button>();
-        handler = object->AddComponent<PointerDownUpHandler>();
+        platform::Node* object = engine->CreateObject("BuyButton");
+        button = object->Add<platform::Button>();
+        handler = object->Add<PointerDownUpHandler>();
         handler->whilePointerPressed.Add([this] { fires.push_back(static_cast<int>(engine->Time().frameCount)); });
         handler->onPointerDown.Add([this] { ++downs; });
         handler->onPointerUp.Add([this] { ++ups; });
@@ -101,7 +101,7 @@ TEST_F(PointerDownUpHandlerTest, RepeatsWhileHeld) {
 
 TEST_F(PointerDownUpHandlerTest, TakesTheButtonOfItsOwnObject) {
     EXPECT_EQ(handler->button(), button);
-    auto* loose = engine->CreateObject("Panel")->AddComponent<PointerDownUpHandler>();
+    auto* loose = engine->CreateObject("Panel")->Add<PointerDownUpHandler>();
     EXPECT_EQ(loose->button(), nullptr);
     int fired = 0;
     loose->whilePointerPressed.Add([&] { ++fired; });
@@ -112,11 +112,11 @@ TEST_F(PointerDownUpHandlerTest, TakesTheButtonOfItsOwnObject) {
 
 TEST_F(PointerDownUpHandlerTest, TheRepeatOutlivesItsObjectsDeactivationButNotItsDestruction) {
     handler->OnPointerDown(platform::PointerEvent{});
-    handler->gameObject().SetActive(false);
+    handler->node().SetShown(false);
     Frames(20);
     EXPECT_EQ(fires.size(), 2u);
 
-    engine->Destroy(&handler->gameObject());
+    engine->Destroy(&handler->node());
     Frames(40);
     EXPECT_EQ(engine->Routines().RunningCount(), 0u);
 }

@@ -58,11 +58,11 @@ protected:
 
 TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     platform::ContentLibrary library(dir.path);
-    std::unique_ptr<platform::GameObject> widgets = library.Instantiate("widgets");
-    ASSERT_NE(widgets->GetComponent<DontDestroy>(), nullptr);
+    std::unique_ptr<platform::Node> widgets = library.Clone("widgets");
+    ASSERT_NE(widgets->Get<DontDestroy>(), nullptr);
 
-    platform::GameObject* lift = widgets->Find("Lift");
-    auto* mover = lift->GetComponent<Mover>();
+    platform::Node* lift = widgets->Find("Lift");
+    auto* mover = lift->Get<Mover>();
     ASSERT_NE(mover, nullptr);
     EXPECT_TRUE(mover->playOnEnable);
     EXPECT_TRUE(mover->startDelay.useRandomValue);
@@ -74,7 +74,7 @@ TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     EXPECT_EQ(mover->loops, -1);
     EXPECT_EQ(mover->_startPosition, glm::vec3(1, 2, 3));
 
-    auto* scaler = lift->GetComponent<Scaler>();
+    auto* scaler = lift->Get<Scaler>();
     ASSERT_NE(scaler, nullptr);
     EXPECT_FALSE(scaler->playOnEnable);
     EXPECT_EQ(scaler->endScale, glm::vec3(2.0f));
@@ -84,20 +84,20 @@ TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     EXPECT_EQ(scaler->loopCount, 3);
     EXPECT_EQ(scaler->loopType, platform::RepeatKind::Incremental);
 
-    EXPECT_EQ(lift->GetComponent<SelfDestroy>()->lifeTime, 4.0f);
-    auto* events = lift->GetComponent<LifecycleEvents>();
+    EXPECT_EQ(lift->Get<SelfDestroy>()->lifeTime, 4.0f);
+    auto* events = lift->Get<LifecycleEvents>();
     EXPECT_TRUE(events->whenCreated);
     EXPECT_FALSE(events->whenEnabled);
     EXPECT_TRUE(events->whenDestroyed);
-    auto* gizmo = lift->GetComponent<BoxColliderGizmo>();
+    auto* gizmo = lift->Get<BoxColliderGizmo>();
     EXPECT_EQ(gizmo->gizmoColor, glm::vec4(0, 1, 0, 0.5f));
     EXPECT_FALSE(gizmo->showGizmo);
 
-    platform::GameObject* buy = widgets->Find("Buy");
-    EXPECT_FALSE(buy->GetComponent<platform::Button>()->interactable);
-    EXPECT_NE(buy->GetComponent<PointerDownUpHandler>(), nullptr);
-    EXPECT_NE(buy->GetComponent<ButtonClickSound>(), nullptr);
-    auto* source = buy->GetComponent<platform::AudioSource>();
+    platform::Node* buy = widgets->Find("Buy");
+    EXPECT_FALSE(buy->Get<platform::Button>()->interactable);
+    EXPECT_NE(buy->Get<PointerDownUpHandler>(), nullptr);
+    EXPECT_NE(buy->Get<ButtonClickSound>(), nullptr);
+    auto* source = buy->Get<platform::AudioSource>();
     ASSERT_NE(source->clip, nullptr);
     EXPECT_EQ(source->clip->name, "click");
     EXPECT_FLOAT_EQ(source->clip->length, 0.2f);

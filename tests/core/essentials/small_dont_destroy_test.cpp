@@ -12,9 +12,9 @@ namespace {
 class DontDestroyTest : public pellmora::test::EngineTest {};
 
 TEST_F(DontDestroyTest, KeepsItsObjectsTreeThroughASceneLoad) {
-    engine->Scenes().SetScenes({"boot", "Main"}, [](int) { return std::vector<std::unique_ptr<platform::GameObject>>{}; });
+    engine->Scenes().SetScenes({"boot", "Main"}, [](int) { return std::vector<std::unique_ptr<platform::Node>>{}; });
     engine->Scenes().LoadImmediately(0);
-    engine->CreateObject("Boot")->CreateChild("Keeper")->AddComponent<DontDestroy>();
+    engine->CreateObject("Boot")->CreateChild("Keeper")->Add<DontDestroy>();
     engine->CreateObject("Splash");
 
     engine->Scenes().LoadScene("Main");

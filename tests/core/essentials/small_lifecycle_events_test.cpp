@@ -13,9 +13,9 @@ protected:
     // Creates, runs a frame, deactivates and destroys an object whose events have the given flags.
     std::vector<std::string> Live(bool created, bool firstFrame, bool enabled, bool disabled, bool destroyed) {
         std::vector<std::string> raised;
-        platform::GameObject* object = engine->CreateObject("Hooks");
-        object->SetActive(false);
-        auto* events = object->AddComponent<LifecycleEvents>();
+        platform::Node* object = engine->CreateObject("Hooks");
+        object->SetShown(false);
+        auto* events = object->Add<LifecycleEvents>();
         events->whenCreated = created;
         events->whenFirstFrame = firstFrame;
         events->whenEnabled = enabled;
@@ -26,9 +26,9 @@ protected:
         events->onEnabled.Add([&] { raised.push_back("enabled"); });
         events->onDisabled.Add([&] { raised.push_back("disabled"); });
         events->onDestroyed.Add([&] { raised.push_back("destroyed"); });
-        object->SetActive(true);
+        object->SetShown(true);
         Frames(1);
-        object->SetActive(false);
+        object->SetShown(false);
         engine->Destroy(object);
         Frames(1);
         return raised;

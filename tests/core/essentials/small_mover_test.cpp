@@ -12,12 +12,12 @@ class MoverTest : public pellmora::test::EngineTest {
 protected:
     // A mover at (2, 0, 0) towards a target at (10, 0, 0): 0.5 s pause, 1 s linear move, 0.5 s pause.
     Mover* MakeMover(int loops = 0, platform::RepeatKind loopType = platform::RepeatKind::Restart, bool withTarget = true) {
-        platform::GameObject* goal = engine->CreateObject("Goal");
+        platform::Node* goal = engine->CreateObject("Goal");
         goal->transform().SetPosition({10.0f, 0.0f, 0.0f});
         object = engine->CreateObject("Cart");
-        object->SetActive(false);
+        object->SetShown(false);
         object->transform().SetPosition({2.0f, 0.0f, 0.0f});
-        auto* mover = object->AddComponent<Mover>();
+        auto* mover = object->Add<Mover>();
         mover->playOnEnable = true;
         mover->startDelay.value = 0.5f;
         mover->duration.value = 1.0f;
@@ -25,12 +25,12 @@ protected:
         mover->ease = platform::Ease::Linear;
         mover->loops = loops;
         mover->loopType = loopType;
-        object->SetActive(true);
+        object->SetShown(true);
         return mover;
     }
     float X() const { return object->transform().Position().x; }
 
-    platform::GameObject* object = nullptr;
+    platform::Node* object = nullptr;
 };
 
 TEST_F(MoverTest, PausesMovesToTheTargetAndPausesAgain) {
@@ -78,9 +78,9 @@ TEST_F(MoverTest, WithoutATargetItDisablesItselfAndNeverMoves) {
 TEST_F(MoverTest, ALaterEnableStartsAgainFromTheFirstRememberedPosition) {
     Mover* mover = MakeMover();
     Frames(40);
-    object->SetActive(false);
+    object->SetShown(false);
     object->transform().SetPosition({5.0f, 0.0f, 0.0f});
-    object->SetActive(true);
+    object->SetShown(true);
     EXPECT_EQ(mover->_startPosition, glm::vec3(2.0f, 0.0f, 0.0f));
     // The running move was completed first, then the object put back at the start.
     EXPECT_EQ(X(), 2.0f);

@@ -12,8 +12,8 @@ protected:
     // From 1 to 2 over 0.5 s, linear, after 0.25 s.
     Scaler* MakeScaler(bool loops, int loopCount, platform::RepeatKind loopType = platform::RepeatKind::Restart) {
         object = engine->CreateObject("Badge");
-        object->SetActive(false);
-        auto* scaler = object->AddComponent<Scaler>();
+        object->SetShown(false);
+        auto* scaler = object->Add<Scaler>();
         scaler->startScale = glm::vec3(1.0f);
         scaler->endScale = glm::vec3(2.0f);
         scaler->duration = 0.5f;
@@ -22,12 +22,12 @@ protected:
         scaler->loops = loops;
         scaler->loopCount = loopCount;
         scaler->loopType = loopType;
-        object->SetActive(true);
+        object->SetShown(true);
         return scaler;
     }
     float Scale() const { return object->transform().LocalScale().x; }
 
-    platform::GameObject* object = nullptr;
+    platform::Node* object = nullptr;
 };
 
 TEST_F(ScalerTest, WithoutLoopsItPlaysOnceWhateverTheAuthoredCount) {
@@ -58,11 +58,11 @@ TEST_F(ScalerTest, LoopsWaitForTheDelayOnlyOnce) {
 
 TEST_F(ScalerTest, PlaysOnEnableOnlyWhenAskedAndRestartsFromTheStartScale) {
     object = engine->CreateObject("Idle");
-    object->SetActive(false);
-    auto* scaler = object->AddComponent<Scaler>();
+    object->SetShown(false);
+    auto* scaler = object->Add<Scaler>();
     scaler->playOnEnable = false;
     scaler->startScale = glm::vec3(3.0f);
-    object->SetActive(true);
+    object->SetShown(true);
     Frames(5);
     EXPECT_EQ(Scale(), 1.0f);
 

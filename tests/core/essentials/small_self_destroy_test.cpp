@@ -7,11 +7,11 @@ namespace {
 
 class SelfDestroyTest : public pellmora::test::EngineTest {
 protected:
-    platform::GameObject* MakeDoomed(float lifeTime) {
-        platform::GameObject* object = engine->CreateObject("Popup");
-        object->SetActive(false);
-        object->AddComponent<SelfDestroy>()->lifeTime = lifeTime;
-        object->SetActive(true);
+    platform::Node* MakeDoomed(float lifeTime) {
+        platform::Node* object = engine->CreateObject("Popup");
+        object->SetShown(false);
+        object->Add<SelfDestroy>()->lifeTime = lifeTime;
+        object->SetShown(true);
         return object;
     }
     bool Alive() const { return engine->FindRoot("Popup") != nullptr; }
@@ -27,10 +27,10 @@ TEST_F(SelfDestroyTest, DestroysItsObjectAfterItsLifeTimeOfGameTime) {
 }
 
 TEST_F(SelfDestroyTest, DeactivationCancelsTheCountdownAndTheNextEnableStartsAFreshOne) {
-    platform::GameObject* object = MakeDoomed(1.0f);
+    platform::Node* object = MakeDoomed(1.0f);
     Frames(20);
-    object->SetActive(false);
-    object->SetActive(true);
+    object->SetShown(false);
+    object->SetShown(true);
     Frames(39);
     EXPECT_TRUE(Alive());
     Frames(1);

@@ -106,7 +106,7 @@ TEST_F(AssistantTest, InterviewsAtTheFacingPlaceForTheCommunicationTime) {
     EXPECT_EQ(assistant->debugStatus, "Communicating With Customer");
     EXPECT_LT(FlatDistance(assistant->transform().Position(), AssistantPlace(place).position->Position()), 1e-3f);
     ASSERT_EQ(Elements("Timer").size(), 1u);
-    EXPECT_EQ(Elements("Timer")[0]->GetComponent<WorldToScreenUIPosition>()->target.Get(),
+    EXPECT_EQ(Elements("Timer")[0]->Get<WorldToScreenUIPosition>()->target.Get(),
               assistant->characterSkin->headUIAnchor.Get())
         << "over the assistant's own head";
 
@@ -196,8 +196,8 @@ TEST_F(AssistantTest, StaysBoxedAndUnavailableUntilItsBoxIsTapped) {
     assistant->onBoxOpenEffect = Sparkle();
     StartVisit(customer);
     Frames(1);
-    EXPECT_TRUE(assistant->boxButton->gameObject().ActiveSelf());
-    EXPECT_FALSE(assistant->characterSkin->gameObject().ActiveSelf());
+    EXPECT_TRUE(assistant->boxButton->node().IsShown());
+    EXPECT_FALSE(assistant->characterSkin->node().IsShown());
 
     ServeFor(3.0);
     EXPECT_FALSE(assistant->IsAvailable());
@@ -205,9 +205,9 @@ TEST_F(AssistantTest, StaysBoxedAndUnavailableUntilItsBoxIsTapped) {
     EXPECT_FALSE(customer->assignedAssistant) << "a boxed assistant is never picked";
 
     assistant->boxButton->onClick.Invoke();
-    EXPECT_FALSE(assistant->boxButton->gameObject().ActiveSelf());
-    EXPECT_TRUE(assistant->characterSkin->gameObject().ActiveSelf());
-    platform::GameObject* sparkle = engine->FindRoot("Sparkle");
+    EXPECT_FALSE(assistant->boxButton->node().IsShown());
+    EXPECT_TRUE(assistant->characterSkin->node().IsShown());
+    platform::Node* sparkle = engine->FindRoot("Sparkle");
     ASSERT_NE(sparkle, nullptr) << "tapping opens the box with its effect";
     EXPECT_EQ(sparkle->transform().Position(), assistant->transform().Position());
 
@@ -231,7 +231,7 @@ TEST_F(AssistantTest, TheLevelsOwnOpeningMakesNoEffect) {
     Frames(1);
     assistant->OnBoxButtonClicked(false);
     EXPECT_EQ(engine->FindRoot("Sparkle"), nullptr);
-    EXPECT_FALSE(assistant->boxButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(assistant->boxButton->node().IsShown());
 }
 
 struct IdleCase {
@@ -281,7 +281,7 @@ TEST_F(AssistantTest, ThePlayersAssistantWearsTheWardrobeAndFollowsItsChanges) {
     EXPECT_EQ(look.body->mesh, &coat);
     EXPECT_EQ(look.head->mesh, &cap);
     EXPECT_EQ(look.misc->mesh, nullptr) << "nothing worn in the slot leaves it empty";
-    EXPECT_FALSE(look.wheelchair->ActiveSelf());
+    EXPECT_FALSE(look.wheelchair->IsShown());
 
     shop.WearItem(*second);
     EXPECT_EQ(look.body->mesh, &apron) << "at once, without a walk";
@@ -296,7 +296,7 @@ TEST_F(AssistantTest, ThePlayersAssistantWearsTheWardrobeAndFollowsItsChanges) {
     // Its own routines are not the loop's: the loop runs on the routine service.
     assistant->StopAllRoutines();
     EXPECT_TRUE(assistant->IsTicking());
-    assistant->gameObject().SetActive(false);
+    assistant->node().SetShown(false);
     EXPECT_FALSE(assistant->IsTicking());
     EXPECT_EQ(assistant->_playerData, nullptr);
     EXPECT_EQ(ShopData::OnPlayerClothsChanged.ListenerCount(), 0);

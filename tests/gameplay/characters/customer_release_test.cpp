@@ -11,7 +11,7 @@
 namespace {
 
 using level_test::LevelWorld;
-using platform::GameObject;
+using platform::Node;
 using platform::Ref;
 
 // The customer on a running location: the level's own spawn loop releases it and its own
@@ -20,13 +20,13 @@ class CustomerRelease : public LevelWorld {
 protected:
     void SetUp() override {
         LevelWorld::SetUp();
-        GameObject* floor = Child(levelObject, "Floor");
+        Node* floor = Child(levelObject, "Floor");
         floor->transform().SetPosition({0, -0.1f, 0});
-        auto* box = floor->AddComponent<platform::BoxCollider>();
+        auto* box = floor->Add<platform::BoxCollider>();
         box->size = {60, 0.2f, 60};
         box->navRole = platform::BoxCollider::WalkableFloor;
         // The staff's side of the desk is behind the customers' side.
-        GameObject* staffSide = levelObject->Find("FrontDesk/AssistantPlaces");
+        Node* staffSide = levelObject->Find("FrontDesk/AssistantPlaces");
         for (int i = 0; i < staffSide->ChildCount(); ++i) {
             platform::Transform& place = staffSide->Child(i)->transform();
             place.SetLocalPosition(place.LocalPosition() + glm::vec3(0, 0, 2));
@@ -36,7 +36,7 @@ protected:
     // A room placed across the floor from the desk, its bed's two places side by side.
     TreatmentRoom* Room(double production, float time) {
         TreatmentRoom* room = AddRoom(production, time, 1, true);
-        room->gameObject().transform().SetPosition({-8, 0, 12});
+        room->node().transform().SetPosition({-8, 0, 12});
         room->beds[0]->assistantPosition->SetLocalPosition({2, 0, 0});
         return room;
     }
@@ -58,7 +58,7 @@ TEST_F(CustomerRelease, AReleasePopsTheCustomerInAndStartsItsVisit) {
     EXPECT_EQ(customer->treatmentRoom.Get(), room);
     EXPECT_EQ(customer->state, CustomerState::Arriving);
     EXPECT_TRUE(customer->_routineHandle.InProgress());
-    EXPECT_TRUE(customer->gameObject().ActiveSelf());
+    EXPECT_TRUE(customer->node().IsShown());
 
     float largest = 0.0f;
     for (int i = 0; i < 24; ++i) {

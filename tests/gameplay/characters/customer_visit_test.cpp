@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         VisitWorld::SetUp();
         // A manager that never enters the world: only its multiplier is read.
-        managerObject = platform::GameObject::Create("GameManager");
-        manager = managerObject->AddComponent<GameManager>();
+        managerObject = platform::Node::Create("GameManager");
+        manager = managerObject->Add<GameManager>();
         GameManager::instance = manager;
         manager->masterMultiplier = 1.0f;
     }
@@ -59,13 +59,13 @@ protected:
 
     // The earned-amount label over the customer's head: its text, or "" when there is none.
     std::string EarnedLabel(const Customer* customer) {
-        const std::vector<platform::GameObject*> labels = Elements("Earned");
+        const std::vector<platform::Node*> labels = Elements("Earned");
         if (labels.size() != 1) return "";
-        EXPECT_EQ(labels[0]->GetComponent<WorldToScreenUIPosition>()->target.Get(), customer->characterSkin->headUIAnchor.Get());
-        return labels[0]->Find("Amount")->GetComponent<platform::Label>()->Text();
+        EXPECT_EQ(labels[0]->Get<WorldToScreenUIPosition>()->target.Get(), customer->characterSkin->headUIAnchor.Get());
+        return labels[0]->Find("Amount")->Get<platform::Label>()->Text();
     }
 
-    std::unique_ptr<platform::GameObject> managerObject;
+    std::unique_ptr<platform::Node> managerObject;
     GameManager* manager = nullptr;
 };
 
@@ -108,10 +108,10 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
     Frames(1);
     EXPECT_EQ(customer->debugState, "Communicating with assistant done");
     ASSERT_EQ(Elements("Bubble").size(), 1u);
-    platform::GameObject* bubble = Elements("Bubble")[0];
-    EXPECT_EQ(customer->_chatBubbleUIElement.Get(), bubble->GetComponent<CharacterChatBubbleUIElement>());
-    EXPECT_EQ(bubble->GetComponent<platform::Image>()->sprite, &icon) << "the icon of the room it chose";
-    EXPECT_EQ(bubble->GetComponent<WorldToScreenUIPosition>()->target.Get(), customer->characterSkin->headUIAnchor.Get());
+    platform::Node* bubble = Elements("Bubble")[0];
+    EXPECT_EQ(customer->_chatBubbleUIElement.Get(), bubble->Get<CharacterChatBubbleUIElement>());
+    EXPECT_EQ(bubble->Get<platform::Image>()->sprite, &icon) << "the icon of the room it chose";
+    EXPECT_EQ(bubble->Get<WorldToScreenUIPosition>()->target.Get(), customer->characterSkin->headUIAnchor.Get());
     Frames(40);
     EXPECT_EQ(customer->state, CustomerState::WaitingForAvailableBed) << "no bed was booked";
     EXPECT_EQ(CustomerPlace(place).OccupyingObject(), customer) << "it keeps its place while it waits";
@@ -238,7 +238,7 @@ TEST_P(CustomerDepartureTest, LeavesWithTheRoomsGoingOutLook) {
     StartTreatment(customer);
 
     RunUntil([&] { return customer->debugState == "Treatment done"; });
-    EXPECT_EQ(customer->characterSkin->wheelchair->ActiveSelf(), c.wheelchairProbability >= 1.0f);
+    EXPECT_EQ(customer->characterSkin->wheelchair->IsShown(), c.wheelchairProbability >= 1.0f);
     EXPECT_EQ(customer->characterSkin->misc->mesh, c.goingOutProp ? &crutch : nullptr);
 }
 
@@ -271,7 +271,7 @@ TEST_F(CustomerVisitTest, TwoCustomersNeverShareADeskPlace) {
 
 TEST_F(CustomerVisitTest, ReleaseWithoutAnUnlockedRoomFailsAndChangesNothing) {
     Customer* customer = SpawnCustomer();
-    customer->gameObject().SetActive(false);
+    customer->node().SetShown(false);
     Frames(2);
 
     customer->Init();
@@ -279,7 +279,7 @@ TEST_F(CustomerVisitTest, ReleaseWithoutAnUnlockedRoomFailsAndChangesNothing) {
     EXPECT_FALSE(customer->treatmentRoom);
     EXPECT_FALSE(customer->_routineHandle);
     EXPECT_EQ(customer->state, CustomerState::None);
-    EXPECT_FALSE(customer->gameObject().ActiveSelf()) << "stays hidden at the entrance";
+    EXPECT_FALSE(customer->node().IsShown()) << "stays hidden at the entrance";
     Frames(40);
     EXPECT_EQ(customer->transform().LocalScale(), glm::vec3(0.0f));
 }

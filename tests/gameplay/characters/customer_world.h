@@ -23,7 +23,7 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/PathRequester.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,31 +55,31 @@ protected:
 
         Box("floor", {0, -0.1f, 0}, {40, 0.2f, 40}, platform::BoxCollider::WalkableFloor);
 
-        platform::GameObject* levelObject = engine->CreateObject("Level");
-        level = levelObject->AddComponent<Level>();
+        platform::Node* levelObject = engine->CreateObject("Level");
+        level = levelObject->Add<Level>();
         level->SetEnabled(false);
         level->levelConfig = &levelConfig;
 
-        platform::GameObject* deskObject = engine->CreateObject("Desk");
-        platform::GameObject* customerPlaces = deskObject->CreateChild("CustomerPlaces");
-        platform::GameObject* assistantPlaces = deskObject->CreateChild("AssistantPlaces");
+        platform::Node* deskObject = engine->CreateObject("Desk");
+        platform::Node* customerPlaces = deskObject->CreateChild("CustomerPlaces");
+        platform::Node* assistantPlaces = deskObject->CreateChild("AssistantPlaces");
         for (float x : {-2.0f, 2.0f}) {
             customerPlaces->CreateChild("place")->transform().SetPosition({x, 0, 0});
             assistantPlaces->CreateChild("place")->transform().SetPosition({x, 0, 2});
         }
-        desk = deskObject->AddComponent<FrontDesk>();
+        desk = deskObject->Add<FrontDesk>();
         level->frontDesk = desk;
 
         level->customerExitPoints = {Box("exit", {0, 0.5f, -12}, {2, 1, 2}, platform::BoxCollider::None)};
         level->customerEntryPoints = level->customerExitPoints;
         level->assistantExitPoints = {Box("assistant area", {0, 0.5f, -6}, {2, 1, 2}, platform::BoxCollider::None)};
 
-        platform::GameObject* roomObject = engine->CreateObject("Room");
-        room = roomObject->AddComponent<TreatmentRoom>();
+        platform::Node* roomObject = engine->CreateObject("Room");
+        room = roomObject->Add<TreatmentRoom>();
         room->generatorModel = &model;
-        platform::GameObject* bedObject = roomObject->CreateChild("Bed");
+        platform::Node* bedObject = roomObject->CreateChild("Bed");
         bedObject->transform().SetPosition({10, 0, 10});
-        bed = bedObject->AddComponent<BaseBed>();
+        bed = bedObject->Add<BaseBed>();
         bed->customerPosition = &bedObject->CreateChild("CustomerPosition")->transform();
         bed->customerPosition->SetPosition({9, 0, 10});
         bed->assistantPosition = &bedObject->CreateChild("AssistantPosition")->transform();
@@ -120,7 +120,7 @@ protected:
     // The factory of the in-world elements, with plain templates of the timer, the chat
     // bubble and the earned amount.
     CharacterUI* InstallWorldUI() {
-        worldUI = engine->CreateObject("CharacterUI")->AddComponent<CharacterUI>();
+        worldUI = engine->CreateObject("CharacterUI")->Add<CharacterUI>();
         worldUI->circleTimerUiElement = Template("timer", R"({"name": "Timer", "components": [
             {"type": "Image"}, {"type": "WorldToScreenUIPosition"},
             {"type": "CircleTimerUIElement", "worldToScreenUIPosition": {"ref": "."}, "circleImage": {"ref": "."}}]})");
@@ -134,43 +134,43 @@ protected:
         return worldUI;
     }
     // The live in-world elements of one kind, oldest first.
-    std::vector<platform::GameObject*> Elements(const std::string& name) const {
-        std::vector<platform::GameObject*> out;
-        platform::GameObject& root = worldUI->gameObject();
+    std::vector<platform::Node*> Elements(const std::string& name) const {
+        std::vector<platform::Node*> out;
+        platform::Node& root = worldUI->node();
         for (int i = 0; i < root.ChildCount(); ++i)
             if (root.Child(i)->Name() == name && !root.Child(i)->IsDestroyRequested()) out.push_back(root.Child(i));
         return out;
     }
 
     platform::BoxCollider* Box(const char* name, glm::vec3 center, glm::vec3 size, platform::BoxCollider::NavRole role) {
-        platform::GameObject* go = engine->CreateObject(name);
+        platform::Node* go = engine->CreateObject(name);
         go->transform().SetPosition(center);
-        auto* box = go->AddComponent<platform::BoxCollider>();
+        auto* box = go->Add<platform::BoxCollider>();
         box->size = size;
         box->navRole = role;
         return box;
     }
 
     // The figure as the character templates carry it: meshes, wheelchair and head anchor.
-    static Skin* AddLook(platform::GameObject* owner) {
-        platform::GameObject* look = owner->CreateChild("Look");
-        auto* skin = look->AddComponent<Skin>();
-        skin->body = look->CreateChild("Body")->AddComponent<platform::MeshHolder>();
-        skin->head = look->CreateChild("Head")->AddComponent<platform::MeshHolder>();
-        skin->misc = look->CreateChild("Misc")->AddComponent<platform::MeshHolder>();
+    static Skin* AddLook(platform::Node* owner) {
+        platform::Node* look = owner->CreateChild("Look");
+        auto* skin = look->Add<Skin>();
+        skin->body = look->CreateChild("Body")->Add<platform::MeshHolder>();
+        skin->head = look->CreateChild("Head")->Add<platform::MeshHolder>();
+        skin->misc = look->CreateChild("Misc")->Add<platform::MeshHolder>();
         skin->wheelchair = look->CreateChild("Wheelchair");
-        skin->wheelchair->SetActive(false);
+        skin->wheelchair->SetShown(false);
         skin->headUIAnchor = &look->CreateChild("HeadAnchor")->transform();
         return skin;
     }
 
     // A customer of the level, invisible at the entrance as the level spawns it.
     Customer* SpawnCustomer(glm::vec3 at = {0, 0, -12}) {
-        platform::GameObject* go = engine->CreateObject("Customer");
+        platform::Node* go = engine->CreateObject("Customer");
         go->transform().SetPosition(at);
         go->transform().SetLocalScale(glm::vec3(0.0f));
-        go->AddComponent<platform::PathRequester>();
-        auto* customer = go->AddComponent<Customer>();
+        go->Add<platform::PathRequester>();
+        auto* customer = go->Add<Customer>();
         customer->characterSkin = AddLook(go);
         customer->level = level;
         level->customers.emplace_back(customer);
@@ -186,12 +186,12 @@ protected:
 
     // An assistant of the level in its gift box; `unboxed` opens it at once.
     Assistant* SpawnAssistant(bool unboxed, glm::vec3 at = {0, 0, -6}) {
-        platform::GameObject* go = engine->CreateObject("Assistant");
+        platform::Node* go = engine->CreateObject("Assistant");
         go->transform().SetPosition(at);
-        go->AddComponent<platform::PathRequester>();
-        auto* assistant = go->AddComponent<Assistant>();
+        go->Add<platform::PathRequester>();
+        auto* assistant = go->Add<Assistant>();
         assistant->characterSkin = AddLook(go);
-        assistant->boxButton = go->CreateChild("Box")->AddComponent<ColliderButton>();
+        assistant->boxButton = go->CreateChild("Box")->Add<ColliderButton>();
         assistant->level = level;
         level->assistants.emplace_back(assistant);
         if (unboxed) {

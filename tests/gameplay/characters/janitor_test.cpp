@@ -9,14 +9,14 @@
 #include "gameplay/characters/Janitor.h"
 #include "gameplay/level/Trash.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/PathRequester.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 // A location with the janitor's home at the origin and two litter spots, all under one root as
 // the location templates have them.
@@ -25,9 +25,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameConfig::SetInstance(&config);
-        GameObject* floor = engine->CreateObject("Floor");
+        Node* floor = engine->CreateObject("Floor");
         floor->transform().SetPosition({0, -0.1f, 0});
-        auto* box = floor->AddComponent<platform::BoxCollider>();
+        auto* box = floor->Add<platform::BoxCollider>();
         box->size = {40, 0.2f, 40};
         box->navRole = platform::BoxCollider::WalkableFloor;
         platform::NavMesh::Of(*engine).Scan();
@@ -43,21 +43,21 @@ protected:
     }
 
     Trash* Spot(const char* name, glm::vec3 at) {
-        GameObject* spot = location->CreateChild(name);
+        Node* spot = location->CreateChild(name);
         spot->transform().SetPosition(at);
-        auto* trash = spot->AddComponent<Trash>();
+        auto* trash = spot->Add<Trash>();
         trash->trashObjects = {spot->CreateChild("Litter")};
-        trash->trashObjects.front()->SetActive(false);
+        trash->trashObjects.front()->SetShown(false);
         return trash;
     }
 
     // The janitor figure at its home, offset by `fromHome`; created switched off when asked.
     Janitor* Hire(glm::vec3 fromHome = glm::vec3(0.0f), bool active = true) {
-        GameObject* figure = home->CreateChild("Figure");
-        figure->SetActive(active);
+        Node* figure = home->CreateChild("Figure");
+        figure->SetShown(active);
         figure->transform().SetLocalPosition(fromHome);
-        figure->AddComponent<platform::PathRequester>();
-        auto* janitor = figure->AddComponent<Janitor>();
+        figure->Add<platform::PathRequester>();
+        auto* janitor = figure->Add<Janitor>();
         janitor->SetRefs();
         return janitor;
     }
@@ -74,8 +74,8 @@ protected:
     }
 
     GameConfig config;
-    GameObject* location = nullptr;
-    GameObject* home = nullptr;
+    Node* location = nullptr;
+    Node* home = nullptr;
     Trash* east = nullptr;
     Trash* west = nullptr;
 };
@@ -178,13 +178,13 @@ TEST_F(JanitorTest, LitterCollectedDuringTheWaitLeadsToTheNextSearchAtOnce) {
 TEST_F(JanitorTest, SearchesOnlyWhileSwitchedOn) {
     Janitor* janitor = Hire();
     Frames(1);
-    janitor->gameObject().SetActive(false);
+    janitor->node().SetShown(false);
     east->Show();
     Seconds(3.0);
     EXPECT_FALSE(janitor->_cleaningTrash);
     EXPECT_TRUE(east->IsActive());
 
-    janitor->gameObject().SetActive(true);
+    janitor->node().SetShown(true);
     RunUntil([&] { return !east->IsActive(); }, 3.0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(JanitorTest, AJanitorFirstSwitchedOnLaterStartsSearchingThen) {
     Seconds(3.0);
     EXPECT_TRUE(east->IsActive());
 
-    janitor->gameObject().SetActive(true);
+    janitor->node().SetShown(true);
     Seconds(0.9);
     EXPECT_FALSE(janitor->_cleaningTrash) << "its timer starts at its first activation";
     RunUntil([&] { return janitor->_cleaningTrash.Get() == east; }, 0.3);

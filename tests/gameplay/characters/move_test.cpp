@@ -10,7 +10,7 @@
 #include "core/config/GameConfig.h"
 #include "gameplay/characters/BaseCharacter.h"
 #include "gameplay/characters/ObjectAutoMove.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/PathRequester.h"
@@ -61,10 +61,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    GameObject* Box(const char* name, glm::vec3 center, glm::vec3 size, BoxCollider::NavRole role) {
-        GameObject* go = engine->CreateObject(name);
+    Node* Box(const char* name, glm::vec3 center, glm::vec3 size, BoxCollider::NavRole role) {
+        Node* go = engine->CreateObject(name);
         go->transform().SetPosition(center);
-        auto* box = go->AddComponent<BoxCollider>();
+        auto* box = go->Add<BoxCollider>();
         box->size = size;
         box->navRole = role;
         return go;
@@ -72,11 +72,11 @@ protected:
 
     // A character standing at `at`, its animator on a child as on the figure templates.
     Walker* Spawn(glm::vec3 at, bool withRequester = true) {
-        GameObject* go = engine->CreateObject("walker");
+        Node* go = engine->CreateObject("walker");
         go->transform().SetPosition(at);
-        if (withRequester) go->AddComponent<PathRequester>();
-        auto* walker = go->AddComponent<Walker>();
-        walker->animator = go->CreateChild("model")->AddComponent<Animator>();
+        if (withRequester) go->Add<PathRequester>();
+        auto* walker = go->Add<Walker>();
+        walker->animator = go->CreateChild("model")->Add<Animator>();
         walker->OnArrivedCallback.Add([this] { ++arrivals; });
         walker->OnStartCallback.Add([this] { ++starts; });
         return walker;
@@ -162,7 +162,7 @@ class MoveToTargetTest : public MoveTest, public ::testing::WithParamInterface<T
 // The path is laid to where the target stood at the order; arrival snaps onto where it stands
 // then, in x and z, and takes its heading.
 TEST_P(MoveToTargetTest, ArrivalSnapsOntoTheTargetKeepingItsOwnHeight) {
-    GameObject* bed = engine->CreateObject("bed");
+    Node* bed = engine->CreateObject("bed");
     bed->transform().SetPosition({5, 0.7f, 4});
     // A heading past 90 degrees and a tilt that must not survive.
     bed->transform().SetRotation(glm::angleAxis(glm::radians(135.0f), glm::vec3(0, 1, 0)) *
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Move, MoveToTargetTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoveTest, APathWithoutWaypointsArrivesAtTheNextStepWithoutWalking) {
-    GameObject* bed = engine->CreateObject("bed");
+    Node* bed = engine->CreateObject("bed");
     bed->transform().SetPosition({3, 0, 2});
     Walker* walker = Spawn({-3, 0, -2});
     Frames(2);
@@ -386,12 +386,12 @@ namespace {
 // The follower walks to its target, stops within its stop distance, follows a target that
 // moves, and stands still while the target is inactive.
 TEST_F(MoveTest, FollowerWalksToItsTargetAndStopsNearIt) {
-    GameObject* mark = engine->CreateObject("mark");
+    Node* mark = engine->CreateObject("mark");
     mark->transform().SetPosition({5, 0, 4});
-    GameObject* go = engine->CreateObject("follower");
+    Node* go = engine->CreateObject("follower");
     go->transform().SetPosition({-5, 0, 4});
-    go->AddComponent<PathRequester>();
-    auto* follower = go->AddComponent<ObjectAutoMove>();
+    go->Add<PathRequester>();
+    auto* follower = go->Add<ObjectAutoMove>();
     follower->targetPosition = &mark->transform();
     follower->stopDistance = 1.0f;
 
@@ -404,7 +404,7 @@ TEST_F(MoveTest, FollowerWalksToItsTargetAndStopsNearIt) {
     EXPECT_FALSE(follower->IsMoving());
     EXPECT_LE(FlatDistance(go->transform().Position(), mark->transform().Position()), 1.0f);
 
-    mark->SetActive(false);
+    mark->SetShown(false);
     glm::vec3 before = go->transform().Position();
     mark->transform().SetPosition({-5, 0, -4});
     Seconds(2.0);

@@ -21,27 +21,27 @@ class SkinTest : public pellmora::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        figure = engine->Adopt(library.Instantiate("figure"));
-        skin = figure->GetComponent<Skin>();
+        figure = engine->Adopt(library.Clone("figure"));
+        skin = figure->Get<Skin>();
         ASSERT_NE(skin, nullptr);
         ASSERT_TRUE(skin->body && skin->head && skin->misc && skin->wheelchair && skin->headUIAnchor);
     }
 
-    platform::GameObject* BodyObject() const { return &skin->body->gameObject(); }
+    platform::Node* BodyObject() const { return &skin->body->node(); }
 
     platform::ContentLibrary library{SkinFixtures()};
-    platform::GameObject* figure = nullptr;
+    platform::Node* figure = nullptr;
     Skin* skin = nullptr;
     platform::Mesh bodyMesh{"b"}, headMesh{"h"}, propMesh{"p"};
 };
 
 TEST_F(SkinTest, TemplateWiresTheFigure) {
     EXPECT_EQ(skin->wheelchairHeight, 2.5f);
-    EXPECT_EQ(skin->headUIAnchor->gameObject().Name(), "HeadAnchor");
-    EXPECT_EQ(skin->head->gameObject().Name(), "Head");
+    EXPECT_EQ(skin->headUIAnchor->node().Name(), "HeadAnchor");
+    EXPECT_EQ(skin->head->node().Name(), "Head");
     EXPECT_EQ(skin->body->mesh, library.Asset<platform::Mesh>("meshes/body"));
     EXPECT_EQ(skin->misc->mesh, nullptr);
-    EXPECT_FALSE(skin->wheelchair->ActiveSelf());
+    EXPECT_FALSE(skin->wheelchair->IsShown());
 }
 
 TEST_F(SkinTest, PoolPickGoesOnTheFigureByReference) {
@@ -75,7 +75,7 @@ TEST_F(SkinTest, WheelchairLiftsTheBodyAlongTheFigureUp) {
     const glm::vec3 feet = figure->transform().Position();
 
     skin->SetWheelChair(true);
-    EXPECT_TRUE(skin->wheelchair->ActiveSelf());
+    EXPECT_TRUE(skin->wheelchair->IsShown());
     EXPECT_EQ(BodyObject()->transform().LocalPosition(), glm::vec3(0, 4, 0));
     const glm::vec3 lifted = BodyObject()->transform().Position() - feet;
     EXPECT_NEAR(lifted.x, 4, 1e-5);
@@ -83,16 +83,16 @@ TEST_F(SkinTest, WheelchairLiftsTheBodyAlongTheFigureUp) {
 
     BodyObject()->transform().SetLocalPosition({1, 2, 3});
     skin->SetWheelChair(false);
-    EXPECT_FALSE(skin->wheelchair->ActiveSelf());
+    EXPECT_FALSE(skin->wheelchair->IsShown());
     EXPECT_EQ(BodyObject()->transform().LocalPosition(), glm::vec3(0));
 }
 
 TEST_F(SkinTest, SetSkinSeatsExactlyWhenAsked) {
     skin->SetSkin({&bodyMesh, &headMesh, nullptr}, true);
-    EXPECT_TRUE(skin->wheelchair->ActiveSelf());
+    EXPECT_TRUE(skin->wheelchair->IsShown());
     EXPECT_EQ(BodyObject()->transform().LocalPosition(), glm::vec3(0, 2.5f, 0));
     skin->SetSkin({&bodyMesh, &headMesh, nullptr}, false);
-    EXPECT_FALSE(skin->wheelchair->ActiveSelf());
+    EXPECT_FALSE(skin->wheelchair->IsShown());
     EXPECT_EQ(BodyObject()->transform().LocalPosition(), glm::vec3(0));
 }
 

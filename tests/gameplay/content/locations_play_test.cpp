@@ -23,7 +23,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 // A location of the real content played on its own: the real character templates, settings
 // and looks, the first room open, and nobody tapping. Customers must find the door, the desk
@@ -37,22 +37,22 @@ protected:
         CharacterSkinConfig::SetInstance(library.Asset<CharacterSkinConfig>("config/skins"));
 
         // The manager and the HUD are only needed for their instances.
-        GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        GameManager::instance = managerObject->AddComponent<GameManager>();
+        Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        GameManager::instance = managerObject->Add<GameManager>();
         GameManager::instance->shopData = library.Asset<ShopData>("shop/wardrobe");
-        GameObject* hudObject = engine->CreateObject("GameHUD");
-        hudObject->SetActive(false);
-        GameHUD::Instance = hudObject->AddComponent<GameHUD>();
+        Node* hudObject = engine->CreateObject("GameHUD");
+        hudObject->SetShown(false);
+        GameHUD::Instance = hudObject->Add<GameHUD>();
 
-        auto* factory = engine->CreateObject("PoolManager")->AddComponent<PoolManager>();
+        auto* factory = engine->CreateObject("PoolManager")->Add<PoolManager>();
         factory->poolModels = {{platform::TemplateRef(library, "characters/customer"), TemplateType::Customer},
                                {platform::TemplateRef(library, "characters/assistant"), TemplateType::Assistant}};
 
         config = library.Asset<LevelConfig>("locations/location" + std::to_string(GetParam()));
         config->generators.front()->SetIsUnlocked(true);
-        root = engine->Adopt(config->levelTemplate.Instantiate());
-        level = root->GetComponent<Level>();
+        root = engine->Adopt(config->levelTemplate.Clone());
+        level = root->Get<Level>();
     }
 
     void TearDown() override {
@@ -64,12 +64,12 @@ protected:
 
     platform::ContentLibrary library{PELLMORA_SOURCE_CONTENT_DIR};
     LevelConfig* config = nullptr;
-    GameObject* root = nullptr;
+    Node* root = nullptr;
     Level* level = nullptr;
 };
 
 TEST_P(LocationPlayTest, CustomersComeInThroughTheDoorAreTreatedAndPay) {
-    AutomaticDoors* door = root->GetComponentInChildren<AutomaticDoors>(true);
+    AutomaticDoors* door = root->FindInTree<AutomaticDoors>(true);
     ASSERT_NE(door, nullptr);
     bool doorOpened = false;
     double paidAfter = -1;
@@ -84,9 +84,9 @@ TEST_P(LocationPlayTest, CustomersComeInThroughTheDoorAreTreatedAndPay) {
     EXPECT_GT(paidAfter, 0.0) << "no treatment was paid within two minutes";
 
     const TreatmentRoom& first = *level->treatmentRooms.front();
-    EXPECT_FALSE(first.lockedRoot->ActiveSelf()) << "the open room shows its beds";
+    EXPECT_FALSE(first.lockedRoot->IsShown()) << "the open room shows its beds";
     EXPECT_FALSE(first.beds.front()->IsLocked());
-    EXPECT_TRUE(level->treatmentRooms.back()->lockedRoot->ActiveSelf()) << "a locked room keeps its locked look";
+    EXPECT_TRUE(level->treatmentRooms.back()->lockedRoot->IsShown()) << "a locked room keeps its locked look";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationPlayTest, ::testing::Values(1, 2, 3),

@@ -23,7 +23,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 struct LocationCase {
     int number;
@@ -41,8 +41,8 @@ protected:
         platform::ContentLibrary::SetCurrent(&library);
         config = library.Asset<LevelConfig>("locations/location" + std::to_string(GetParam().number));
         ASSERT_TRUE(config->levelTemplate.Valid());
-        std::unique_ptr<GameObject> tree = config->levelTemplate.Instantiate();
-        level = tree->GetComponent<Level>();
+        std::unique_ptr<Node> tree = config->levelTemplate.Clone();
+        level = tree->Get<Level>();
         ASSERT_NE(level, nullptr);
         level->SetEnabled(false);
         root = engine->Adopt(std::move(tree));
@@ -65,8 +65,8 @@ protected:
     };
     void ExpectPaths(glm::vec3 from, std::vector<Probe>& probes) {
         for (Probe& p : probes) {
-            GameObject* walker = engine->CreateObject("Walker " + p.what);
-            walker->AddComponent<platform::PathRequester>()->RequestPath(from, p.to, [&p](const platform::PathResult& r) {
+            Node* walker = engine->CreateObject("Walker " + p.what);
+            walker->Add<platform::PathRequester>()->RequestPath(from, p.to, [&p](const platform::PathResult& r) {
                 p.answered = true;
                 p.result = r;
             });
@@ -92,7 +92,7 @@ protected:
     platform::ContentLibrary library{PELLMORA_SOURCE_CONTENT_DIR};
     LevelConfig* config = nullptr;
     Level* level = nullptr;
-    GameObject* root = nullptr;
+    Node* root = nullptr;
 };
 
 TEST_P(LocationContentTest, ConfigurationHoldsTheLocationsRoomsAndUpgrades) {
@@ -136,7 +136,7 @@ TEST_P(LocationContentTest, TemplateHasEverythingTheLevelNeeds) {
 
     EXPECT_TRUE(level->normalGate);
     EXPECT_TRUE(level->goldenGate);
-    EXPECT_TRUE(level->normalGate->ActiveSelf() && !level->goldenGate->ActiveSelf()) << "the ordinary gate shows first";
+    EXPECT_TRUE(level->normalGate->IsShown() && !level->goldenGate->IsShown()) << "the ordinary gate shows first";
     EXPECT_TRUE(level->investorButton);
     EXPECT_TRUE(level->customerRoot && level->assistantRoot && level->treatmentRoomRoot && level->exitPoint);
     EXPECT_FALSE(level->customerEntryPoints.empty());
@@ -157,20 +157,20 @@ TEST_P(LocationContentTest, TemplateHasEverythingTheLevelNeeds) {
             ASSERT_TRUE(bed) << model->id;
             EXPECT_TRUE(bed->customerPosition && bed->assistantPosition && bed->groundArea && bed->rootMesh &&
                         bed->unlockBoxRoot && bed->unlockedBoxButton && bed->dummyCharacter && bed->doctorCharacter)
-                << model->id << " " << bed->gameObject().Name();
+                << model->id << " " << bed->node().Name();
             EXPECT_FALSE(bed->areaCollider.empty());
         }
     }
 
     ASSERT_TRUE(level->janitor) << "the level switches its janitor on and off";
-    const std::vector<Trash*> spots = root->GetComponentsInChildren<Trash>(true);
+    const std::vector<Trash*> spots = root->FindAllInTree<Trash>(true);
     EXPECT_GE(spots.size(), c.minTrash);
     EXPECT_EQ(level->janitor->trashList.size(), spots.size()) << "the janitor knows every litter spot";
-    EXPECT_FALSE(level->janitor->gameObject().ActiveSelf()) << "the janitor starts off until the level allows it";
+    EXPECT_FALSE(level->janitor->node().IsShown()) << "the janitor starts off until the level allows it";
 
     bool door = false;
-    for (AutomaticDoors* d : root->GetComponentsInChildren<AutomaticDoors>(true)) {
-        auto* volume = d->gameObject().GetComponent<platform::BoxCollider>();
+    for (AutomaticDoors* d : root->FindAllInTree<AutomaticDoors>(true)) {
+        auto* volume = d->node().Get<platform::BoxCollider>();
         door = door || (d->animator && volume && volume->isTrigger);
     }
     EXPECT_TRUE(door) << "an automatic door with its trigger volume";
@@ -179,9 +179,9 @@ TEST_P(LocationContentTest, TemplateHasEverythingTheLevelNeeds) {
 // A door volume that touches a floor, a wall or a furniture box would count it as someone
 // standing there and never close.
 TEST_P(LocationContentTest, DoorVolumesTouchNothingStatic) {
-    for (AutomaticDoors* d : root->GetComponentsInChildren<AutomaticDoors>(true)) {
+    for (AutomaticDoors* d : root->FindAllInTree<AutomaticDoors>(true)) {
         Frames(2);
-        EXPECT_TRUE(d->activeCharacters.empty()) << d->gameObject().Name() << " is held open by "
+        EXPECT_TRUE(d->activeCharacters.empty()) << d->node().Name() << " is held open by "
                                                  << (d->activeCharacters.empty() ? "" : d->activeCharacters[0]->Name());
     }
 }
@@ -193,7 +193,7 @@ TEST_P(LocationContentTest, EveryBedDeskPlaceAndTheExitCanBeReachedFromTheEntran
     std::vector<Probe> probes;
     for (const auto& room : level->treatmentRooms)
         for (const auto& bed : room->beds) {
-            const std::string name = room->generatorModel->id + "/" + bed->gameObject().Name();
+            const std::string name = room->generatorModel->id + "/" + bed->node().Name();
             probes.emplace_back(name + " customer", bed->customerPosition->Position());
             probes.emplace_back(name + " assistant", bed->assistantPosition->Position());
         }
@@ -204,7 +204,7 @@ TEST_P(LocationContentTest, EveryBedDeskPlaceAndTheExitCanBeReachedFromTheEntran
     }
     for (const auto& area : level->customerExitPoints) probes.emplace_back("exit", Centre(area));
     for (const auto& area : level->assistantExitPoints) probes.emplace_back("assistant area", Centre(area));
-    for (const auto& trash : level->janitor->trashList) probes.emplace_back(trash->gameObject().Name(), trash->transform().Position());
+    for (const auto& trash : level->janitor->trashList) probes.emplace_back(trash->node().Name(), trash->transform().Position());
     probes.emplace_back("janitor home", level->janitor->transform().Parent()->Position());
 
     ExpectPaths(Centre(level->customerEntryPoints[0]), probes);

@@ -11,7 +11,7 @@
 #include "gameplay/flow/InitGame.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/InstallUi.h"
 #include "platform/ui/View.h"
 #include "ui/hud/ViewId.h"
@@ -35,8 +35,8 @@ protected:
         config.sfxMixerGroup = "SFX";
         GameConfig::SetInstance(&config);
 
-        boot = platform::GameObject::Create("Boot");
-        InitGame::Instance = boot->AddComponent<InitGame>();
+        boot = platform::Node::Create("Boot");
+        InitGame::Instance = boot->Add<InitGame>();
 
         loading = AddView(platform::ViewCategory::GamePlay, static_cast<int>(ViewId::GamePlay::Loading), true);
     }
@@ -49,8 +49,8 @@ protected:
     LevelConfig* Location(const std::string& name) { return library->Asset<LevelConfig>("locations/" + name); }
 
     platform::View* AddView(platform::ViewCategory category, int id, bool startHidden) {
-        auto o = platform::GameObject::Create("View" + std::to_string(id));
-        auto* view = o->AddComponent<platform::View>();
+        auto o = platform::Node::Create("View" + std::to_string(id));
+        auto* view = o->Add<platform::View>();
         view->category = category;
         view->id = id;
         view->startHidden = startHidden;
@@ -60,8 +60,8 @@ protected:
 
     // The manager with the three locations, created in the world (its creation runs at once).
     GameManager* StartManager() {
-        auto o = platform::GameObject::Create("GameManager");
-        auto* manager = o->AddComponent<GameManager>();
+        auto o = platform::Node::Create("GameManager");
+        auto* manager = o->Add<GameManager>();
         manager->levelConfigs = {Location("first"), Location("second"), Location("third")};
         engine->Adopt(std::move(o));
         return manager;
@@ -69,14 +69,14 @@ protected:
 
     // The name of the location the manager holds as its child, or "" when it holds none.
     static std::string LoadedLocation(const GameManager& manager) {
-        const platform::GameObject& o = manager.gameObject();
+        const platform::Node& o = manager.node();
         return o.ChildCount() == 0 ? std::string() : o.Child(o.ChildCount() - 1)->Name();
     }
 
     std::unique_ptr<platform::ContentLibrary> library;
     platform::AudioClip music;
     GameConfig config;
-    std::unique_ptr<platform::GameObject> boot;
+    std::unique_ptr<platform::Node> boot;
     platform::View* loading = nullptr;
 };
 

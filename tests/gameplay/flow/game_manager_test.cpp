@@ -85,8 +85,8 @@ TEST_F(GameManagerTest, DummyHapticIsThePlainVibration) {
 
 TEST_F(GameManagerTest, WithoutTheBootComponentNothingIsSetUpAndTheBootSceneLoads) {
     engine->Scenes().SetScenes({"boot", "Main"}, [](int index) {
-        std::vector<std::unique_ptr<platform::GameObject>> roots;
-        roots.push_back(platform::GameObject::Create(index == 0 ? "BootRoot" : "MainRoot"));
+        std::vector<std::unique_ptr<platform::Node>> roots;
+        roots.push_back(platform::Node::Create(index == 0 ? "BootRoot" : "MainRoot"));
         return roots;
     });
     engine->Scenes().LoadImmediately(1);
@@ -143,7 +143,7 @@ TEST_F(GameManagerTest, LoadPicksTheLastUnlockedLocationInListOrder) {
         EXPECT_EQ(LoadedLocation(*manager), c.loaded);
         ASSERT_NE(manager->CurrentLevel(), nullptr);
         const platform::Transform& placed = manager->CurrentLevel()->transform();
-        EXPECT_EQ(placed.gameObject().Parent(), &manager->gameObject());
+        EXPECT_EQ(placed.node().Parent(), &manager->node());
         EXPECT_NEAR(glm::length(placed.Position()), 0.0f, 1e-4f) << "at the world origin";
         EXPECT_NEAR(std::abs(glm::dot(placed.Rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-4f) << "unrotated";
         EXPECT_TRUE(Location("first")->IsUnlocked());
@@ -152,10 +152,10 @@ TEST_F(GameManagerTest, LoadPicksTheLastUnlockedLocationInListOrder) {
 
 // The stages of a load, timed from the frame in which it is asked for.
 TEST_F(GameManagerTest, ALoadResetsTheOldLocationThenBuildsTheNewOneBehindTheLoadingView) {
-    platform::GameObject* hudObject = engine->CreateObject("HUD");
-    hudObject->SetActive(false);
-    auto* hud = hudObject->AddComponent<GameHUD>();
-    hud->canvasGroup = hudObject->AddComponent<platform::CanvasGroup>();
+    platform::Node* hudObject = engine->CreateObject("HUD");
+    hudObject->SetShown(false);
+    auto* hud = hudObject->Add<GameHUD>();
+    hud->canvasGroup = hudObject->Add<platform::CanvasGroup>();
     GameHUD::Instance = hud;
     GameManager* manager = StartManager();
     Seconds(3.0);
@@ -163,11 +163,11 @@ TEST_F(GameManagerTest, ALoadResetsTheOldLocationThenBuildsTheNewOneBehindTheLoa
     ASSERT_FALSE(loading->IsVisible());
     EXPECT_NE(AudioManager::_backGroundMusic.Get(), nullptr);
 
-    auto* factory = engine->CreateObject("PoolManager")->AddComponent<PoolManager>();
+    auto* factory = engine->CreateObject("PoolManager")->Add<PoolManager>();
     factory->poolModels = {{platform::TemplateRef(*library, "characters/walker"), TemplateType::Customer}};
-    platform::Ref<platform::GameObject> walker = &factory->Spawn(TemplateType::Customer)->gameObject();
-    auto* elements = engine->CreateObject("CharacterUI")->AddComponent<CharacterUI>();
-    platform::Ref<platform::GameObject> bubble = engine->CreateObject("Bubble", &elements->gameObject());
+    platform::Ref<platform::Node> walker = &factory->Spawn(TemplateType::Customer)->node();
+    auto* elements = engine->CreateObject("CharacterUI")->Add<CharacterUI>();
+    platform::Ref<platform::Node> bubble = engine->CreateObject("Bubble", &elements->node());
     elements->_spawnedItems.emplace_back(bubble);
     hud->canvasGroup->alpha = 0.0f;
     int resets = 0;
@@ -197,14 +197,14 @@ TEST_F(GameManagerTest, ALoadResetsTheOldLocationThenBuildsTheNewOneBehindTheLoa
     EXPECT_FALSE(loading->IsVisible());
     EXPECT_FLOAT_EQ(hud->canvasGroup->alpha, 1.0f);
     EXPECT_FALSE(delayedCallRan);
-    EXPECT_EQ(manager->gameObject().ChildCount(), 1);
+    EXPECT_EQ(manager->node().ChildCount(), 1);
 }
 
 TEST_F(GameManagerTest, WithoutLocationsTheLoadStopsAndTheLoadingViewStaysUp) {
     platform::LogCapture log;
     platform::Log::SetStderr(false);
-    auto o = platform::GameObject::Create("GameManager");
-    GameManager* manager = o->AddComponent<GameManager>();
+    auto o = platform::Node::Create("GameManager");
+    GameManager* manager = o->Add<GameManager>();
     engine->Adopt(std::move(o));
     Seconds(3.0);
     EXPECT_EQ(manager->CurrentLevel(), nullptr);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 // The boot scene built in code; the game scene is an empty root, so the boot sequence holds
 // at its wait for the game manager and the bar's smoothing can be watched on its own.
@@ -23,30 +23,30 @@ protected:
         InitGame::Instance = nullptr;
         platform::Network::SetOverride(platform::NetworkReachability::ViaLocalNetwork);
         engine->Scenes().SetScenes({"boot", "Main"}, [this](int index) {
-            std::vector<std::unique_ptr<GameObject>> roots;
+            std::vector<std::unique_ptr<Node>> roots;
             if (index == 0) {
                 roots.push_back(BootRoot());
             } else {
-                roots.push_back(GameObject::Create("MainRoot"));
+                roots.push_back(Node::Create("MainRoot"));
             }
             return roots;
         });
     }
 
-    std::unique_ptr<GameObject> BootRoot() {
-        auto root = GameObject::Create("Boot");
-        auto* init = root->AddComponent<InitGame>();
-        GameObject* splashObject = root->CreateChild("Splash");
-        auto* splash = splashObject->AddComponent<platform::View>();
+    std::unique_ptr<Node> BootRoot() {
+        auto root = Node::Create("Boot");
+        auto* init = root->Add<InitGame>();
+        Node* splashObject = root->CreateChild("Splash");
+        auto* splash = splashObject->Add<platform::View>();
         splash->category = platform::ViewCategory::Common;
         splash->id = static_cast<int>(ViewId::Common::Splash);
-        GameObject* bar = splashObject->CreateChild("Bar");
-        bar->AddComponent<platform::UIRect>();
-        auto* fill = bar->AddComponent<platform::Image>();
+        Node* bar = splashObject->CreateChild("Bar");
+        bar->Add<platform::UIRect>();
+        auto* fill = bar->Add<platform::Image>();
         fill->fillMethod = platform::FillMethod::Horizontal;
         fill->SetFillAmount(0.0f);
-        GameObject* offline = root->CreateChild("NoNetwork");
-        auto* offlineView = offline->AddComponent<platform::View>();
+        Node* offline = root->CreateChild("NoNetwork");
+        auto* offlineView = offline->Add<platform::View>();
         offlineView->id = static_cast<int>(ViewId::Common::NoNetwork);
         offlineView->startHidden = true;
         init->splashView = splash;
@@ -75,7 +75,7 @@ TEST_F(InitGameTest, TheFirstBootComponentLivesOnAndLaterCopiesRemoveThemselves)
     engine->Adopt(BootRoot());
     EXPECT_EQ(InitGame::Instance, first);
     Frames(1);
-    EXPECT_EQ(engine->FindRoot("Boot"), &first->gameObject());
+    EXPECT_EQ(engine->FindRoot("Boot"), &first->node());
     EXPECT_EQ(engine->RootObjects().size(), 2u);  // the first boot object and the game scene's root
 }
 

@@ -106,7 +106,7 @@ TEST_F(PopupQueueTest, PopupsQueuedTogetherComeOneAfterAnother) {
 }
 
 TEST_F(PopupQueueTest, WithoutASplashViewNothingIsEverShown) {
-    engine->Destroy(&splash->gameObject());
+    engine->Destroy(&splash->node());
     Frames(1);
     std::int64_t shown = -1;
     Queue(Popup(ViewId::GamePlay::OfflineReward, &shown));

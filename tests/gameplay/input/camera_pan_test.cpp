@@ -29,10 +29,10 @@ protected:
         config.cameraPanSpeed = 0.5f;
         config.cameraDrag = 2.0f;
         GameConfig::SetInstance(&config);
-        platform::GameObject* rig = engine->CreateObject("Camera");
+        platform::Node* rig = engine->CreateObject("Camera");
         rig->transform().SetPosition({3.0f, 20.0f, 10.0f});
-        rig->AddComponent<platform::Camera>()->isMain = true;
-        pan = rig->AddComponent<CameraPan>();
+        rig->Add<platform::Camera>()->isMain = true;
+        pan = rig->Add<CameraPan>();
         pan->panRange = {-20.0f, 40.0f};
         engine->Frame(kDt);
     }
@@ -138,9 +138,9 @@ TEST_F(CameraPanTest, ADragOverAScreenElementNeitherPansNorStopsTheCoasting) {
     const glm::vec3 coasting = pan->_velocity;
     ASSERT_GT(coasting.y, 0.0f);
 
-    platform::GameObject* panel = engine->CreateObject("Panel");
+    platform::Node* panel = engine->CreateObject("Panel");
     panel->transform().SetPosition({540.0f, 500.0f, 0.0f});
-    panel->AddComponent<platform::Image>();
+    panel->Add<platform::Image>();
     const float z = CameraPosition().z;
     DragThrough(500.0f, {520.0f, 540.0f});
     EXPECT_EQ(pan->_velocity, coasting);
@@ -160,9 +160,9 @@ protected:
         config.backgroundMusic = &music;
         // The manager's object stays off: only its location load runs, from inside a frame as
         // on the manager's first frame.
-        platform::GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        GameManager::instance = managerObject->AddComponent<GameManager>();
+        platform::Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        GameManager::instance = managerObject->Add<GameManager>();
         GameManager::instance->levelConfigs = {&levelConfig};
         platform::RoutineService::RunAfterFrames(1, [] { GameManager::instance->LoadLevel(); });
         Seconds(2.2);

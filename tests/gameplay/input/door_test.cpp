@@ -6,7 +6,7 @@
 
 #include "EngineTest.h"
 #include "gameplay/input/AutomaticDoors.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 
@@ -22,24 +22,24 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* go = engine->CreateObject("door");
-        auto* volume = go->AddComponent<BoxCollider>();
+        Node* go = engine->CreateObject("door");
+        auto* volume = go->Add<BoxCollider>();
         volume->isTrigger = true;
         volume->size = {2, 2, 2};
-        door = go->AddComponent<AutomaticDoors>();
-        door->animator = go->CreateChild("leaves")->AddComponent<Animator>();
+        door = go->Add<AutomaticDoors>();
+        door->animator = go->CreateChild("leaves")->Add<Animator>();
     }
 
-    GameObject* Figure(const char* name) {
-        GameObject* go = engine->CreateObject(name);
+    Node* Figure(const char* name) {
+        Node* go = engine->CreateObject(name);
         go->transform().SetPosition(kOutside);
-        go->AddComponent<BoxCollider>()->size = {0.5f, 1.8f, 0.5f};
+        go->Add<BoxCollider>()->size = {0.5f, 1.8f, 0.5f};
         figures.push_back(go);
         return go;
     }
 
     // Moves a figure; the door hears of it at the next physics step.
-    void Step(GameObject* figure, bool in) {
+    void Step(Node* figure, bool in) {
         figure->transform().SetPosition(in ? kInside : kOutside);
         Frames(1);
     }
@@ -47,12 +47,12 @@ protected:
     bool IsOpen() const { return door->animator->GetBool("Open"); }
 
     AutomaticDoors* door = nullptr;
-    std::vector<GameObject*> figures;
+    std::vector<Node*> figures;
 };
 
 TEST_F(DoorTest, StaysOpenWhileAnyoneIsInsideAndClosesAfterTheDelay) {
-    GameObject* a = Figure("a");
-    GameObject* b = Figure("b");
+    Node* a = Figure("a");
+    Node* b = Figure("b");
     Frames(2);
     EXPECT_FALSE(IsOpen());
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoorTest, TheCloseDelayRunsWhileTheGameIsPaused) {
-    GameObject* a = Figure("a");
+    Node* a = Figure("a");
     Step(a, true);
     Step(a, false);
     engine->SetTimeScale(0.0f);
@@ -140,8 +140,8 @@ TEST_F(DoorTest, TheCloseDelayRunsWhileTheGameIsPaused) {
 // The physics world sends no exit for an object removed inside the volume, and the door only
 // forgets a figure on its exit.
 TEST_F(DoorTest, AFigureDestroyedInsideKeepsTheDoorOpen) {
-    GameObject* a = Figure("a");
-    GameObject* b = Figure("b");
+    Node* a = Figure("a");
+    Node* b = Figure("b");
     Step(a, true);
     Step(b, true);
     engine->Destroy(a);
@@ -153,8 +153,8 @@ TEST_F(DoorTest, AFigureDestroyedInsideKeepsTheDoorOpen) {
 }
 
 TEST_F(DoorTest, AFigureWithTwoCollidersIsListedOncePerEntry) {
-    GameObject* a = Figure("a");
-    auto* second = a->AddComponent<BoxCollider>();
+    Node* a = Figure("a");
+    auto* second = a->Add<BoxCollider>();
     second->center = {1.5f, 0, 0};
     second->size = {0.5f, 1.8f, 0.5f};
     a->transform().SetPosition({-1, 0, 0});  // both colliders inside

@@ -26,26 +26,26 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        platform::GameObject* rig = engine->CreateObject("Camera");
-        rig->AddComponent<platform::Camera>()->isMain = true;
-        click = rig->AddComponent<GetClick>();
+        platform::Node* rig = engine->CreateObject("Camera");
+        rig->Add<platform::Camera>()->isMain = true;
+        click = rig->Add<GetClick>();
     }
 
     // A tappable box; its clicks are counted.
     ColliderButton* Target(const std::string& name, glm::vec3 at) {
-        platform::GameObject* go = engine->CreateObject(name);
+        platform::Node* go = engine->CreateObject(name);
         go->transform().SetPosition(at);
-        go->AddComponent<platform::BoxCollider>();
-        auto* button = go->AddComponent<ColliderButton>();
+        go->Add<platform::BoxCollider>();
+        auto* button = go->Add<ColliderButton>();
         button->onClick.Add([this, name] { clicked.push_back(name); });
         return button;
     }
 
     // A screen element of 100 × 100 pixels centred on the point.
-    platform::GameObject* Panel(glm::vec2 at) {
-        platform::GameObject* go = engine->CreateObject("Panel");
+    platform::Node* Panel(glm::vec2 at) {
+        platform::Node* go = engine->CreateObject("Panel");
         go->transform().SetPosition({at, 0.0f});
-        go->AddComponent<platform::Image>();
+        go->Add<platform::Image>();
         return go;
     }
 
@@ -57,7 +57,7 @@ TEST_F(TapTest, ATapClicksEveryTappableObjectAlongTheRayOnRelease) {
     Target("room", {0, 0, 20});
     Target("litter", {0, 0, 10});
     Target("aside", {30, 0, 20});
-    engine->CreateObject("wall")->AddComponent<platform::BoxCollider>()->gameObject().transform().SetPosition({0, 0, 15});
+    engine->CreateObject("wall")->Add<platform::BoxCollider>()->node().transform().SetPosition({0, 0, 15});
     Frames(1);
 
     platform::Input::QueuePress(kCentre);
@@ -72,9 +72,9 @@ TEST_F(TapTest, ATapClicksEveryTappableObjectAlongTheRayOnRelease) {
 TEST_F(TapTest, ThePartsOfATargetTakeItsTapsAndATapClicksItOnce) {
     ColliderButton* room = Target("room", {0, 0, 20});
     // The room's floor reaches in front of its own box, on an object of its own below it.
-    platform::GameObject* floor = engine->CreateObject("Floor", &room->gameObject());
+    platform::Node* floor = engine->CreateObject("Floor", &room->node());
     floor->transform().SetLocalPosition({0, 0, -6});
-    floor->AddComponent<platform::BoxCollider>()->size = {4, 4, 4};
+    floor->Add<platform::BoxCollider>()->size = {4, 4, 4};
     Frames(1);
     InputScript::Tap(*engine, kCentre);
     EXPECT_EQ(clicked, std::vector<std::string>{"room"});
@@ -133,7 +133,7 @@ TEST_F(TapTest, NothingIsClickedWhileThePointerIsOverAScreenElement) {
 
     InputScript::Tap(*engine, kCentre + glm::vec2(0.0f, 200.0f));
     EXPECT_TRUE(clicked.empty()) << "the ray misses the room there";
-    Target("wide", {0, 0, 30})->gameObject().GetComponent<platform::BoxCollider>()->size = {100, 100, 1};
+    Target("wide", {0, 0, 30})->node().Get<platform::BoxCollider>()->size = {100, 100, 1};
     InputScript::Tap(*engine, kCentre + glm::vec2(0.0f, 200.0f));
     EXPECT_EQ(clicked, std::vector<std::string>{"wide"}) << "away from the panel taps work";
 }
@@ -153,7 +153,7 @@ TEST_F(TapTest, ATargetDestroyedBetweenPressAndReleaseIsSkipped) {
     Frames(1);
     platform::Input::QueuePress(kCentre);
     Frames(1);
-    engine->Destroy(&litter->gameObject());
+    engine->Destroy(&litter->node());
     Frames(1);  // gone at the end of this frame, with the finger still down
     platform::Input::QueueRelease(kCentre);
     Frames(1);

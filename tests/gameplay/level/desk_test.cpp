@@ -14,7 +14,7 @@
 #include "gameplay/level/Slot.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -34,19 +34,19 @@ protected:
     // that side's root object.
     GuestDesk* MakeDesk(int customerPlaces, int assistantPlaces = -2) {
         if (assistantPlaces == -2) assistantPlaces = customerPlaces;
-        auto root = platform::GameObject::Create("Desk");
+        auto root = platform::Node::Create("Desk");
         for (int side = 0; side < 2; ++side) {
             const int places = side == 0 ? customerPlaces : assistantPlaces;
             if (places < 0) break;
-            platform::GameObject* placeRoot = root->CreateChild(side == 0 ? "CustomerPlaces" : "AssistantPlaces");
+            platform::Node* placeRoot = root->CreateChild(side == 0 ? "CustomerPlaces" : "AssistantPlaces");
             for (int i = 0; i < places; ++i) placeRoot->CreateChild("Place" + std::to_string(i));
         }
-        auto* desk = root->AddComponent<GuestDesk>();
+        auto* desk = root->Add<GuestDesk>();
         engine->Adopt(std::move(root));
         return desk;
     }
 
-    Guest* MakeGuest() { return engine->CreateObject("Guest")->AddComponent<Guest>(); }
+    Guest* MakeGuest() { return engine->CreateObject("Guest")->Add<Guest>(); }
 };
 
 TEST_F(DeskTest, SlotIsHeldUntilVacated) {
@@ -78,7 +78,7 @@ TEST_F(DeskTest, DestroyedOccupantKeepsItsPlace) {
     GuestDesk* desk = MakeDesk(1);
     Guest* gone = MakeGuest();
     ASSERT_TRUE(desk->GetAvailableCustomerSlotIndex(gone));
-    engine->Destroy(&gone->gameObject());
+    engine->Destroy(&gone->node());
     Frames(1);
 
     const Slot<Guest>& place = desk->customerSlots[0];
@@ -91,8 +91,8 @@ TEST_F(DeskTest, DestroyedOccupantKeepsItsPlace) {
 
 TEST_F(DeskTest, TemplatePlacesFaceTheirPartnersInChildOrder) {
     platform::ContentLibrary library{DeskFixtures()};
-    platform::GameObject* root = engine->Adopt(library.Instantiate("desk"));
-    auto* desk = root->GetComponent<FrontDesk>();
+    platform::Node* root = engine->Adopt(library.Clone("desk"));
+    auto* desk = root->Get<FrontDesk>();
     ASSERT_NE(desk, nullptr);
     ASSERT_EQ(desk->customerSlots.size(), 3u);
     ASSERT_EQ(desk->assistantSlots.size(), 4u);

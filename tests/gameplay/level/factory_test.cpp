@@ -9,14 +9,14 @@
 #include "gameplay/level/PoolManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 
 namespace {
 
 std::filesystem::path FactoryFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
-using platform::GameObject;
+using platform::Node;
 using platform::Ref;
 
 class FactoryTest : public pellmora::test::EngineTest {
@@ -24,18 +24,18 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The fixture authors the assistant before the customer.
-        factoryObject = engine->Adopt(library.Instantiate("factory"));
-        factory = factoryObject->GetComponent<PoolManager>();
+        factoryObject = engine->Adopt(library.Clone("factory"));
+        factory = factoryObject->Get<PoolManager>();
         ASSERT_NE(factory, nullptr);
     }
 
-    GameObject* Spawn(TemplateType type) {
+    Node* Spawn(TemplateType type) {
         platform::Transform* spawned = factory->Spawn(type);
-        return spawned ? &spawned->gameObject() : nullptr;
+        return spawned ? &spawned->node() : nullptr;
     }
 
     platform::ContentLibrary library{FactoryFixtures()};
-    GameObject* factoryObject = nullptr;
+    Node* factoryObject = nullptr;
     PoolManager* factory = nullptr;
 };
 
@@ -45,8 +45,8 @@ TEST_F(FactoryTest, TemplatesAreFoundByTypeWhateverTheAuthoredOrder) {
     EXPECT_EQ(factory->poolModels[0].templateType, TemplateType::Customer);
     EXPECT_EQ(factory->poolModels[0].template_.Id(), "customer");
 
-    GameObject* customer = Spawn(TemplateType::Customer);
-    GameObject* assistant = Spawn(TemplateType::Assistant);
+    Node* customer = Spawn(TemplateType::Customer);
+    Node* assistant = Spawn(TemplateType::Assistant);
     ASSERT_TRUE(customer && assistant);
     EXPECT_EQ(customer->Name(), "Customer");
     EXPECT_EQ(assistant->Name(), "Assistant");
@@ -54,16 +54,16 @@ TEST_F(FactoryTest, TemplatesAreFoundByTypeWhateverTheAuthoredOrder) {
 }
 
 TEST_F(FactoryTest, EverySpawnIsAFreshTreeUnderTheFactory) {
-    GameObject* first = Spawn(TemplateType::Customer);
+    Node* first = Spawn(TemplateType::Customer);
     first->Find("Body")->transform().SetLocalPosition({0, 5, 0});
     first->transform().SetLocalScale(glm::vec3(0));
-    GameObject* second = Spawn(TemplateType::Customer);
+    Node* second = Spawn(TemplateType::Customer);
     ASSERT_TRUE(first && second);
     ASSERT_NE(first, second);
 
-    for (GameObject* character : {first, second}) {
+    for (Node* character : {first, second}) {
         EXPECT_EQ(character->Parent(), factoryObject);
-        EXPECT_TRUE(character->ActiveInHierarchy());
+        EXPECT_TRUE(character->IsShownInTree());
         EXPECT_EQ(character->transform().LocalPosition(), glm::vec3(0, 0, 2));
         EXPECT_EQ(character->transform().Position(), glm::vec3(10, 0, 2));
     }
@@ -90,8 +90,8 @@ TEST_F(FactoryTest, TypeWithoutTemplateLogsItsNameAndSpawnsNothing) {
 }
 
 TEST_F(FactoryTest, ModelWithoutTemplateSpawnsNothing) {
-    GameObject* holder = engine->CreateObject("Holder");
-    auto* bare = holder->AddComponent<PoolManager>();
+    Node* holder = engine->CreateObject("Holder");
+    auto* bare = holder->Add<PoolManager>();
     bare->poolModels.resize(1);
     platform::LogCapture log;
     EXPECT_EQ(bare->Spawn(TemplateType::Customer), nullptr);
@@ -100,9 +100,9 @@ TEST_F(FactoryTest, ModelWithoutTemplateSpawnsNothing) {
 }
 
 TEST_F(FactoryTest, RemoveCharacterDestroysAtTheEndOfTheFrame) {
-    Ref<GameObject> leaving = Spawn(TemplateType::Customer);
-    Ref<GameObject> staying = Spawn(TemplateType::Customer);
-    Ref<GameObject> stranger = engine->CreateObject("Stranger");
+    Ref<Node> leaving = Spawn(TemplateType::Customer);
+    Ref<Node> staying = Spawn(TemplateType::Customer);
+    Ref<Node> stranger = engine->CreateObject("Stranger");
 
     factory->RemoveCharacter(leaving.Get());
     factory->RemoveCharacter(stranger.Get());
@@ -123,10 +123,10 @@ TEST_F(FactoryTest, RemoveCharacterDestroysAtTheEndOfTheFrame) {
 // A location load: every character still standing goes, hidden ones included, and the next
 // location's characters are new objects that the following load removes in turn.
 TEST_F(FactoryTest, ResetDestroysEveryRecordedCharacterStillStanding) {
-    Ref<GameObject> customer = Spawn(TemplateType::Customer);
-    Ref<GameObject> left = Spawn(TemplateType::Customer);
-    Ref<GameObject> boxed = Spawn(TemplateType::Assistant);
-    boxed->SetActive(false);
+    Ref<Node> customer = Spawn(TemplateType::Customer);
+    Ref<Node> left = Spawn(TemplateType::Customer);
+    Ref<Node> boxed = Spawn(TemplateType::Assistant);
+    boxed->SetShown(false);
     factory->RemoveCharacter(left.Get());
     Frames(1);
 
@@ -137,7 +137,7 @@ TEST_F(FactoryTest, ResetDestroysEveryRecordedCharacterStillStanding) {
     EXPECT_FALSE(boxed);
     EXPECT_EQ(factoryObject->ChildCount(), 0);
 
-    Ref<GameObject> next = Spawn(TemplateType::Customer);
+    Ref<Node> next = Spawn(TemplateType::Customer);
     Frames(1);
     EXPECT_TRUE(next);
     EXPECT_EQ(factoryObject->ChildCount(), 1);
@@ -148,8 +148,8 @@ TEST_F(FactoryTest, ResetDestroysEveryRecordedCharacterStillStanding) {
 }
 
 TEST_F(FactoryTest, NewestFactoryIsTheInstance) {
-    GameObject* newer = engine->Adopt(library.Instantiate("factory"));
-    EXPECT_EQ(PoolManager::instance.Get(), newer->GetComponent<PoolManager>());
+    Node* newer = engine->Adopt(library.Clone("factory"));
+    EXPECT_EQ(PoolManager::instance.Get(), newer->Get<PoolManager>());
     engine->Destroy(newer);
     Frames(1);
     EXPECT_FALSE(PoolManager::instance);

@@ -56,12 +56,12 @@ protected:
         player = level->assistants.front();
         ASSERT_TRUE(player->IsAvailable());
         // Never in the level's list, so never picked: it only stands for "someone serves it".
-        other = engine->Adopt(library.Instantiate("level_assistant"))->GetComponent<Assistant>();
+        other = engine->Adopt(library.Clone("level_assistant"))->Get<Assistant>();
     }
 
     // A customer that was never released: its state and links are the test's to set.
     Customer* Add(const Waiting& w) {
-        auto* c = engine->Adopt(library.Instantiate("level_customer"))->GetComponent<Customer>();
+        auto* c = engine->Adopt(library.Clone("level_customer"))->Get<Customer>();
         c->level = level;
         c->treatmentRoom = room;
         c->state = w.state;

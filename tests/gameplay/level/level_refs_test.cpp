@@ -11,7 +11,7 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "level_world.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace level_test {
 namespace {
@@ -36,8 +36,8 @@ struct Filled {
 // left alone, the four roots, rooms in child order, customers in and out through the same areas.
 TEST_F(LevelRefs, AuthoringFillMatchesTheTemplatesOwnReferences) {
     platform::ContentLibrary library{Fixtures()};
-    std::unique_ptr<GameObject> location = library.Instantiate("level_location");
-    Level* level = location->GetComponent<Level>();
+    std::unique_ptr<Node> location = library.Clone("level_location");
+    Level* level = location->Get<Level>();
     ASSERT_NE(level, nullptr);
     const Filled authored(*level);
     ASSERT_TRUE(authored.frontDesk && level->investorButton && authored.janitor);

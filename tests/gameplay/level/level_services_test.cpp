@@ -20,7 +20,7 @@ protected:
         const double from = engine->Time().unscaledTime;
         while (engine->Time().unscaledTime - from < limit) {
             Frames(1);
-            if (level->investorButton->gameObject().ActiveSelf()) return engine->Time().unscaledTime - from;
+            if (level->investorButton->node().IsShown()) return engine->Time().unscaledTime - from;
         }
         return std::nullopt;
     }
@@ -46,14 +46,14 @@ TEST_F(LevelServices, EarningsPerSecondsCountLockedRoomsToo) {
 // The investor comes back after a fresh 40 to 50 s of game time every time it is sent away,
 // and a tap on it opens the investor view. At double speed that is 20 to 25 s of real time.
 TEST_F(LevelServices, InvestorReturnsAfterARandomIntervalOfGameTime) {
-    GameObject* viewObject = engine->CreateObject("Investor");
-    auto* view = viewObject->AddComponent<platform::View>();
+    Node* viewObject = engine->CreateObject("Investor");
+    auto* view = viewObject->Add<platform::View>();
     view->category = platform::ViewCategory::GamePlay;
     view->id = static_cast<int>(ViewId::GamePlay::Investor);
     view->Hide(false);
     engine->SetTimeScale(2.0f);
     Start();
-    EXPECT_FALSE(level->investorButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(level->investorButton->node().IsShown());
 
     for (int round = 0; round < 3; ++round) {
         const std::optional<double> after = InvestorShowsAfter(60.0);
@@ -61,11 +61,11 @@ TEST_F(LevelServices, InvestorReturnsAfterARandomIntervalOfGameTime) {
         EXPECT_GE(*after, 20.0 - 0.03) << "round " << round;
         EXPECT_LE(*after, 25.0 + 0.03) << "round " << round;
         level->HideInvestor();
-        EXPECT_FALSE(level->investorButton->gameObject().ActiveSelf());
+        EXPECT_FALSE(level->investorButton->node().IsShown());
     }
 
     Seconds(30.0);
-    ASSERT_TRUE(level->investorButton->gameObject().ActiveSelf());
+    ASSERT_TRUE(level->investorButton->node().IsShown());
     level->investorButton->onClick.Invoke();
     EXPECT_TRUE(view->IsVisible());
 }
@@ -78,13 +78,13 @@ TEST_F(LevelServices, GameResetStopsTheLoopAndRetimesTheInvestor) {
     levelConfig.investorShowInterval = {100.0f, 100.0f};
 
     GameManager::GameReset.Invoke();
-    EXPECT_FALSE(level->investorButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(level->investorButton->node().IsShown());
     levelConfig.currentCustomersCount = 3;
     Seconds(99.0);
-    EXPECT_FALSE(level->investorButton->gameObject().ActiveSelf()) << "an older investor timer survived";
+    EXPECT_FALSE(level->investorButton->node().IsShown()) << "an older investor timer survived";
     EXPECT_TRUE(level->customers.empty()) << "the loop still spawns";
     Seconds(1.1);
-    EXPECT_TRUE(level->investorButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(level->investorButton->node().IsShown());
 }
 
 struct TrashCase {
@@ -105,7 +105,7 @@ TEST_P(LevelTrash, TimerShowsOneSpotPerFiringAndAlwaysRearms) {
     const TrashCase& c = GetParam();
     levelConfig.levelIndex = c.levelIndex;
     if (c.popupFirst12s) {
-        auto* view = engine->CreateObject("Popup")->AddComponent<platform::View>();
+        auto* view = engine->CreateObject("Popup")->Add<platform::View>();
         GameManager::ActiveViews.emplace_back(view);
     }
     engine->SetTimeScale(c.timeScale);
@@ -141,7 +141,7 @@ TEST_F(LevelServices, JanitorOnlyWhenBoughtAndNotOnTheFirstLocation) {
         GameConfig::SetJanitor(c.bought);
         levelConfig.levelIndex = c.levelIndex;
         level->SetJanitorState();
-        EXPECT_EQ(level->janitor->gameObject().ActiveSelf(), c.active) << c.bought << " " << c.levelIndex;
+        EXPECT_EQ(level->janitor->node().IsShown(), c.active) << c.bought << " " << c.levelIndex;
     }
 }
 

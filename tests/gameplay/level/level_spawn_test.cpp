@@ -117,7 +117,7 @@ TEST_F(LevelSpawn, FirstAssistantsOpenAfterATenthLaterOnesStayBoxed) {
     Seconds(5.0);
     ASSERT_EQ(level->assistants.size(), 3u);
     EXPECT_FALSE(level->assistants[2]->IsAvailable());
-    EXPECT_TRUE(level->assistants[2]->boxButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(level->assistants[2]->boxButton->node().IsShown());
 }
 
 // Each unlocked room enters the pool once per bed in use, whatever its free beds; a room
@@ -155,7 +155,7 @@ TEST_F(LevelSpawn, MissingAssistantPoolEndsTheLoop) {
     skins.characterPool.erase(skins.characterPool.begin() + 1);
     levelConfig.initialCustomerCount = 1;
     platform::LogCapture log;
-    levelObject->SetActive(true);
+    levelObject->SetShown(true);
     Seconds(3.0);
     EXPECT_TRUE(level->assistants.empty());
     EXPECT_EQ(level->customers.size(), 1u);

@@ -26,14 +26,14 @@
 #include "gameplay/rooms/TreatmentRoom.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/nav/PathRequester.h"
 #include "platform/physics/BoxCollider.h"
 #include "ui/hud/GameHUD.h"
 
 namespace level_test {
 
-using platform::GameObject;
+using platform::Node;
 using platform::Ref;
 
 inline std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "level_fixtures"; }
@@ -56,16 +56,16 @@ protected:
 
         // Neither the manager nor the HUD is let run its own start: their objects stay off, and
         // the level only needs their instances.
-        GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        GameManager::instance = managerObject->AddComponent<GameManager>();
+        Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        GameManager::instance = managerObject->Add<GameManager>();
         GameManager::instance->shopData = &shop;
-        GameObject* hudObject = engine->CreateObject("GameHUD");
-        hudObject->SetActive(false);
-        GameHUD::Instance = hudObject->AddComponent<GameHUD>();
+        Node* hudObject = engine->CreateObject("GameHUD");
+        hudObject->SetShown(false);
+        GameHUD::Instance = hudObject->Add<GameHUD>();
 
-        GameObject* factoryObject = engine->CreateObject("PoolManager");
-        PoolManager* factory = factoryObject->AddComponent<PoolManager>();
+        Node* factoryObject = engine->CreateObject("PoolManager");
+        PoolManager* factory = factoryObject->Add<PoolManager>();
         factory->poolModels = {{platform::TemplateRef(library, "level_customer"), TemplateType::Customer},
                                {platform::TemplateRef(library, "level_assistant"), TemplateType::Assistant}};
 
@@ -76,32 +76,32 @@ protected:
         levelConfig.upgrades = &upgrades;
 
         levelObject = engine->CreateObject("Level");
-        levelObject->SetActive(false);
-        level = levelObject->AddComponent<Level>();
+        levelObject->SetShown(false);
+        level = levelObject->Add<Level>();
         level->levelConfig = &levelConfig;
 
-        GameObject* desk = Child(levelObject, "FrontDesk");
+        Node* desk = Child(levelObject, "FrontDesk");
         for (const char* side : {"CustomerPlaces", "AssistantPlaces"}) {
-            GameObject* places = Child(desk, side);
+            Node* places = Child(desk, side);
             for (int i = 0; i < 4; ++i) Child(places, side + std::to_string(i))->transform().SetLocalPosition({2.0f * i, 0, 0});
         }
-        level->frontDesk = desk->AddComponent<FrontDesk>();
+        level->frontDesk = desk->Add<FrontDesk>();
 
         level->normalGate = Child(levelObject, "NormalGate");
         level->goldenGate = Child(levelObject, "GoldenGate");
-        level->investorButton = Child(levelObject, "Investor")->AddComponent<ColliderButton>();
+        level->investorButton = Child(levelObject, "Investor")->Add<ColliderButton>();
         level->customerEntryPoints = {Area("ExitPoint", {0, 0, -20})};
         level->customerExitPoints = level->customerEntryPoints;
         level->assistantExitPoints = {Area("Assistant", {10, 0, 10})};
 
-        GameObject* janitorHome = Child(Child(levelObject, "Janitor"), "Home");
-        GameObject* janitorObject = Child(janitorHome, "Figure");
-        janitorObject->AddComponent<platform::PathRequester>();
-        level->janitor = janitorObject->AddComponent<Janitor>();
+        Node* janitorHome = Child(Child(levelObject, "Janitor"), "Home");
+        Node* janitorObject = Child(janitorHome, "Figure");
+        janitorObject->Add<platform::PathRequester>();
+        level->janitor = janitorObject->Add<Janitor>();
         for (int i = 0; i < 3; ++i) {
-            GameObject* spot = Child(levelObject, "Trash" + std::to_string(i));
+            Node* spot = Child(levelObject, "Trash" + std::to_string(i));
             Child(spot, "Litter");
-            Trash* trash = spot->AddComponent<Trash>();
+            Trash* trash = spot->Add<Trash>();
             trash->trashObjects = {spot->Child(0)};
             level->janitor->trashList.emplace_back(trash);
         }
@@ -127,12 +127,12 @@ protected:
         model->SetCurrentLevel(beds);
         model->SetIsUnlocked(unlocked);
 
-        GameObject* roomObject = Child(levelObject->Find("Generators"), model->id);
-        TreatmentRoom* room = roomObject->AddComponent<TreatmentRoom>();
+        Node* roomObject = Child(levelObject->Find("Generators"), model->id);
+        TreatmentRoom* room = roomObject->Add<TreatmentRoom>();
         room->generatorModel = model.get();
         for (int i = 0; i <= beds; ++i) {
-            GameObject* bedObject = Child(roomObject, "Bed" + std::to_string(i));
-            BaseBed* bed = bedObject->AddComponent<BaseBed>();
+            Node* bedObject = Child(roomObject, "Bed" + std::to_string(i));
+            BaseBed* bed = bedObject->Add<BaseBed>();
             bed->customerPosition = &Child(bedObject, "CustomerPosition")->transform();
             bed->assistantPosition = &Child(bedObject, "AssistantPosition")->transform();
             room->beds.emplace_back(bed);
@@ -145,18 +145,18 @@ protected:
 
     // Lets the level start and runs until its set-up is over and its first pass has begun.
     void Start() {
-        levelObject->SetActive(true);
+        levelObject->SetShown(true);
         for (int i = 0; i < 100 && level->assistants.empty(); ++i) Frames(1);
         ASSERT_FALSE(level->assistants.empty()) << "the level's set-up did not finish";
     }
 
-    GameObject* Child(GameObject* parent, const std::string& name) { return engine->CreateObject(name, parent); }
+    Node* Child(Node* parent, const std::string& name) { return engine->CreateObject(name, parent); }
 
     Ref<platform::Collider> Area(const char* parent, glm::vec3 at) {
-        GameObject* root = levelObject->Find(parent);
-        GameObject* area = Child(root ? root : Child(levelObject, parent), "Area");
+        Node* root = levelObject->Find(parent);
+        Node* area = Child(root ? root : Child(levelObject, parent), "Area");
         area->transform().SetPosition(at);
-        auto* box = area->AddComponent<platform::BoxCollider>();
+        auto* box = area->Add<platform::BoxCollider>();
         box->size = {4.0f, 0.0f, 4.0f};
         box->isTrigger = true;
         return box;
@@ -175,7 +175,7 @@ protected:
     PrestigeUpgrades upgrades;
     LevelConfig levelConfig;
     std::vector<std::unique_ptr<GeneratorModel>> models;
-    GameObject* levelObject = nullptr;
+    Node* levelObject = nullptr;
     Level* level = nullptr;
 };
 

@@ -39,14 +39,14 @@ protected:
         config.trashRewardAmountRange = {30.0f, 60.0f};
         GameConfig::SetInstance(&config);
 
-        platform::GameObject* hudObject = engine->CreateObject("GameHUD");
-        hudObject->SetActive(false);
-        GameHUD::Instance = hudObject->AddComponent<GameHUD>();
-        platform::GameObject* hand = engine->CreateObject("GuideHand");
-        hand->SetActive(false);
-        GameHUD::Instance->guideHand = hand->AddComponent<WorldToScreenUIPosition>();
+        platform::Node* hudObject = engine->CreateObject("GameHUD");
+        hudObject->SetShown(false);
+        GameHUD::Instance = hudObject->Add<GameHUD>();
+        platform::Node* hand = engine->CreateObject("GuideHand");
+        hand->SetShown(false);
+        GameHUD::Instance->guideHand = hand->Add<WorldToScreenUIPosition>();
 
-        auto* labels = engine->CreateObject("CharacterUI")->AddComponent<CharacterUI>();
+        auto* labels = engine->CreateObject("CharacterUI")->Add<CharacterUI>();
         labels->earnCurrencyUiElement = platform::TemplateRef(library, "earn_label");
 
         SetEarnings(10.0);
@@ -64,9 +64,9 @@ protected:
     // Through the manager's own location load; its object stays off, so neither it nor the
     // location runs its start.
     void LoadLocation() {
-        platform::GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        GameManager::instance = managerObject->AddComponent<GameManager>();
+        platform::Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        GameManager::instance = managerObject->Add<GameManager>();
         GameManager::instance->levelConfigs = {&levelConfig};
         levelConfig.levelTemplate = platform::TemplateRef(library, "trash_location");
         config.backgroundMusic = &music;
@@ -80,11 +80,11 @@ protected:
     // Built detached and then placed, as a location template is: the fields are set before
     // the spot is first enabled.
     Trash* Spot(const std::string& name, int models = 3) {
-        std::unique_ptr<platform::GameObject> go = platform::GameObject::Create(name);
-        go->AddComponent<platform::BoxCollider>();
-        auto* button = go->AddComponent<ColliderButton>();
+        std::unique_ptr<platform::Node> go = platform::Node::Create(name);
+        go->Add<platform::BoxCollider>();
+        auto* button = go->Add<ColliderButton>();
         for (int i = 0; i < models; ++i) go->CreateChild("Litter" + std::to_string(i));
-        auto* trash = go->AddComponent<Trash>();
+        auto* trash = go->Add<Trash>();
         trash->colliderButton = button;
         trash->SetRefs();
         engine->Adopt(std::move(go));
@@ -93,7 +93,7 @@ protected:
 
     static int ModelsOn(const Trash& trash) {
         int on = 0;
-        for (const auto& model : trash.trashObjects) on += model->ActiveSelf();
+        for (const auto& model : trash.trashObjects) on += model->IsShown();
         return on;
     }
 
@@ -103,7 +103,7 @@ protected:
     std::vector<std::string> Labels() const {
         std::vector<std::string> texts;
         for (const auto& item : CharacterUI::instance->_spawnedItems)
-            if (item) texts.push_back(item->GetComponent<EarnCurrencyUIElement>()->amountText->Text());
+            if (item) texts.push_back(item->Get<EarnCurrencyUIElement>()->amountText->Text());
         return texts;
     }
 
@@ -125,7 +125,7 @@ TEST_F(TrashTest, ShowingLitterTurnsOnOneOfItsModels) {
         ASSERT_TRUE(spot->IsActive());
         ASSERT_EQ(ModelsOn(*spot), 1);
         for (const auto& model : spot->trashObjects)
-            if (model->ActiveSelf()) seen.insert(model->Name());
+            if (model->IsShown()) seen.insert(model->Name());
     }
     EXPECT_EQ(seen.size(), 3u) << "every model can be drawn";
 }
@@ -134,13 +134,13 @@ TEST_F(TrashTest, OnlyTheFirstLitterEverShownGetsTheGuideHand) {
     Trash* first = Spot("First");
     Trash* second = Spot("Second");
     first->Show();
-    EXPECT_TRUE(Hand().gameObject().ActiveSelf());
+    EXPECT_TRUE(Hand().node().IsShown());
     EXPECT_EQ(Hand().target.Get(), &first->transform());
     EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
 
-    Hand().gameObject().SetActive(false);
+    Hand().node().SetShown(false);
     second->Show();
-    EXPECT_FALSE(Hand().gameObject().ActiveSelf());
+    EXPECT_FALSE(Hand().node().IsShown());
     EXPECT_EQ(Hand().target.Get(), &first->transform());
 }
 
@@ -154,7 +154,7 @@ TEST_F(TrashTest, WithoutAGuideHandTheFlagWaitsForOne) {
     GameHUD::Instance->guideHand = hand;
     Trash* second = Spot("Second");
     second->Show();
-    EXPECT_TRUE(hand->gameObject().ActiveSelf());
+    EXPECT_TRUE(hand->node().IsShown());
     EXPECT_EQ(hand->target.Get(), &second->transform());
     EXPECT_EQ(PrefsUtility::GetInt("IsGuideShown"), 1);
 }
@@ -162,7 +162,7 @@ TEST_F(TrashTest, WithoutAGuideHandTheFlagWaitsForOne) {
 TEST_F(TrashTest, TheStoredFlagKeepsTheHandAwayInALaterRun) {
     PrefsUtility::SetInt("IsGuideShown", 1);
     Spot("Spot")->Show();
-    EXPECT_FALSE(Hand().gameObject().ActiveSelf());
+    EXPECT_FALSE(Hand().node().IsShown());
     EXPECT_FALSE(Hand().target);
 }
 
@@ -183,7 +183,7 @@ TEST_F(TrashTest, CollectingPaysSecondsOfEarningsAndShowsTheAmountAtTheSpot) {
         EXPECT_EQ(Labels().back(), CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, paid, false, true));
     }
     EXPECT_GT(amounts.size(), 10u) << "the factor is drawn anew every time";
-    auto* label = CharacterUI::instance->_spawnedItems.back()->GetComponent<EarnCurrencyUIElement>();
+    auto* label = CharacterUI::instance->_spawnedItems.back()->Get<EarnCurrencyUIElement>();
     EXPECT_EQ(label->worldToScreenUIPosition->target.Get(), &spot->transform());
 }
 
@@ -191,12 +191,12 @@ TEST_F(TrashTest, CollectingTurnsTheGuideHandOffOnlyWhenItPays) {
     Trash* spot = Spot("Spot");
     config.trashRewardAmountRange = {0.01f, 0.09f};  // less than 1 money
     spot->Show();
-    ASSERT_TRUE(Hand().gameObject().ActiveSelf());
+    ASSERT_TRUE(Hand().node().IsShown());
     spot->OnClick();
     EXPECT_FALSE(spot->IsActive()) << "the litter goes even when it pays nothing";
     EXPECT_EQ(Money(), 0.0);
     EXPECT_TRUE(Labels().empty());
-    EXPECT_TRUE(Hand().gameObject().ActiveSelf());
+    EXPECT_TRUE(Hand().node().IsShown());
 
     // Any paying collection, at any spot, turns a hand that is still on off.
     config.trashRewardAmountRange = {30.0f, 60.0f};
@@ -204,7 +204,7 @@ TEST_F(TrashTest, CollectingTurnsTheGuideHandOffOnlyWhenItPays) {
     other->Show();
     other->OnClick();
     EXPECT_GT(Money(), 0.0);
-    EXPECT_FALSE(Hand().gameObject().ActiveSelf());
+    EXPECT_FALSE(Hand().node().IsShown());
 }
 
 TEST_F(TrashTest, ATapAndTheJanitorInOneFramePayOnce) {

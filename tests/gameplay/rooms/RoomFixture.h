@@ -48,35 +48,35 @@ protected:
     }
 
     // A look of body, head and prop meshes under `parent`.
-    Skin* Figure(platform::GameObject* parent, const char* name) {
-        platform::GameObject* go = engine->CreateObject(name, parent);
-        auto* skin = go->AddComponent<Skin>();
-        skin->body = go->CreateChild("Body")->AddComponent<platform::MeshHolder>();
-        skin->head = go->CreateChild("Head")->AddComponent<platform::MeshHolder>();
-        skin->misc = go->CreateChild("Misc")->AddComponent<platform::MeshHolder>();
+    Skin* Figure(platform::Node* parent, const char* name) {
+        platform::Node* go = engine->CreateObject(name, parent);
+        auto* skin = go->Add<Skin>();
+        skin->body = go->CreateChild("Body")->Add<platform::MeshHolder>();
+        skin->head = go->CreateChild("Head")->Add<platform::MeshHolder>();
+        skin->misc = go->CreateChild("Misc")->Add<platform::MeshHolder>();
         skin->headUIAnchor = &go->CreateChild("HeadAnchor")->transform();
         return skin;
     }
 
-    BaseBed* Bed(platform::GameObject* room, int index) {
-        platform::GameObject* go = engine->CreateObject("Bed" + std::to_string(index), room);
+    BaseBed* Bed(platform::Node* room, int index) {
+        platform::Node* go = engine->CreateObject("Bed" + std::to_string(index), room);
         go->transform().SetLocalPosition({20.0f * static_cast<float>(index), 0.0f, 0.0f});
         go->CreateChild("Visual");
-        platform::GameObject* box = go->CreateChild("UnlockBox");
+        platform::Node* box = go->CreateChild("UnlockBox");
         box->transform().SetLocalPosition({0.0f, 0.5f, 1.0f});
-        box->AddComponent<platform::BoxCollider>();
-        box->AddComponent<ColliderButton>();
-        platform::GameObject* ground = go->CreateChild("GroundArea");
-        auto* floor = ground->CreateChild("Floor")->AddComponent<platform::BoxCollider>();
+        box->Add<platform::BoxCollider>();
+        box->Add<ColliderButton>();
+        platform::Node* ground = go->CreateChild("GroundArea");
+        auto* floor = ground->CreateChild("Floor")->Add<platform::BoxCollider>();
         floor->center = {0.0f, -0.1f, 0.0f};
         floor->size = {4.0f, 0.2f, 4.0f};
         floor->navRole = platform::BoxCollider::WalkableFloor;
         go->CreateChild("CustomerPosition")->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
         go->CreateChild("AssistantPosition")->transform().SetLocalPosition({-1.0f, 0.0f, 0.0f});
 
-        auto* bed = go->AddComponent<BaseBed>();
+        auto* bed = go->Add<BaseBed>();
         bed->SetRefs();
-        bed->animator = go->AddComponent<platform::Animator>();
+        bed->animator = go->Add<platform::Animator>();
         bed->animator->entryState = "Idle";
         bed->dummyCharacter = Figure(go, "Patient");
         bed->doctorCharacter = Figure(go, "Doctor");
@@ -84,15 +84,15 @@ protected:
     }
 
     TreatmentRoom* Room(int bedCount) {
-        platform::GameObject* go = engine->CreateObject("Room");
-        platform::GameObject* core = go->CreateChild("GeneratorCore");
+        platform::Node* go = engine->CreateObject("Room");
+        platform::Node* core = go->CreateChild("GeneratorCore");
         core->CreateChild("UIAnchor");
         core->CreateChild("UpgradePopupAnchor");
-        platform::GameObject* tap = go->CreateChild("Tap");
-        tap->AddComponent<platform::BoxCollider>();
-        tap->AddComponent<ColliderButton>();
+        platform::Node* tap = go->CreateChild("Tap");
+        tap->Add<platform::BoxCollider>();
+        tap->Add<ColliderButton>();
         for (int i = 0; i < bedCount; ++i) Bed(go, i);
-        room = go->AddComponent<TreatmentRoom>();
+        room = go->Add<TreatmentRoom>();
         room->SetRefs();
         room->lockedRoot = go->CreateChild("Locked");
         room->generatorModel = &model;
@@ -102,15 +102,15 @@ protected:
     BaseBed& BedAt(int i) { return *room->beds[static_cast<std::size_t>(i)]; }
 
     Customer* NewCustomer() {
-        platform::GameObject* go = engine->CreateObject("Customer");
-        auto* customer = go->AddComponent<Customer>();
+        platform::Node* go = engine->CreateObject("Customer");
+        auto* customer = go->Add<Customer>();
         customer->characterSkin = Figure(go, "Look");
         customer->characterSkin->SetSkin({&customerBody, &customerHead, &customerProp}, false);
         return customer;
     }
 
     Assistant* NewAssistant(float timeMultiple) {
-        auto* assistant = engine->CreateObject("Assistant")->AddComponent<Assistant>();
+        auto* assistant = engine->CreateObject("Assistant")->Add<Assistant>();
         assistant->timeMultiple = timeMultiple;
         return assistant;
     }

@@ -12,8 +12,8 @@ class BedGraphTest : public RoomTest {
 protected:
     void SetUp() override {
         RoomTest::SetUp();
-        auto* hall = engine->CreateObject("Hall")->AddComponent<platform::BoxCollider>();
-        hall->gameObject().transform().SetPosition({-60.0f, -0.1f, 0.0f});
+        auto* hall = engine->CreateObject("Hall")->Add<platform::BoxCollider>();
+        hall->node().transform().SetPosition({-60.0f, -0.1f, 0.0f});
         hall->size = {10.0f, 0.2f, 10.0f};
         hall->navRole = platform::BoxCollider::WalkableFloor;
         Room(2);
@@ -38,7 +38,7 @@ TEST_F(BedGraphTest, UnlockingRebuildsTheFloorGraphOneFrameLater) {
 TEST_F(BedGraphTest, SettingTheLockFlagToItsOwnValueSchedulesNothing) {
     // Floors switched on by hand enter the graph only if an update is asked for.
     BaseBed& locked = BedAt(0);
-    locked.groundArea->SetActive(true);
+    locked.groundArea->SetShown(true);
     locked.SetIsLocked(true);
     Frames(2);
     EXPECT_EQ(Nav().TileCount(), tilesOfHall);
@@ -46,7 +46,7 @@ TEST_F(BedGraphTest, SettingTheLockFlagToItsOwnValueSchedulesNothing) {
     BaseBed& unlocked = BedAt(1);
     unlocked.SetIsLocked(false);
     Frames(2);  // its floor was still off then
-    unlocked.groundArea->SetActive(true);
+    unlocked.groundArea->SetShown(true);
     unlocked.SetIsLocked(false);
     Frames(2);
     EXPECT_EQ(Nav().TileCount(), tilesOfHall);
@@ -55,16 +55,16 @@ TEST_F(BedGraphTest, SettingTheLockFlagToItsOwnValueSchedulesNothing) {
 TEST_F(BedGraphTest, WaitingForTheBoxPutsTheFloorInTheGraphAndCanBeRepeated) {
     BaseBed& bed = BedAt(0);
     bed.SetAsUnlocked();
-    EXPECT_TRUE(bed.unlockBoxRoot->ActiveSelf());
-    EXPECT_TRUE(bed.groundArea->ActiveSelf());
+    EXPECT_TRUE(bed.unlockBoxRoot->IsShown());
+    EXPECT_TRUE(bed.groundArea->IsShown());
     Frames(1);
     const int withFloor = Nav().TileCount();
     EXPECT_GT(withFloor, tilesOfHall);
 
-    bed.groundArea->SetActive(false);
+    bed.groundArea->SetShown(false);
     bed.SetAsUnlocked();
     EXPECT_TRUE(bed.IsLocked());
-    EXPECT_TRUE(bed.unlockBoxRoot->ActiveSelf());
+    EXPECT_TRUE(bed.unlockBoxRoot->IsShown());
     Frames(1);
     EXPECT_EQ(Nav().TileCount(), withFloor) << "shown again and updated again";
 }
@@ -73,7 +73,7 @@ TEST_F(RoomTest, TappingTheBoxUnlocksTheBedAndPlaysTheUnlockSoundWhenSoundIsOn) 
     for (bool sound : {false, true}) {
         SCOPED_TRACE(sound ? "sound on" : "sound off");
         GameConfig::SetSound(sound);
-        if (room) engine->Destroy(&room->gameObject());
+        if (room) engine->Destroy(&room->node());
         Frames(1);
         Room(1);
         room->InitRoom();
@@ -83,9 +83,9 @@ TEST_F(RoomTest, TappingTheBoxUnlocksTheBedAndPlaysTheUnlockSoundWhenSoundIsOn) 
 
         bed.unlockedBoxButton->onClick.Invoke();
         EXPECT_FALSE(bed.IsLocked());
-        EXPECT_FALSE(bed.unlockBoxRoot->ActiveSelf());
-        EXPECT_TRUE(bed.rootMesh->ActiveSelf());
-        EXPECT_TRUE(bed.groundArea->ActiveSelf());
+        EXPECT_FALSE(bed.unlockBoxRoot->IsShown());
+        EXPECT_TRUE(bed.rootMesh->IsShown());
+        EXPECT_TRUE(bed.groundArea->IsShown());
         EXPECT_EQ(bed.doctorCharacter->GetSkinData(), Skin::Look(&doctorBody, &doctorHead, nullptr));
         EXPECT_EQ(engine->FindRoot("Audio_unlock") != nullptr, sound);
         Seconds(1.2);
@@ -102,7 +102,7 @@ TEST_F(RoomTest, PatientFigureWearsTheCustomersCurrentLookOnlyDuringTheTreatment
     customer->characterSkin->SetMiscMesh(&roomProp);
     customer->characterSkin->SetWheelChair(true);
     BaseBed& bed = BedAt(0);
-    EXPECT_FALSE(bed.dummyCharacter->gameObject().ActiveSelf());
+    EXPECT_FALSE(bed.dummyCharacter->node().IsShown());
 
     int starts = 0, ends = 0;
     bed.onTreatmentStart.Add([&] { ++starts; });
@@ -111,7 +111,7 @@ TEST_F(RoomTest, PatientFigureWearsTheCustomersCurrentLookOnlyDuringTheTreatment
     EXPECT_EQ(bed.dummyCharacter->GetSkinData(), Skin::Look(&customerBody, &customerHead, &roomProp));
     EXPECT_EQ(starts, 1);
     Seconds(10.1);
-    EXPECT_FALSE(bed.dummyCharacter->gameObject().ActiveSelf());
+    EXPECT_FALSE(bed.dummyCharacter->node().IsShown());
     EXPECT_EQ(ends, 1);
 }
 

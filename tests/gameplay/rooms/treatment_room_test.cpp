@@ -59,7 +59,7 @@ TEST_F(RoomTest, RefusedTreatmentsStartNothing) {
     EXPECT_TRUE(BedAt(0).isAvailable);
     EXPECT_FALSE(BedAt(1).isAvailable) << "a refused start must not run the countdown";
     EXPECT_EQ(BedAt(1).customer->transform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_FALSE(BedAt(1).dummyCharacter->gameObject().ActiveSelf());
+    EXPECT_FALSE(BedAt(1).dummyCharacter->node().IsShown());
 }
 
 TEST_F(RoomTest, CountdownRunsForTheTreatmentTimeAndFreesTheBedOneFrameAfterZero) {
@@ -79,7 +79,7 @@ TEST_F(RoomTest, CountdownRunsForTheTreatmentTimeAndFreesTheBedOneFrameAfterZero
     EXPECT_EQ(customer->transform().LocalScale(), glm::vec3(0.0f)) << "the patient figure takes its place";
     EXPECT_EQ(customer->transform().Position(), bed.customerPosition->Position());
     EXPECT_EQ(escort->transform().Position(), bed.assistantPosition->Position());
-    EXPECT_TRUE(bed.dummyCharacter->gameObject().ActiveSelf());
+    EXPECT_TRUE(bed.dummyCharacter->node().IsShown());
     EXPECT_EQ(bed.dummyCharacter->GetSkinData(), Skin::Look(&customerBody, &customerHead, &customerProp));
     EXPECT_EQ(bed.animator->PlayCount(), 1);
     EXPECT_EQ(bed.animator->CurrentState(), "Idle") << "the current state restarts";
@@ -105,7 +105,7 @@ TEST_F(RoomTest, CountdownRunsForTheTreatmentTimeAndFreesTheBedOneFrameAfterZero
     EXPECT_FALSE(bed.assistant);
     EXPECT_EQ(customer->transform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(customer->transform().Position(), bed.customerPosition->Position());
-    EXPECT_FALSE(bed.dummyCharacter->gameObject().ActiveSelf());
+    EXPECT_FALSE(bed.dummyCharacter->node().IsShown());
 }
 
 TEST_F(RoomTest, TreatmentTimeFollowsTheEscortsTimeMultiple) {
@@ -141,29 +141,29 @@ TEST_F(RoomTest, LoadingAnUnlockedRoomShowsEveryBedInUseAtOnce) {
     Room(4);
     room->InitRoom();
 
-    EXPECT_FALSE(room->lockedRoot->ActiveSelf());
+    EXPECT_FALSE(room->lockedRoot->IsShown());
     for (int i = 0; i < 3; ++i) {
         BaseBed& bed = BedAt(i);
         EXPECT_FALSE(bed.IsLocked()) << i;
-        EXPECT_TRUE(bed.rootMesh->ActiveSelf()) << i;
-        EXPECT_TRUE(bed.groundArea->ActiveSelf()) << i;
-        EXPECT_FALSE(bed.unlockBoxRoot->ActiveSelf()) << i;
+        EXPECT_TRUE(bed.rootMesh->IsShown()) << i;
+        EXPECT_TRUE(bed.groundArea->IsShown()) << i;
+        EXPECT_FALSE(bed.unlockBoxRoot->IsShown()) << i;
         EXPECT_EQ(bed.doctorCharacter->GetSkinData(), Skin::Look(&doctorBody, &doctorHead, nullptr)) << i;
     }
     BaseBed& spare = BedAt(3);
     EXPECT_TRUE(spare.IsLocked());
-    EXPECT_FALSE(spare.rootMesh->ActiveSelf());
-    EXPECT_FALSE(spare.groundArea->ActiveSelf());
-    EXPECT_FALSE(spare.unlockBoxRoot->ActiveSelf());
+    EXPECT_FALSE(spare.rootMesh->IsShown());
+    EXPECT_FALSE(spare.groundArea->IsShown());
+    EXPECT_FALSE(spare.unlockBoxRoot->IsShown());
 }
 
 TEST_F(RoomTest, LockedRoomKeepsItsLockedLookAndNoBookableBed) {
     Room(2);
     room->InitRoom();
-    EXPECT_TRUE(room->lockedRoot->ActiveSelf());
+    EXPECT_TRUE(room->lockedRoot->IsShown());
     for (auto& bed : room->beds) {
         EXPECT_TRUE(bed->IsLocked());
-        EXPECT_FALSE(bed->rootMesh->ActiveSelf());
+        EXPECT_FALSE(bed->rootMesh->IsShown());
     }
     EXPECT_FALSE(room->BookBed(NewCustomer()));
 }
@@ -176,10 +176,10 @@ TEST_F(RoomTest, BedsThatComeIntoUseDuringPlayWaitForTheirBox) {
     // The room is bought: its first bed shows a box, the room itself is open.
     model.SetIsUnlocked(true);
     model.onLevelChanged.Invoke();
-    EXPECT_FALSE(room->lockedRoot->ActiveSelf());
-    EXPECT_TRUE(BedAt(0).unlockBoxRoot->ActiveSelf());
+    EXPECT_FALSE(room->lockedRoot->IsShown());
+    EXPECT_TRUE(BedAt(0).unlockBoxRoot->IsShown());
     EXPECT_TRUE(BedAt(0).IsLocked());
-    EXPECT_FALSE(BedAt(1).unlockBoxRoot->ActiveSelf()) << "not in use yet";
+    EXPECT_FALSE(BedAt(1).unlockBoxRoot->IsShown()) << "not in use yet";
     EXPECT_FALSE(room->BookBed(NewCustomer())) << "no booking before the box is opened";
 
     BedAt(0).unlockedBoxButton->onClick.Invoke();
@@ -189,11 +189,11 @@ TEST_F(RoomTest, BedsThatComeIntoUseDuringPlayWaitForTheirBox) {
     // A checkpoint adds the second bed.
     model.currentBeds = 2;
     model.onLevelChanged.Invoke();
-    EXPECT_TRUE(BedAt(1).unlockBoxRoot->ActiveSelf());
-    EXPECT_TRUE(BedAt(1).groundArea->ActiveSelf());
-    EXPECT_FALSE(BedAt(1).rootMesh->ActiveSelf());
+    EXPECT_TRUE(BedAt(1).unlockBoxRoot->IsShown());
+    EXPECT_TRUE(BedAt(1).groundArea->IsShown());
+    EXPECT_FALSE(BedAt(1).rootMesh->IsShown());
     EXPECT_FALSE(room->BookBed(NewCustomer()));
-    EXPECT_FALSE(BedAt(0).unlockBoxRoot->ActiveSelf()) << "an opened bed is left alone";
+    EXPECT_FALSE(BedAt(0).unlockBoxRoot->IsShown()) << "an opened bed is left alone";
 
     BedAt(1).unlockedBoxButton->onClick.Invoke();
     Customer* late = NewCustomer();
@@ -206,7 +206,7 @@ TEST_F(RoomTest, LevelChangesOfTheModelReachOnlyLiveRooms) {
     Room(1);
     room->InitRoom();
     Frames(1);
-    engine->Destroy(&room->gameObject());
+    engine->Destroy(&room->node());
     Frames(1);
     // The model outlives the location; a later level change must not touch the old room.
     model.currentBeds = 1;
@@ -222,9 +222,9 @@ TEST_F(RoomTest, ARoomTapClicksAndBuzzesOnlyWhenThePointerIsOffTheScreenElements
     room->InitRoom();
     Frames(1);
 
-    platform::GameObject* panel = engine->CreateObject("Panel");
+    platform::Node* panel = engine->CreateObject("Panel");
     panel->transform().SetPosition({540.0f, 960.0f, 0.0f});
-    panel->AddComponent<platform::Image>();
+    panel->Add<platform::Image>();
     platform::InputScript::Tap(*engine, {540.0f, 960.0f});  // leaves the pointer over the panel
     room->interactButton->onClick.Invoke();
     EXPECT_EQ(engine->FindRoot("Audio_click"), nullptr);

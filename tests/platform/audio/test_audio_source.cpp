@@ -20,7 +20,7 @@ protected:
     }
 
     AudioSource* MakeSource(AudioClip* c, bool loop = false) {
-        auto* source = engine->CreateObject("Speaker")->AddComponent<AudioSource>();
+        auto* source = engine->CreateObject("Speaker")->Add<AudioSource>();
         source->clip = c;
         source->loop = loop;
         source->outputGroup = "SFX";
@@ -61,12 +61,12 @@ TEST_F(AudioSourceTest, ALoopPlaysOnAndPlayStartsOver) {
 }
 
 TEST_F(AudioSourceTest, PlaysOnEnableWhenAskedAndStopsWhenDisabled) {
-    GameObject* object = engine->CreateObject("Ambience");
-    object->SetActive(false);
-    auto* source = object->AddComponent<AudioSource>();
+    Node* object = engine->CreateObject("Ambience");
+    object->SetShown(false);
+    auto* source = object->Add<AudioSource>();
     source->clip = &clip;
     source->loop = true;
-    object->SetActive(true);
+    object->SetShown(true);
     EXPECT_TRUE(source->IsPlaying());
 
     source->SetEnabled(false);
@@ -111,7 +111,7 @@ TEST_F(AudioSourceTest, TheSilentBackendKeepsSourcesUntilTheyAreDestroyedAndEver
     EXPECT_EQ(backend.Plays()[2].source, first);
     EXPECT_NEAR(backend.Plays()[2].at, 10 * kFrame, 1e-6);
 
-    engine->Destroy(&first->gameObject());
+    engine->Destroy(&first->node());
     EXPECT_EQ(backend.Sources().size(), 2u);  // until the end of the frame
     Frames(1);
     EXPECT_EQ(backend.Sources(), (std::vector<AudioSource*>{second}));

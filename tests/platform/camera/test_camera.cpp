@@ -18,10 +18,10 @@ namespace {
 class CameraTest : public pellmora::test::EngineTest {
 protected:
     Camera* MakeCamera(bool orthographic, glm::vec3 position, glm::vec3 lookAt) {
-        GameObject* go = engine->CreateObject("camera");
+        Node* go = engine->CreateObject("camera");
         go->transform().SetPosition(position);
         go->transform().LookAt(lookAt);
-        auto* camera = go->AddComponent<Camera>();
+        auto* camera = go->Add<Camera>();
         camera->orthographic = orthographic;
         return camera;
     }
@@ -88,11 +88,11 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraMarkedMain) {
     second->isMain = true;
     EXPECT_EQ(Camera::Main(), first);
 
-    first->gameObject().SetActive(false);
+    first->node().SetShown(false);
     EXPECT_EQ(Camera::Main(), second);
     disabled->SetEnabled(true);
     EXPECT_EQ(Camera::Main(), second);
-    engine->Destroy(&second->gameObject());
+    engine->Destroy(&second->node());
     Frames(1);
     EXPECT_EQ(Camera::Main(), disabled);
 }
@@ -104,10 +104,10 @@ TEST_F(CameraTest, TemplatesAuthorEveryField) {
         "orthographic": true, "fieldOfView": 40, "orthographicSize": 12, "nearClipPlane": 1,
         "farClipPlane": 300, "isMain": true}]})";
     platform::ContentLibrary library(root);
-    auto rig = library.Instantiate("rig");
+    auto rig = library.Clone("rig");
     std::filesystem::remove_all(root);
 
-    auto* camera = rig->GetComponent<Camera>();
+    auto* camera = rig->Get<Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->orthographic);
     EXPECT_EQ(camera->fieldOfView, 40.0f);

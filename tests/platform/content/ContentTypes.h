@@ -9,7 +9,7 @@
 #include "platform/content/Fields.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/math/AnimationCurve.h"
 
 // Types the content tests register: one field of every supported kind.
@@ -55,10 +55,10 @@ struct Probe : platform::Component {
     std::vector<int> numbers;
     std::vector<bool> switches;
     std::vector<Flavour> flavours;
-    platform::Ref<platform::GameObject> target;
+    platform::Ref<platform::Node> target;
     platform::Ref<platform::Transform> anchor;
     platform::Ref<Probe> peer;
-    std::vector<platform::Ref<platform::GameObject>> targets;
+    std::vector<platform::Ref<platform::Node>> targets;
     Settings* settings = nullptr;
     std::vector<Settings*> allSettings;
     platform::TemplateRef spawn;

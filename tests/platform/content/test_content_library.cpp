@@ -14,7 +14,7 @@ using namespace content_test;
 
 namespace {
 
-GameObject* Named(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& name) {
+Node* Named(const std::vector<std::unique_ptr<Node>>& roots, const std::string& name) {
     for (auto& r : roots)
         if (r->Name() == name) return r.get();
     return nullptr;
@@ -28,7 +28,7 @@ protected:
 TEST_F(ContentLibraryTest, SceneFillsEveryKindOfField) {
     auto roots = library.BuildScene("first");
     ASSERT_EQ(roots.size(), 2u);
-    GameObject* world = Named(roots, "World");
+    Node* world = Named(roots, "World");
     ASSERT_NE(world, nullptr);
     EXPECT_FALSE(world->InWorld());
 
@@ -37,7 +37,7 @@ TEST_F(ContentLibraryTest, SceneFillsEveryKindOfField) {
     glm::quat expected(glm::radians(glm::vec3(0, 90, 0)));
     EXPECT_NEAR(std::abs(glm::dot(world->transform().LocalRotation(), expected)), 1.0f, 1e-5f);
 
-    auto* p = world->GetComponent<Probe>();
+    auto* p = world->Get<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->flag);
     EXPECT_EQ(p->count, 7) << "absent fields keep their C++ default";
@@ -70,41 +70,41 @@ TEST_F(ContentLibraryTest, SceneFillsEveryKindOfField) {
     EXPECT_TRUE(p->spawn.Valid());
     EXPECT_EQ(p->spawn.Id(), "crate");
 
-    GameObject* off = world->Find("Off");
+    Node* off = world->Find("Off");
     ASSERT_NE(off, nullptr);
-    EXPECT_FALSE(off->ActiveSelf());
-    ASSERT_NE(off->GetComponent<Marker>(), nullptr);
-    EXPECT_FALSE(off->GetComponent<Marker>()->enabled());
+    EXPECT_FALSE(off->IsShown());
+    ASSERT_NE(off->Get<Marker>(), nullptr);
+    EXPECT_FALSE(off->Get<Marker>()->enabled());
 }
 
 TEST_F(ContentLibraryTest, ObjectRefsResolveAnywhereInTheirTree) {
     auto roots = library.BuildScene("first");
-    GameObject* world = Named(roots, "World");
-    GameObject* panel = Named(roots, "UI")->Find("Panel");
-    auto* p = world->GetComponent<Probe>();
+    Node* world = Named(roots, "World");
+    Node* panel = Named(roots, "UI")->Find("Panel");
+    auto* p = world->Get<Probe>();
 
     EXPECT_EQ(p->target.Get(), panel) << "a path into another root of the scene";
     EXPECT_EQ(p->anchor.Get(), &world->Find("Shelf")->transform());
-    EXPECT_EQ(p->peer.Get(), panel->GetComponent<Probe>());
+    EXPECT_EQ(p->peer.Get(), panel->Get<Probe>());
     ASSERT_EQ(p->targets.size(), 3u);
     EXPECT_EQ(p->targets[0].Get(), world) << "\".\" is the node itself";
     EXPECT_EQ(p->targets[1].Get(), world->Find("Shelf/Stack/Top")) << "into a template instance";
     EXPECT_FALSE(p->targets[2]);
-    EXPECT_EQ(panel->GetComponent<Probe>()->target.Get(), world);
+    EXPECT_EQ(panel->Get<Probe>()->target.Get(), world);
 
     // With one root, paths may start below it or with its name; "./" starts at the node.
     auto single = library.BuildScene("second");
-    GameObject* solo = single[0].get();
-    GameObject* child = solo->Find("Child");
-    EXPECT_EQ(solo->GetComponent<Probe>()->target.Get(), child);
-    EXPECT_EQ(solo->GetComponent<Probe>()->peer.Get(), child->GetComponent<Probe>());
-    EXPECT_EQ(child->GetComponent<Probe>()->target.Get(), child->Find("Grandchild"));
+    Node* solo = single[0].get();
+    Node* child = solo->Find("Child");
+    EXPECT_EQ(solo->Get<Probe>()->target.Get(), child);
+    EXPECT_EQ(solo->Get<Probe>()->peer.Get(), child->Get<Probe>());
+    EXPECT_EQ(child->Get<Probe>()->target.Get(), child->Find("Grandchild"));
 }
 
 TEST_F(ContentLibraryTest, AssetsAreLoadedOnceAndShared) {
     auto roots = library.BuildScene("first");
-    auto* world = Named(roots, "World")->GetComponent<Probe>();
-    auto* panel = Named(roots, "UI")->Find("Panel")->GetComponent<Probe>();
+    auto* world = Named(roots, "World")->Get<Probe>();
+    auto* panel = Named(roots, "UI")->Find("Panel")->Get<Probe>();
     Settings* shared = library.Asset<Settings>("config/shared");
 
     EXPECT_EQ(world->settings, shared);
@@ -124,7 +124,7 @@ TEST_F(ContentLibraryTest, AssetsAreLoadedOnceAndShared) {
     EXPECT_EQ(partner->partner, shared);
     EXPECT_DOUBLE_EQ(partner->rate, 3.0);
 
-    auto crate = shared->spawn.Instantiate();
+    auto crate = shared->spawn.Clone();
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->Name(), "Crate");
 
@@ -136,33 +136,33 @@ TEST_F(ContentLibraryTest, AssetsAreLoadedOnceAndShared) {
     }
 }
 
-TEST_F(ContentLibraryTest, EachInstantiationBuildsAnIndependentTree) {
-    auto a = library.Instantiate("crate");
-    auto b = library.Instantiate("crate");
+TEST_F(ContentLibraryTest, EachCloneBuildsAnIndependentTree) {
+    auto a = library.Clone("crate");
+    auto b = library.Clone("crate");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(a.get(), b.get());
-    auto* pa = a->GetComponent<Probe>();
-    auto* pb = b->GetComponent<Probe>();
+    auto* pa = a->Get<Probe>();
+    auto* pb = b->Get<Probe>();
     EXPECT_EQ(pa->target.Get(), a->Find("Lid"));
     EXPECT_EQ(pb->target.Get(), b->Find("Lid"));
-    EXPECT_EQ(pb->peer.Get(), b->Find("Lid")->GetComponent<Probe>());
+    EXPECT_EQ(pb->peer.Get(), b->Find("Lid")->Get<Probe>());
 
     pa->label = "changed";
     a->transform().SetLocalPosition({9, 9, 9});
     EXPECT_EQ(pb->label, "crate");
     EXPECT_EQ(b->transform().LocalPosition(), glm::vec3(0, 1, 0));
-    EXPECT_EQ(library.Instantiate("crate")->GetComponent<Probe>()->label, "crate");
+    EXPECT_EQ(library.Clone("crate")->Get<Probe>()->label, "crate");
 }
 
 TEST_F(ContentLibraryTest, NestedTemplateInstanceTakesItsOverrides) {
-    auto stack = library.Instantiate("stack");
-    GameObject* bottom = stack->Find("Bottom");
-    GameObject* top = stack->Find("Top");
+    auto stack = library.Clone("stack");
+    Node* bottom = stack->Find("Bottom");
+    Node* top = stack->Find("Top");
     ASSERT_NE(bottom, nullptr);
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(bottom->ActiveSelf());
-    EXPECT_FALSE(top->ActiveSelf());
+    EXPECT_TRUE(bottom->IsShown());
+    EXPECT_FALSE(top->IsShown());
     EXPECT_EQ(bottom->transform().LocalPosition(), glm::vec3(0, 1, 0));
     EXPECT_EQ(top->transform().LocalPosition(), glm::vec3(0, 3, 0));
     EXPECT_EQ(top->transform().LocalScale(), glm::vec3(2, 2, 2)) << "only the keys given are overridden";
@@ -171,9 +171,9 @@ TEST_F(ContentLibraryTest, NestedTemplateInstanceTakesItsOverrides) {
     EXPECT_EQ(top->Child(0)->Name(), "Lid");
     EXPECT_EQ(top->Child(1)->Name(), "Label");
     // The template's own refs stay inside its instance; the extra child's resolve in the outer tree.
-    EXPECT_EQ(top->GetComponent<Probe>()->target.Get(), top->Find("Lid"));
-    EXPECT_EQ(bottom->GetComponent<Probe>()->target.Get(), bottom->Find("Lid"));
-    EXPECT_EQ(top->Find("Label")->GetComponent<Probe>()->target.Get(), top->Find("Lid"));
+    EXPECT_EQ(top->Get<Probe>()->target.Get(), top->Find("Lid"));
+    EXPECT_EQ(bottom->Get<Probe>()->target.Get(), bottom->Find("Lid"));
+    EXPECT_EQ(top->Find("Label")->Get<Probe>()->target.Get(), top->Find("Lid"));
 }
 
 struct BadCase {

@@ -156,7 +156,7 @@ TEST_F(ContentRootTest, ASceneBuiltByTheCheckIsHandedOutOnceThenBuiltAfresh) {
     auto checked = library.BuildScene(0);
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_EQ(checked[0]->Name(), "World");
-    EXPECT_EQ(checked[0]->GetComponent<RuledPart>()->count, 3);
+    EXPECT_EQ(checked[0]->Get<RuledPart>()->count, 3);
     auto again = library.BuildScene("main");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]->Name(), "World") << "the parsed file is kept; the tree is new";
@@ -172,28 +172,28 @@ TEST_F(ContentRootTest, TemplateCopiesKeepEveryAuthoredStateAndPointIntoThemselv
         {"type": "TestProbe", "label": "box", "numbers": [4, 5], "target": {"ref": "Lid"}, "anchor": {"ref": "Lid"},
          "peer": {"ref": "Lid"}, "targets": [{"ref": "."}, {"ref": "Lid"}, null], "level": {"cost": 3}},
         {"type": "TestMarker", "enabled": false}],
-      "children": [{"name": "Lid", "active": false, "components": [{"type": "TestProbe", "label": "lid"}]}]})");
+      "children": [{"name": "Lid", "shown": false, "components": [{"type": "TestProbe", "label": "lid"}]}]})");
     ContentLibrary library(root);
-    auto first = library.Instantiate("box");
-    first->GetComponent<content_test::Probe>()->numbers.push_back(6);
-    auto copy = library.Instantiate("box");
+    auto first = library.Clone("box");
+    first->Get<content_test::Probe>()->numbers.push_back(6);
+    auto copy = library.Clone("box");
 
-    GameObject* lid = copy->Find("Lid");
+    Node* lid = copy->Find("Lid");
     ASSERT_NE(lid, nullptr);
-    auto* probe = copy->GetComponent<content_test::Probe>();
+    auto* probe = copy->Get<content_test::Probe>();
     EXPECT_EQ(probe->label, "box");
     EXPECT_EQ(probe->numbers, (std::vector<int>{4, 5})) << "a change to one copy stays in it";
     EXPECT_EQ(probe->level.cost, 3);
     EXPECT_EQ(probe->target.Get(), lid);
     EXPECT_EQ(probe->anchor.Get(), &lid->transform());
-    EXPECT_EQ(probe->peer.Get(), lid->GetComponent<content_test::Probe>());
+    EXPECT_EQ(probe->peer.Get(), lid->Get<content_test::Probe>());
     ASSERT_EQ(probe->targets.size(), 3u);
     EXPECT_EQ(probe->targets[0].Get(), copy.get());
     EXPECT_EQ(probe->targets[1].Get(), lid);
     EXPECT_FALSE(probe->targets[2]);
-    EXPECT_FALSE(copy->GetComponent<content_test::Marker>()->enabled());
-    EXPECT_FALSE(lid->ActiveSelf());
-    EXPECT_EQ(lid->GetComponent<content_test::Probe>()->label, "lid");
+    EXPECT_FALSE(copy->Get<content_test::Marker>()->enabled());
+    EXPECT_FALSE(lid->IsShown());
+    EXPECT_EQ(lid->Get<content_test::Probe>()->label, "lid");
     EXPECT_EQ(copy->transform().LocalPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(copy->transform().LocalScale(), glm::vec3(2, 2, 2));
     EXPECT_EQ(copy->transform().LocalRotation(), first->transform().LocalRotation());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/routine/RoutineScheduler.h"
 
 using namespace platform;
@@ -43,8 +43,8 @@ Routine EndOfFrameNote(std::vector<std::string>* journal) {
 }
 
 TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
-    GameObject* go = engine->CreateObject("recorder");
-    auto* r = go->AddComponent<PhaseRecorder>();
+    Node* go = engine->CreateObject("recorder");
+    auto* r = go->Add<PhaseRecorder>();
     r->journal = &journal;
     Frames(1);  // first frame: the component starts; no physics step yet (it had not started)
     journal.clear();
@@ -60,7 +60,7 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
 }
 
 TEST_F(FrameTest, FixedStepsFollowScaledTime) {
-    auto* r = engine->CreateObject("r")->AddComponent<PhaseRecorder>();
+    auto* r = engine->CreateObject("r")->Add<PhaseRecorder>();
     r->journal = &journal;
     Frames(1);
     journal.clear();
@@ -102,7 +102,7 @@ Routine Steps(std::vector<std::string>* journal, bool* flag) {
 
 TEST_F(FrameTest, RoutineRunsToItsFirstWaitAndTestsConditionsFromTheNextFrame) {
     bool flag = true;  // already true, yet not tested in the frame the wait began
-    auto* host = engine->CreateObject("host")->AddComponent<PhaseRecorder>();
+    auto* host = engine->CreateObject("host")->Add<PhaseRecorder>();
     host->journal = &journal;
     auto handle = host->StartRoutine(Steps(&journal, &flag));
     EXPECT_EQ(journal.back(), "start");
@@ -133,7 +133,7 @@ Routine Forever(int* counter) {
 // where it stood.
 TEST_F(FrameTest, APausedEngineRunsNoFrameUntilThePauseEnds) {
     int routine = 0;
-    auto* r = engine->CreateObject("recorder")->AddComponent<PhaseRecorder>();
+    auto* r = engine->CreateObject("recorder")->Add<PhaseRecorder>();
     r->journal = &journal;
     RoutineService::Start(Forever(&routine));
     Frames(2);
@@ -158,14 +158,14 @@ TEST_F(FrameTest, APausedEngineRunsNoFrameUntilThePauseEnds) {
 
 TEST_F(FrameTest, ComponentRoutinesStopWithDeactivationServiceRoutinesGoOn) {
     int owned = 0, service = 0;
-    GameObject* go = engine->CreateObject("owner");
-    auto* c = go->AddComponent<PhaseRecorder>();
+    Node* go = engine->CreateObject("owner");
+    auto* c = go->Add<PhaseRecorder>();
     c->journal = &journal;
     auto ownedHandle = c->StartRoutine(Forever(&owned));
     auto serviceHandle = RoutineService::Start(Forever(&service));
     Frames(3);
     EXPECT_EQ(owned, 4);
-    go->SetActive(false);
+    go->SetShown(false);
     EXPECT_TRUE(ownedHandle.Stopped());
     Frames(3);
     EXPECT_EQ(owned, 4);
@@ -202,7 +202,7 @@ Routine Parent(std::vector<std::string>* journal) {
 TEST_F(FrameTest, AnExceptionEndsOnlyItsRoutineAndIsLogged) {
     LogCapture log;
     int failing = 0, healthy = 0;
-    auto* host = engine->CreateObject("Host")->AddComponent<PhaseRecorder>();
+    auto* host = engine->CreateObject("Host")->Add<PhaseRecorder>();
     auto bad = host->StartRoutine(Throws(&failing));
     auto good = host->StartRoutine(Forever(&healthy));
     Frames(3);
@@ -232,7 +232,7 @@ Routine StopsItself(Component* self, int* after) {
 
 TEST_F(FrameTest, RoutineStoppingItselfIsSafe) {
     int after = 0;
-    auto* host = engine->CreateObject("host")->AddComponent<PhaseRecorder>();
+    auto* host = engine->CreateObject("host")->Add<PhaseRecorder>();
     auto h = host->StartRoutine(StopsItself(host, &after));
     Frames(3);
     EXPECT_EQ(after, 1);
@@ -274,10 +274,10 @@ TEST_F(FrameTest, StoppingAConditionWaitReleasesItsCaptures) {
 }
 
 TEST_F(FrameTest, InvokeUsesGameTimeAndRepeatsOnSchedule) {
-    auto* host = engine->CreateObject("host")->AddComponent<PhaseRecorder>();
+    auto* host = engine->CreateObject("host")->Add<PhaseRecorder>();
     int once = 0, repeated = 0;
     host->Invoke([&] { ++once; }, 0.5f);
-    host->InvokeRepeating([&] { ++repeated; }, 0.1f, 0.25f);
+    host->InvokeEvery([&] { ++repeated; }, 0.1f, 0.25f);
     EXPECT_TRUE(host->IsInvoking());
     Seconds(1.0);
     EXPECT_EQ(once, 1);
@@ -307,13 +307,13 @@ struct Switcher : Component {
 TEST_F(FrameTest, TheUpdateWalkFollowsComponentsSwitchedDuringIt) {
     std::vector<Switcher*> s;
     for (const char* name : {"a", "b", "c", "d"}) {
-        auto* c = engine->CreateObject(name)->AddComponent<Switcher>();
+        auto* c = engine->CreateObject(name)->Add<Switcher>();
         c->journal = &journal;
         c->name = name;
         s.push_back(c);
     }
     // Only placed data: it must not stop the walk from reaching the others.
-    engine->CreateObject("data")->AddComponent<Component>();
+    engine->CreateObject("data")->Add<Component>();
     Frames(1);
     journal.clear();
 
@@ -321,7 +321,7 @@ TEST_F(FrameTest, TheUpdateWalkFollowsComponentsSwitchedDuringIt) {
     s[1]->SetEnabled(false);
     s[2]->onUpdate = [&] {
         s[0]->SetEnabled(false);
-        s[3]->gameObject().SetActive(false);
+        s[3]->node().SetShown(false);
     };
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "c"}));
@@ -330,7 +330,7 @@ TEST_F(FrameTest, TheUpdateWalkFollowsComponentsSwitchedDuringIt) {
     s[2]->onUpdate = [&] {
         s[0]->SetEnabled(true);
         s[1]->SetEnabled(true);
-        s[3]->gameObject().SetActive(true);
+        s[3]->node().SetShown(true);
     };
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"c", "d"})) << "those behind the walk wait for the next frame";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 
 using namespace platform;
@@ -31,8 +31,8 @@ struct Recorder : Component {
     void OnPauseChanged(bool p) override { Note(p ? "pause" : "resume"); }
 };
 
-Recorder* AddRecorder(GameObject* go, std::vector<std::string>& journal, std::string tag) {
-    auto* r = go->AddComponent<Recorder>();
+Recorder* AddRecorder(Node* go, std::vector<std::string>& journal, std::string tag) {
+    auto* r = go->Add<Recorder>();
     r->journal = &journal;
     r->tag = std::move(tag);
     return r;
@@ -47,9 +47,9 @@ protected:
 };
 
 TEST_F(ObjectTest, DetachedTreeRunsNoHooksUntilAdopted) {
-    auto root = GameObject::Create("root");
+    auto root = Node::Create("root");
     AddRecorder(root.get(), journal, "root");
-    GameObject* child = root->CreateChild("child");
+    Node* child = root->CreateChild("child");
     AddRecorder(child, journal, "child");
     EXPECT_TRUE(journal.empty());
 
@@ -60,36 +60,36 @@ TEST_F(ObjectTest, DetachedTreeRunsNoHooksUntilAdopted) {
     EXPECT_EQ(journal, (std::vector<std::string>{"root:first", "child:first"}));
 }
 
-TEST_F(ObjectTest, SetActiveRunsHooksThroughTheHierarchy) {
-    GameObject* parent = engine->CreateObject("parent");
-    GameObject* child = engine->CreateObject("child", parent);
-    GameObject* hidden = engine->CreateObject("hidden", parent);
-    hidden->SetActive(false);
+TEST_F(ObjectTest, SetShownRunsHooksThroughTheTree) {
+    Node* parent = engine->CreateObject("parent");
+    Node* child = engine->CreateObject("child", parent);
+    Node* hidden = engine->CreateObject("hidden", parent);
+    hidden->SetShown(false);
     AddRecorder(child, journal, "child");
     AddRecorder(hidden, journal, "hidden");
     journal.clear();
 
-    parent->SetActive(false);
-    EXPECT_FALSE(child->ActiveInHierarchy());
-    EXPECT_TRUE(child->ActiveSelf());
+    parent->SetShown(false);
+    EXPECT_FALSE(child->IsShownInTree());
+    EXPECT_TRUE(child->IsShown());
     EXPECT_EQ(journal, (std::vector<std::string>{"child:disable"}));
 
     journal.clear();
-    parent->SetActive(true);
+    parent->SetShown(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"child:enable"}));
-    EXPECT_FALSE(hidden->ActiveInHierarchy());
+    EXPECT_FALSE(hidden->IsShownInTree());
 
     // A component on an inactive object is created only once it becomes active.
     journal.clear();
-    hidden->SetActive(true);
+    hidden->SetShown(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"hidden:create", "hidden:enable"}));
 }
 
 TEST_F(ObjectTest, RefEmptiesAtTheEndOfTheFrameOfDestroy) {
-    GameObject* go = engine->CreateObject("doomed");
-    GameObject* child = engine->CreateObject("child", go);
+    Node* go = engine->CreateObject("doomed");
+    Node* child = engine->CreateObject("child", go);
     Ref<Recorder> ref = AddRecorder(child, journal, "r");
-    Ref<GameObject> objRef = go;
+    Ref<Node> objRef = go;
     Ref<Transform> transformRef = &child->transform();
 
     engine->Destroy(go);
@@ -108,17 +108,17 @@ TEST_F(ObjectTest, RefEmptiesAtTheEndOfTheFrameOfDestroy) {
 
 TEST_F(ObjectTest, DestroyFromInsideOnDestroyIsSafe) {
     struct Chain : Component {
-        GameObject* other = nullptr;
+        Node* other = nullptr;
         void OnDestroy() override {
             if (other) engine().Destroy(other);
         }
     };
-    GameObject* a = engine->CreateObject("a");
-    GameObject* b = engine->CreateObject("b");
-    GameObject* inside = engine->CreateObject("inside", a);
-    auto* chain = a->AddComponent<Chain>();
+    Node* a = engine->CreateObject("a");
+    Node* b = engine->CreateObject("b");
+    Node* inside = engine->CreateObject("inside", a);
+    auto* chain = a->Add<Chain>();
     chain->other = b;
-    inside->AddComponent<Chain>()->other = a;  // already doomed: ignored
+    inside->Add<Chain>()->other = a;  // already doomed: ignored
     engine->Destroy(a);
     Frames(1);
     EXPECT_EQ(engine->FindRoot("a"), nullptr);
@@ -126,30 +126,30 @@ TEST_F(ObjectTest, DestroyFromInsideOnDestroyIsSafe) {
 }
 
 TEST_F(ObjectTest, ChildPathsAndTypedLookups) {
-    GameObject* room = engine->CreateObject("Room");
-    GameObject* core = engine->CreateObject("GeneratorCore", room);
-    GameObject* anchor = engine->CreateObject("UIAnchor", core);
-    anchor->AddComponent<Marker>();
-    GameObject* off = engine->CreateObject("Off", room);
-    off->AddComponent<Marker>();
-    off->SetActive(false);
+    Node* room = engine->CreateObject("Room");
+    Node* core = engine->CreateObject("GeneratorCore", room);
+    Node* anchor = engine->CreateObject("UIAnchor", core);
+    anchor->Add<Marker>();
+    Node* off = engine->CreateObject("Off", room);
+    off->Add<Marker>();
+    off->SetShown(false);
 
     EXPECT_EQ(room->Find("GeneratorCore/UIAnchor"), anchor);
     EXPECT_EQ(room->Find("GeneratorCore/Missing"), nullptr);
-    EXPECT_EQ(room->GetComponent<Marker>(), nullptr);
-    EXPECT_EQ(room->GetComponentInChildren<Marker>(), anchor->GetComponent<Marker>());
-    EXPECT_EQ(room->GetComponentsInChildren<Marker>().size(), 1u);
-    EXPECT_EQ(room->GetComponentsInChildren<Marker>(true).size(), 2u);
-    EXPECT_EQ(anchor->GetComponentInParent<Marker>(), anchor->GetComponent<Marker>());
-    EXPECT_EQ(engine->FindFirst<Marker>(), anchor->GetComponent<Marker>());
+    EXPECT_EQ(room->Get<Marker>(), nullptr);
+    EXPECT_EQ(room->FindInTree<Marker>(), anchor->Get<Marker>());
+    EXPECT_EQ(room->FindAllInTree<Marker>().size(), 1u);
+    EXPECT_EQ(room->FindAllInTree<Marker>(true).size(), 2u);
+    EXPECT_EQ(anchor->FindInParents<Marker>(), anchor->Get<Marker>());
+    EXPECT_EQ(engine->FindFirst<Marker>(), anchor->Get<Marker>());
 }
 
 // Changes stop at descendants already marked and not read since: every later change of any
 // ancestor must still reach each of them, whatever was read or cleared in between.
 TEST_F(ObjectTest, RepeatedChangesAboveReachEveryDescendant) {
-    GameObject* root = engine->CreateObject("root");
-    GameObject* mid = engine->CreateObject("mid", root);
-    GameObject* leaf = engine->CreateObject("leaf", mid);
+    Node* root = engine->CreateObject("root");
+    Node* mid = engine->CreateObject("mid", root);
+    Node* leaf = engine->CreateObject("leaf", mid);
     Transform& r = root->transform();
     Transform& m = mid->transform();
     Transform& l = leaf->transform();
@@ -184,8 +184,8 @@ TEST_F(ObjectTest, RepeatedChangesAboveReachEveryDescendant) {
 }
 
 TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
-    GameObject* parent = engine->CreateObject("parent");
-    GameObject* child = engine->CreateObject("child", parent);
+    Node* parent = engine->CreateObject("parent");
+    Node* child = engine->CreateObject("child", parent);
     parent->transform().SetLocalPosition({10, 0, 0});
     parent->transform().SetLocalEulerAngles({0, 90, 0});
     parent->transform().SetLocalScale({2, 2, 2});
@@ -199,7 +199,7 @@ TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
     EXPECT_TRUE(child->transform().HasChanged());
 
     // Re-parenting keeps the world placement by default.
-    GameObject* other = engine->CreateObject("other");
+    Node* other = engine->CreateObject("other");
     other->transform().SetLocalPosition({-5, 0, 0});
     glm::vec3 before = child->transform().Position();
     child->SetParent(other);
@@ -210,7 +210,7 @@ TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
 }
 
 TEST_F(ObjectTest, EulerAnglesKeepHeadingsPastNinetyDegrees) {
-    GameObject* go = engine->CreateObject("turner");
+    Node* go = engine->CreateObject("turner");
     const glm::vec3 cases[] = {{0, 135, 0}, {30, 200, 0}, {10, 45, 20}, {0, 270, 0}, {350, 10, 5}};
     for (glm::vec3 e : cases) {
         go->transform().SetEulerAngles(e);
@@ -229,10 +229,10 @@ TEST_F(ObjectTest, EulerAnglesKeepHeadingsPastNinetyDegrees) {
 }
 
 TEST_F(ObjectTest, SiblingOrder) {
-    GameObject* p = engine->CreateObject("p");
-    GameObject* a = engine->CreateObject("a", p);
-    GameObject* b = engine->CreateObject("b", p);
-    GameObject* c = engine->CreateObject("c", p);
+    Node* p = engine->CreateObject("p");
+    Node* a = engine->CreateObject("a", p);
+    Node* b = engine->CreateObject("b", p);
+    Node* c = engine->CreateObject("c", p);
     a->SetAsLastSibling();
     EXPECT_EQ(p->Child(0), b);
     EXPECT_EQ(p->Child(2), a);
@@ -241,13 +241,13 @@ TEST_F(ObjectTest, SiblingOrder) {
 }
 
 TEST_F(ObjectTest, FocusAndPauseReachActiveComponentsOnly) {
-    GameObject* on = engine->CreateObject("on");
-    GameObject* off = engine->CreateObject("off");
+    Node* on = engine->CreateObject("on");
+    Node* off = engine->CreateObject("off");
     AddRecorder(on, journal, "on");
     AddRecorder(off, journal, "off");
     auto* disabled = AddRecorder(on, journal, "disabled");
     disabled->SetEnabled(false);
-    off->SetActive(false);
+    off->SetShown(false);
     journal.clear();
     engine->SetFocus(false);
     engine->SetPaused(true);
@@ -256,15 +256,15 @@ TEST_F(ObjectTest, FocusAndPauseReachActiveComponentsOnly) {
 
 TEST_F(ObjectTest, SurvivingObjectsOutliveSceneLoads) {
     engine->Scenes().SetScenes({"a", "b"}, [](int index) {
-        std::vector<std::unique_ptr<GameObject>> roots;
-        roots.push_back(GameObject::Create(index == 0 ? "fromA" : "fromB"));
+        std::vector<std::unique_ptr<Node>> roots;
+        roots.push_back(Node::Create(index == 0 ? "fromA" : "fromB"));
         return roots;
     });
     engine->Scenes().LoadImmediately(0);
-    GameObject* keeper = engine->CreateObject("keeper");
+    Node* keeper = engine->CreateObject("keeper");
     keeper->SurviveSceneLoads();
-    GameObject* child = engine->CreateObject("child", keeper);
-    Ref<GameObject> childRef = child;
+    Node* child = engine->CreateObject("child", keeper);
+    Ref<Node> childRef = child;
 
     engine->Scenes().LoadScene("b");
     Frames(1);
@@ -279,8 +279,8 @@ TEST_F(ObjectTest, HeldSceneLoadStopsAtNinetyPercentUntilAllowed) {
     int builds = 0;
     engine->Scenes().SetScenes({"boot", "Main"}, [&](int index) {
         ++builds;
-        std::vector<std::unique_ptr<GameObject>> roots;
-        roots.push_back(GameObject::Create(index == 0 ? "Boot" : "MainRoot"));
+        std::vector<std::unique_ptr<Node>> roots;
+        roots.push_back(Node::Create(index == 0 ? "Boot" : "MainRoot"));
         return roots;
     });
     engine->Scenes().LoadImmediately(0);

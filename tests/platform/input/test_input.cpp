@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         InstallPhysicsAndInput(*engine);
-        engine->CreateObject("watcher")->AddComponent<PointerWatcher>()->seen = &seen;
+        engine->CreateObject("watcher")->Add<PointerWatcher>()->seen = &seen;
         Frames(1);
         seen.clear();
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/PathRequester.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,10 +27,10 @@ protected:
 
     platform::BoxCollider* Box(const char* name, glm::vec3 center, glm::vec3 size, platform::BoxCollider::NavRole role,
                                float yawDegrees = 0.0f) {
-        platform::GameObject* go = engine->CreateObject(name);
+        platform::Node* go = engine->CreateObject(name);
         go->transform().SetPosition(center);
         go->transform().SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
-        auto* box = go->AddComponent<platform::BoxCollider>();
+        auto* box = go->Add<platform::BoxCollider>();
         box->size = size;
         box->navRole = role;
         return box;
@@ -46,7 +46,7 @@ protected:
     }
 
     platform::PathRequester* Character(const char* name = "character") {
-        return engine->CreateObject(name)->AddComponent<platform::PathRequester>();
+        return engine->CreateObject(name)->Add<platform::PathRequester>();
     }
 
     void Ask(platform::PathRequester* who, glm::vec3 from, glm::vec3 to, Answer& answer) {

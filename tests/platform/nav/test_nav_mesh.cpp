@@ -99,7 +99,7 @@ TEST_F(DividedRoomTest, AnUnreachableTargetIsAnsweredWithAnErrorInALaterFrame) {
     auto& earlyModule = engine->AddModule(std::make_unique<AskBeforeFrame>());
     BuildRoom(0);
     PathRequester* who = Character();
-    auto* asker = who->gameObject().AddComponent<AskOnUpdate>();
+    auto* asker = who->node().Add<AskOnUpdate>();
     Frames(1);
 
     struct Moment {
@@ -136,13 +136,13 @@ TEST_F(NavTest, FloorThatAppearsIsWalkedOnceItsBoundsAreUpdated) {
     Floor("west", {-12, 0, 0}, {8, 6});
     Floor("east", {12, 0, 0}, {8, 6});
     BoxCollider* bridge = Floor("bridge", {0, 0, 0}, {18, 2});
-    bridge->gameObject().SetActive(false);
+    bridge->node().SetShown(false);
     Nav().Scan();
     const int tilesBefore = Nav().TileCount();
     const glm::vec3 from{-14, 0, 0}, to{14, 0, 0};
     EXPECT_TRUE(PathBetween(from, to).error);
 
-    bridge->gameObject().SetActive(true);
+    bridge->node().SetShown(true);
     Nav().UpdateBounds(bridge->WorldBounds());
     const PathResult across = PathBetween(from, to);
     ASSERT_FALSE(across.error) << across.errorText;
@@ -152,7 +152,7 @@ TEST_F(NavTest, FloorThatAppearsIsWalkedOnceItsBoundsAreUpdated) {
             EXPECT_LE(std::abs(p.z), 1.0f) << "off the bridge at x " << p.x;
         }
 
-    bridge->gameObject().SetActive(false);
+    bridge->node().SetShown(false);
     Nav().UpdateBounds(bridge->WorldBounds());
     EXPECT_TRUE(PathBetween(from, to).error) << "the bridge is gone";
     EXPECT_EQ(Nav().TileCount(), tilesBefore);

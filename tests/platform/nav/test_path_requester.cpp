@@ -43,7 +43,7 @@ TEST_P(StoppedRequestTest, NeverCallsBack) {
         ASSERT_FALSE(answer.result) << "the search ended too soon to cancel it midway";
     }
     if (stop == Stop::Destroy) {
-        engine->Destroy(&who->gameObject());
+        engine->Destroy(&who->node());
     } else {
         who->Cancel();
         EXPECT_FALSE(who->IsPending());

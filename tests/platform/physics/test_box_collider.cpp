@@ -20,10 +20,10 @@ TEST(BoxColliderContent, TemplatesAuthorEveryField) {
         {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 6], "isTrigger": true, "navRole": "WalkableFloor"},
         {"type": "BoxCollider", "navRole": 2}]})";
     ContentLibrary library(root);
-    auto floor = library.Instantiate("floor");
+    auto floor = library.Clone("floor");
     std::filesystem::remove_all(root);
 
-    auto boxes = floor->GetComponents<BoxCollider>();
+    auto boxes = floor->GetAll<BoxCollider>();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0]->center, glm::vec3(0, -0.5f, 0));
     EXPECT_EQ(boxes[0]->size, glm::vec3(10, 1, 6));
@@ -35,11 +35,11 @@ TEST(BoxColliderContent, TemplatesAuthorEveryField) {
 }
 
 TEST(BoxColliderBounds, CoverTheTurnedAndScaledBox) {
-    auto go = GameObject::Create("box");
+    auto go = Node::Create("box");
     go->transform().SetPosition({1, 2, 3});
     go->transform().SetEulerAngles({0, 90, 0});
     go->transform().SetLocalScale({2, 1, 1});
-    auto* box = go->AddComponent<BoxCollider>();
+    auto* box = go->Add<BoxCollider>();
     box->center = {1, 0, 0};
     box->size = {1, 2, 4};
     const Bounds b = box->WorldBounds();
@@ -65,16 +65,16 @@ TEST(BoxColliderBounds, AReadBoxFollowsEveryLaterChange) {
         {"flat and turned", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 60, 0}); }},
         {"flat and moved", [](Transform& t, BoxCollider&) { t.SetPosition({0, 1, 0}); }},
     };
-    auto go = GameObject::Create("box");
-    auto* box = go->AddComponent<BoxCollider>();
+    auto go = Node::Create("box");
+    auto* box = go->Add<BoxCollider>();
     box->size = {1, 2, 4};
     box->WorldBounds();
     for (std::size_t k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(steps[k].what);
         steps[k].change(go->transform(), *box);
         // The same changes on a box never read before.
-        auto fresh = GameObject::Create("fresh");
-        auto* made = fresh->AddComponent<BoxCollider>();
+        auto fresh = Node::Create("fresh");
+        auto* made = fresh->Add<BoxCollider>();
         made->size = {1, 2, 4};
         for (std::size_t j = 0; j <= k; ++j) steps[j].change(fresh->transform(), *made);
         const BoxCollider::Oriented a = box->WorldBox(), b = made->WorldBox();

@@ -22,9 +22,9 @@ protected:
     }
 
     BoxCollider* Box(glm::vec3 position, glm::vec3 size = glm::vec3(1.0f), bool trigger = false) {
-        GameObject* go = engine->CreateObject("box" + std::to_string(++_count));
+        Node* go = engine->CreateObject("box" + std::to_string(++_count));
         go->transform().SetPosition(position);
-        auto* box = go->AddComponent<BoxCollider>();
+        auto* box = go->Add<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
         return box;
@@ -120,11 +120,11 @@ TEST_F(RaycastTest, SeesOnlyCollidersInTheWorldAndTriggersUnlessTold) {
     BoxCollider* inactive = Box({0, 0, 6});
     BoxCollider* doomed = Box({0, 0, 8});
     BoxCollider* solid = Box({0, 0, 10});
-    auto detached = GameObject::Create("detached");
-    detached->AddComponent<BoxCollider>()->size = glm::vec3(100.0f);
+    auto detached = Node::Create("detached");
+    detached->Add<BoxCollider>()->size = glm::vec3(100.0f);
     disabled->SetEnabled(false);
-    inactive->gameObject().SetActive(false);
-    engine->Destroy(&doomed->gameObject());
+    inactive->node().SetShown(false);
+    engine->Destroy(&doomed->node());
 
     RaycastHit hits[8];
     ASSERT_EQ(Physics::RaycastAll(kAlongZ, hits, 8), 2);
@@ -133,7 +133,7 @@ TEST_F(RaycastTest, SeesOnlyCollidersInTheWorldAndTriggersUnlessTold) {
     ASSERT_EQ(Physics::RaycastAll(kAlongZ, hits, 8, Physics::kInfinity, Physics::Triggers::Ignore), 1);
     EXPECT_EQ(hits[0].collider, solid);
 
-    inactive->gameObject().SetActive(true);
+    inactive->node().SetShown(true);
     EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 8), 3);
 }
 

@@ -23,7 +23,7 @@ struct ContactRecorder : Component {
     void Note(const char* what, Collider& other) {
         char at[32];
         std::snprintf(at, sizeof at, " @%.2f", engine().Time().fixedTime);
-        journal->push_back(gameObject().Name() + " " + what + " " + other.gameObject().Name() + at);
+        journal->push_back(node().Name() + " " + what + " " + other.node().Name() + at);
     }
     void OnTriggerEnter(Collider& other) override {
         Note("enter", other);
@@ -49,11 +49,11 @@ protected:
     }
 
     BoxCollider* Box(const char* name, glm::vec3 position, bool trigger) {
-        GameObject* go = engine->CreateObject(name);
+        Node* go = engine->CreateObject(name);
         go->transform().SetPosition(position);
-        auto* box = go->AddComponent<BoxCollider>();
+        auto* box = go->Add<BoxCollider>();
         box->isTrigger = trigger;
-        go->AddComponent<ContactRecorder>()->journal = &journal;
+        go->Add<ContactRecorder>()->journal = &journal;
         return box;
     }
 
@@ -65,7 +65,7 @@ protected:
 TEST_F(TriggerTest, ABoxSlidingThroughEntersAndLeavesOnTheStepsWhereItOverlaps) {
     Box("door", {0, 0, 0}, true);
     BoxCollider* walker = Box("walker", {-3.1f, 0, 0}, false);
-    auto* slider = walker->gameObject().AddComponent<Slider>();
+    auto* slider = walker->node().Add<Slider>();
     slider->startX = -3.1f;
     slider->speed = 10.0f;
     // Unit boxes touch once the walker's x reaches -1 (after 0.21 s) and part once it passes
@@ -93,7 +93,7 @@ TEST_F(TriggerTest, PairsNeedATriggerAndTwoObjects) {
         x += 100.0f;
         BoxCollider* first = Box("a", {x, 0, 0}, c.firstTrigger);
         if (c.sameObject) {
-            first->gameObject().AddComponent<BoxCollider>()->isTrigger = c.secondTrigger;
+            first->node().Add<BoxCollider>()->isTrigger = c.secondTrigger;
         } else {
             Box("b", {x + 0.5f, 0, 0}, c.secondTrigger);
         }
@@ -126,8 +126,8 @@ TEST_F(TriggerTest, TurnedBoxesOverlapOnlyWhereTheyReallyMeet) {
         EXPECT_EQ(b->Overlaps(*a), c.overlap) << c.name;
         Frames(2);
         EXPECT_EQ(Take().size(), c.overlap ? 2u : 0u) << c.name;
-        engine->Destroy(&a->gameObject());
-        engine->Destroy(&b->gameObject());
+        engine->Destroy(&a->node());
+        engine->Destroy(&b->node());
         Frames(1);
         Take();
     }
@@ -147,14 +147,14 @@ TEST_F(TriggerTest, LeavingTheWorldEndsThePairWithAnExit) {
     Frames(1);
     EXPECT_EQ(Take(), (Journal{"door enter visitor @0.04", "visitor enter door @0.04"}));
 
-    visitor->gameObject().SetActive(false);
+    visitor->node().SetShown(false);
     EXPECT_EQ(Take(), (Journal{"door exit visitor @0.04", "visitor exit door @0.04"}));
-    visitor->gameObject().SetActive(true);
+    visitor->node().SetShown(true);
     Frames(1);
     ASSERT_EQ(Take().size(), 2u);
 
     // Destroyed: out of the world from the request on; only the door hears of it.
-    engine->Destroy(&visitor->gameObject());
+    engine->Destroy(&visitor->node());
     Frames(1);
     EXPECT_EQ(Take(), (Journal{"door exit visitor @0.08"}));
     Frames(3);
@@ -166,9 +166,9 @@ TEST_F(TriggerTest, AnObjectDestroyedBetweenStepsIsReportedWhenItGoes) {
     Physics::Current().reportExitOnRemoval = true;
     Box("door", {0, 0, 0}, true);
     BoxCollider* visitor = Box("visitor", {0.5f, 0, 0}, false);
-    auto* recorder = visitor->gameObject().GetComponent<ContactRecorder>();
+    auto* recorder = visitor->node().Get<ContactRecorder>();
     // Destroyed from inside its own entry: the rest of the frame has no fixed step left.
-    recorder->onEnter = [&](Collider&) { engine->Destroy(&visitor->gameObject()); };
+    recorder->onEnter = [&](Collider&) { engine->Destroy(&visitor->node()); };
     Frames(1);
     EXPECT_EQ(Take(), (Journal{"door enter visitor @0.02", "visitor enter door @0.02", "door exit visitor @0.02"}));
 }
@@ -178,8 +178,8 @@ TEST_F(TriggerTest, ByDefaultTheOtherSideIsNotToldOfARemoval) {
     BoxCollider* visitor = Box("visitor", {0.5f, 0, 0}, false);
     Frames(1);
     Take();
-    engine->Destroy(&visitor->gameObject());
-    Box("other", {5, 0, 0}, false)->gameObject().SetActive(false);
+    engine->Destroy(&visitor->node());
+    Box("other", {5, 0, 0}, false)->node().SetShown(false);
     Frames(2);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(Physics::Current().OverlapCount(), 0);
@@ -239,15 +239,15 @@ TEST_F(TriggerTest, MovingRestingRemovedAndReenabledCollidersReportAsTheyOverlap
         const glm::vec3 base{0, 0, z};
         BoxCollider* door = Box("door", base, true);
         door->size = glm::vec3(c.doorSize, 1.0f, c.doorSize);
-        GameObject* carrier = nullptr;
+        Node* carrier = nullptr;
         BoxCollider* walker = nullptr;
         if (c.onCarriedChild) {
             carrier = engine->CreateObject("carrier");
             carrier->transform().SetPosition(base);
-            GameObject* child = carrier->CreateChild("walker");
+            Node* child = carrier->CreateChild("walker");
             child->transform().SetLocalPosition(c.walkerAt);
-            walker = child->AddComponent<BoxCollider>();
-            child->AddComponent<ContactRecorder>()->journal = &journal;
+            walker = child->Add<BoxCollider>();
+            child->Add<ContactRecorder>()->journal = &journal;
         } else {
             walker = Box("walker", base + c.walkerAt, false);
         }
@@ -276,8 +276,8 @@ TEST_F(TriggerTest, MovingRestingRemovedAndReenabledCollidersReportAsTheyOverlap
         EXPECT_EQ(plain(Take()), c.after);
         EXPECT_EQ(Physics::Current().OverlapCount(), c.overlapsAfter);
 
-        engine->Destroy(&door->gameObject());
-        engine->Destroy(carrier ? carrier : &walker->gameObject());
+        engine->Destroy(&door->node());
+        engine->Destroy(carrier ? carrier : &walker->node());
         Frames(1);
         Take();
     }
@@ -287,8 +287,8 @@ TEST_F(TriggerTest, AColliderSwitchedOffByAnEarlierEntryHearsNothing) {
     BoxCollider* door = Box("door", {0, 0, 0}, true);
     Box("first", {0.5f, 0, 0}, false);
     BoxCollider* second = Box("second", {-0.5f, 0, 0}, false);
-    door->gameObject().GetComponent<ContactRecorder>()->onEnter = [&](Collider& other) {
-        if (other.gameObject().Name() == "first") second->gameObject().SetActive(false);
+    door->node().Get<ContactRecorder>()->onEnter = [&](Collider& other) {
+        if (other.node().Name() == "first") second->node().SetShown(false);
     };
     Frames(1);
     EXPECT_EQ(Take(), (Journal{"door enter first @0.02", "first enter door @0.02"}));

@@ -98,7 +98,7 @@ TEST_F(LocalAdServiceTest, AHeadlessAdvertCompletesAfterItsLength) {
     EXPECT_TRUE(service.IsShowing());
     ASSERT_NE(service.AdvertView(), nullptr);
     Frames(1);
-    EXPECT_EQ(service.AdvertView()->Find("Card/Countdown")->GetComponent<Label>()->Text(), "5");
+    EXPECT_EQ(service.AdvertView()->Find("Card/Countdown")->Get<Label>()->Text(), "5");
     service.Show("unit", &rec);
     Seconds(4.8);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"started", "show failed: already showing"}));
@@ -116,7 +116,7 @@ TEST_F(LocalAdServiceTest, AHeadlessAdvertCompletesAfterItsLength) {
 // way to the close button, which completes. Taps never reach the game under the advert.
 TEST_F(LocalAdServiceTest, APlayerSkipsOrClosesWithTheAdvertsButtons) {
     int gameTaps = 0;
-    Box("GameButton", kButton - kCentre, {400, 400})->AddComponent<Button>()->onClick.Add([&] { ++gameTaps; });
+    Box("GameButton", kButton - kCentre, {400, 400})->Add<Button>()->onClick.Add([&] { ++gameTaps; });
     LocalAdService& service = Ready({.loadSeconds = 0.0, .advertSeconds = 5.0});
     service.Show("unit", &rec);
     Seconds(2.0);
@@ -130,8 +130,8 @@ TEST_F(LocalAdServiceTest, APlayerSkipsOrClosesWithTheAdvertsButtons) {
     service.Show("unit", &rec);
     Seconds(5.1);
     EXPECT_TRUE(service.IsShowing()) << "it waits for the player once the countdown is over";
-    EXPECT_FALSE(service.AdvertView()->Find("Card/Skip")->ActiveSelf());
-    EXPECT_TRUE(service.AdvertView()->Find("Card/Close")->ActiveSelf());
+    EXPECT_FALSE(service.AdvertView()->Find("Card/Skip")->IsShown());
+    EXPECT_TRUE(service.AdvertView()->Find("Card/Close")->IsShown());
     InputScript::Tap(*engine, kButton);
     Frames(1);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"started", "completed"}));

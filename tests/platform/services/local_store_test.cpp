@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/purchases/LocalStore.h"
 #include "platform/ui/Button.h"
@@ -177,16 +177,16 @@ TEST_F(LocalStoreTest, ASecondPurchaseWhileTheSheetIsOpenIsRefused) {
 TEST_F(LocalStoreTest, TheSheetShowsTheProductAndItsButtonsDecide) {
     Start(Confirmation::Player);
     Buy("gate");
-    platform::GameObject* sheet = store->Sheet();
+    platform::Node* sheet = store->Sheet();
     ASSERT_NE(sheet, nullptr);
     std::vector<std::string> texts;
-    for (auto* label : sheet->GetComponentsInChildren<platform::Label>()) texts.push_back(label->Text());
+    for (auto* label : sheet->FindAllInTree<platform::Label>()) texts.push_back(label->Text());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Gate"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "$4.99"), texts.end());
 
     auto press = [&](const char* name) {
-        for (auto* button : store->Sheet()->GetComponentsInChildren<platform::Button>())
-            if (button->gameObject().Name() == name) button->onClick.Invoke();
+        for (auto* button : store->Sheet()->FindAllInTree<platform::Button>())
+            if (button->node().Name() == name) button->onClick.Invoke();
     };
     press("Cancel");
     EXPECT_EQ(store->Sheet(), nullptr);
@@ -262,7 +262,7 @@ TEST_F(LocalStoreTest, TransactionIdsNeverComeBackAfterTheLedgerIsPutBackFromAnO
 }
 
 TEST_F(LocalStoreTest, TheSheetOutlivesASceneLoadSoThePurchaseStillGetsItsAnswer) {
-    engine->Scenes().SetScenes({"a", "b"}, [](int) { return std::vector<std::unique_ptr<platform::GameObject>>{}; });
+    engine->Scenes().SetScenes({"a", "b"}, [](int) { return std::vector<std::unique_ptr<platform::Node>>{}; });
     engine->Scenes().LoadImmediately(0);
     Start(Confirmation::Player);
     Buy("gems");

@@ -4,7 +4,7 @@
 
 #include "EngineTest.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 
 using namespace platform;
@@ -33,7 +33,7 @@ struct Starter : Component {
 };
 
 TEST_F(TweenFrameTest, TweensCountFromTheFrameInWhichTheyWereMade) {
-    auto* s = engine->CreateObject("starter")->AddComponent<Starter>();
+    auto* s = engine->CreateObject("starter")->Add<Starter>();
     Frames(1);
     ASSERT_EQ(s->madeAt, 1);
     // Made in phase 5, before the frame's tween update: still untouched in that frame.

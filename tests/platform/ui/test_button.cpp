@@ -25,12 +25,12 @@ TEST_F(ButtonTest, AClickReachesListenersOnlyWhileTheButtonCanBeUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* button = engine->CreateObject("Buy")->AddComponent<Button>();
+        auto* button = engine->CreateObject("Buy")->Add<Button>();
         int clicks = 0;
         button->onClick.Add([&] { ++clicks; });
         button->interactable = c.interactable;
         button->SetEnabled(c.enabled);
-        button->gameObject().SetActive(c.active);
+        button->node().SetShown(c.active);
         button->OnPointerClick(PointerEvent{{10.0f, 20.0f}, 0});
         EXPECT_EQ(clicks, c.clicks);
     }

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InstallUi.h"
 #include "platform/ui/PointerEvent.h"
@@ -16,7 +16,7 @@ namespace pellmora::test {
 // Writes every pointer hook of its object into a shared log, as "<object> <hook>".
 struct HookLog : platform::Component {
     std::vector<std::string>* log = nullptr;
-    void Write(const char* hook) { log->push_back(gameObject().Name() + " " + hook); }
+    void Write(const char* hook) { log->push_back(node().Name() + " " + hook); }
     void OnPointerDown(const platform::PointerEvent&) override { Write("down"); }
     void OnPointerUp(const platform::PointerEvent&) override { Write("up"); }
     void OnPointerEnter(const platform::PointerEvent&) override { Write("enter"); }
@@ -35,7 +35,7 @@ protected:
         EngineTest::SetUp();
         platform::InstallUi(*engine);
         canvas = engine->CreateObject("Canvas");
-        auto* rect = canvas->AddComponent<platform::UIRect>();
+        auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
         rect->sizeDelta = {0.0f, 0.0f};
@@ -44,23 +44,23 @@ protected:
 
 public:
     // A rectangle of `size` centred at local `at` under `parent` (the canvas when null).
-    platform::GameObject* Rect(const std::string& name, glm::vec2 at, glm::vec2 size,
-                               platform::GameObject* parent = nullptr) {
-        platform::GameObject* o = engine->CreateObject(name, parent ? parent : canvas);
-        auto* rect = o->AddComponent<platform::UIRect>();
+    platform::Node* Rect(const std::string& name, glm::vec2 at, glm::vec2 size,
+                               platform::Node* parent = nullptr) {
+        platform::Node* o = engine->CreateObject(name, parent ? parent : canvas);
+        auto* rect = o->Add<platform::UIRect>();
         rect->sizeDelta = size;
         rect->SetAnchoredPosition(at);
         return o;
     }
     // The same with an Image that takes pointer hits.
-    platform::GameObject* Box(const std::string& name, glm::vec2 at, glm::vec2 size,
-                              platform::GameObject* parent = nullptr) {
-        platform::GameObject* o = Rect(name, at, size, parent);
-        o->AddComponent<platform::Image>();
+    platform::Node* Box(const std::string& name, glm::vec2 at, glm::vec2 size,
+                              platform::Node* parent = nullptr) {
+        platform::Node* o = Rect(name, at, size, parent);
+        o->Add<platform::Image>();
         return o;
     }
-    HookLog* Logged(platform::GameObject* o) {
-        auto* hooks = o->AddComponent<HookLog>();
+    HookLog* Logged(platform::Node* o) {
+        auto* hooks = o->Add<HookLog>();
         hooks->log = &log;
         return hooks;
     }
@@ -68,7 +68,7 @@ public:
 
 protected:
 
-    platform::GameObject* canvas = nullptr;
+    platform::Node* canvas = nullptr;
     std::vector<std::string> log;
 };
 

@@ -104,9 +104,9 @@ TEST(ImageFill, TheAmountIsClampedAndDecidesWhatIsDrawn) {
 class ElementTest : public pellmora::test::UiTest {};
 
 TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
-    GameObject* field = Box("Name", {0, 0}, {400, 80});
-    auto* input = field->AddComponent<TextInput>();
-    auto* shown = Box("Text", {0, 0}, {380, 60}, field)->AddComponent<Label>();
+    Node* field = Box("Name", {0, 0}, {400, 80});
+    auto* input = field->Add<TextInput>();
+    auto* shown = Box("Text", {0, 0}, {380, 60}, field)->Add<Label>();
     input->textComponent = shown;
     input->characterLimit = 5;
     std::vector<std::string> changes, ends, submits;
@@ -166,10 +166,10 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
 
 TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     // A 400 px window onto 1400 px of content hanging from the window's top.
-    GameObject* window = Box("Window", {0, 0}, {600, 400});
-    auto* scroll = window->AddComponent<ScrollView>();
-    GameObject* list = Rect("List", {0, 0}, {600, 1400}, window);
-    auto* content = list->GetComponent<UIRect>();
+    Node* window = Box("Window", {0, 0}, {600, 400});
+    auto* scroll = window->Add<ScrollView>();
+    Node* list = Rect("List", {0, 0}, {600, 1400}, window);
+    auto* content = list->Get<UIRect>();
     content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1.0f};
     content->SetAnchoredPosition({0, 0});
     scroll->content = content;
@@ -187,9 +187,9 @@ TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     // item sits 100 px below the list's top (600 above its centre), which is at the window's
     // top (local y 200).
     scroll->SetVerticalNormalizedPosition(1.0f);
-    GameObject* item = Box("Item", {0, 600}, {500, 150}, list);
+    Node* item = Box("Item", {0, 600}, {500, 150}, list);
     int clicks = 0;
-    item->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    item->Add<Button>()->onClick.Add([&] { ++clicks; });
     InputScript::Drag(*engine, Screen({0, 100}), Screen({0, 200}), 4);
     EXPECT_EQ(clicks, 0);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 100.0f);
@@ -201,27 +201,27 @@ TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     // A short wobble is still a click; the part of the list outside the window cannot be hit.
     InputScript::Drag(*engine, Screen({0, 100}), Screen({5, 95}), 2);
     EXPECT_EQ(clicks, 1);
-    item->GetComponent<UIRect>()->SetAnchoredPosition({0, -200});
+    item->Get<UIRect>()->SetAnchoredPosition({0, -200});
     EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -700})), nullptr);
-    item->GetComponent<UIRect>()->SetAnchoredPosition({0, 400});
-    EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -100})), item->GetComponent<Image>());
+    item->Get<UIRect>()->SetAnchoredPosition({0, 400});
+    EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -100})), item->Get<Image>());
 }
 
 TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {
     // A 400 px window onto 1400 px of content hanging from the window's top, authored without a
     // position: its top sits at the window's centre, the upper half of the window empty.
-    GameObject* window = Box("Window", {0, 0}, {600, 400});
-    window->SetActive(false);
-    auto* scroll = window->AddComponent<ScrollView>();
-    GameObject* list = Rect("List", {0, 0}, {600, 1400}, window);
-    auto* content = list->GetComponent<UIRect>();
+    Node* window = Box("Window", {0, 0}, {600, 400});
+    window->SetShown(false);
+    auto* scroll = window->Add<ScrollView>();
+    Node* list = Rect("List", {0, 0}, {600, 1400}, window);
+    auto* content = list->Get<UIRect>();
     content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1.0f};
     content->ScreenRect();
     list->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     scroll->content = content;
 
     // Shown: at the top.
-    window->SetActive(true);
+    window->SetShown(true);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
 
@@ -233,7 +233,7 @@ TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
 
     // The window grows past the list: the list, which hangs from its top, goes to the top.
-    window->GetComponent<UIRect>()->SetSize({600, 1200});
+    window->Get<UIRect>()->SetSize({600, 1200});
     Frames(1);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
     content->SetAnchoredPosition({0, -100});
@@ -242,8 +242,8 @@ TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {
 }
 
 TEST_F(ElementTest, ParticlesLiveForTheirLifetime) {
-    GameObject* o = Rect("Burst", {0, 0}, {10, 10});
-    auto* burst = o->AddComponent<ParticleBurst>();
+    Node* o = Rect("Burst", {0, 0}, {10, 10});
+    auto* burst = o->Add<ParticleBurst>();
     burst->count = 8;
     burst->lifetime = 0.5f;
     EXPECT_FALSE(burst->IsPlaying());
@@ -268,28 +268,28 @@ TEST_F(ElementTest, ParticlesLiveForTheirLifetime) {
     burst->Stop();
     EXPECT_FALSE(burst->IsPlaying());
     burst->Play();
-    o->SetActive(false);
+    o->SetShown(false);
     EXPECT_FALSE(burst->IsPlaying());
 }
 
 TEST_F(ElementTest, CanvasGroupsMultiplyTheirAlphaDownTheTree) {
-    GameObject* panel = Rect("Panel", {0, 0}, {500, 500});
-    GameObject* icon = Box("Icon", {0, 0}, {50, 50}, panel);
-    auto* image = icon->GetComponent<Image>();
+    Node* panel = Rect("Panel", {0, 0}, {500, 500});
+    Node* icon = Box("Icon", {0, 0}, {50, 50}, panel);
+    auto* image = icon->Get<Image>();
     image->SetAlpha(0.5f);
-    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    canvas->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    panel->Add<CanvasGroup>()->alpha = 0.5f;
+    canvas->Add<CanvasGroup>()->alpha = 0.8f;
     EXPECT_FLOAT_EQ(image->DrawnAlpha(), 0.2f);
-    panel->GetComponent<CanvasGroup>()->SetEnabled(false);
+    panel->Get<CanvasGroup>()->SetEnabled(false);
     EXPECT_FLOAT_EQ(image->DrawnAlpha(), 0.4f);
 }
 
 TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
-    GameObject* o = Box("Bar", {0, 0}, {100, 20});
-    auto* image = o->GetComponent<Image>();
-    auto* rect = o->GetComponent<UIRect>();
-    auto* label = Box("Amount", {0, 100}, {100, 20})->AddComponent<Label>();
-    auto* group = canvas->AddComponent<CanvasGroup>();
+    Node* o = Box("Bar", {0, 0}, {100, 20});
+    auto* image = o->Get<Image>();
+    auto* rect = o->Get<UIRect>();
+    auto* label = Box("Amount", {0, 100}, {100, 20})->Add<Label>();
+    auto* group = canvas->Add<CanvasGroup>();
     image->SetFillAmount(0.0f);
     UiTweens::Fill(image, 1.0f, 0.5f).SetEase(Ease::Linear);
     UiTweens::SizeDelta(rect, {300, 20}, 0.5f).SetEase(Ease::Linear);
@@ -315,7 +315,7 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
 
     // An element destroyed under its tween is left alone.
     UiTweens::Fade(label, 1.0f, 0.5f);
-    engine->Destroy(&label->gameObject());
+    engine->Destroy(&label->node());
     Frames(30);
 }
 

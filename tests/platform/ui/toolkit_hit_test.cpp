@@ -25,16 +25,16 @@ class HitTest : public pellmora::test::UiTest {
 protected:
     std::string HitAt(glm::vec2 local) {
         Graphic* hit = UiInput::Of(*engine).Raycast(Screen(local));
-        return hit ? hit->gameObject().Name() : "";
+        return hit ? hit->node().Name() : "";
     }
 };
 
 TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
     // A and B overlap between local x -50 and 100; the probe at (25, 0) lies on both.
     struct Scene {
-        GameObject* a;
-        GameObject* b;
-        GameObject* layer;
+        Node* a;
+        Node* b;
+        Node* layer;
     };
     struct Case {
         const char* name;
@@ -50,40 +50,40 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
          [](Scene& s, HitTest& t) { t.Box("AChild", {25, 0}, {50, 50}, s.a); }, "B"},
         {"a sorting override lifts an earlier element",
          [](Scene& s, HitTest&) {
-             auto* c = s.a->AddComponent<Canvas>();
+             auto* c = s.a->Add<Canvas>();
              c->sortingOverride = true;
              c->sortingOrder = 1;
          },
          "A"},
         {"a lower sorting order sinks a later element",
          [](Scene& s, HitTest&) {
-             auto* c = s.b->AddComponent<Canvas>();
+             auto* c = s.b->Add<Canvas>();
              c->sortingOverride = true;
              c->sortingOrder = -1;
          },
          "A"},
         {"a canvas without override follows the outer canvas",
          [](Scene& s, HitTest&) {
-             s.layer->AddComponent<Canvas>()->sortingOrder = 5;
-             s.a->AddComponent<Canvas>()->sortingOrder = 9;
+             s.layer->Add<Canvas>()->sortingOrder = 5;
+             s.a->Add<Canvas>()->sortingOrder = 9;
          },
          "B"},
         {"a group that does not block lets hits through",
-         [](Scene& s, HitTest&) { s.b->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "A"},
+         [](Scene& s, HitTest&) { s.b->Add<CanvasGroup>()->blocksRaycasts = false; }, "A"},
         {"a non-blocking group above hides the whole subtree",
-         [](Scene& s, HitTest&) { s.layer->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, ""},
+         [](Scene& s, HitTest&) { s.layer->Add<CanvasGroup>()->blocksRaycasts = false; }, ""},
         {"a disabled group does not count",
          [](Scene& s, HitTest&) {
-             auto* g = s.b->AddComponent<CanvasGroup>();
+             auto* g = s.b->Add<CanvasGroup>();
              g->blocksRaycasts = false;
              g->SetEnabled(false);
          },
          "B"},
-        {"an inactive element is ignored", [](Scene& s, HitTest&) { s.b->SetActive(false); }, "A"},
+        {"an inactive element is ignored", [](Scene& s, HitTest&) { s.b->SetShown(false); }, "A"},
         {"a disabled image is ignored",
-         [](Scene& s, HitTest&) { s.b->GetComponent<Image>()->SetEnabled(false); }, "A"},
+         [](Scene& s, HitTest&) { s.b->Get<Image>()->SetEnabled(false); }, "A"},
         {"raycastTarget off passes through",
-         [](Scene& s, HitTest&) { s.b->GetComponent<Image>()->raycastTarget = false; }, "A"},
+         [](Scene& s, HitTest&) { s.b->Get<Image>()->raycastTarget = false; }, "A"},
         {"an element scaled to nothing has no area",
          [](Scene& s, HitTest&) { s.b->transform().SetLocalScale({0, 1, 1}); }, "A"},
         {"a scaled element covers its scaled rectangle",
@@ -105,20 +105,20 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
 
 TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
     // Top-right corner of the screen, 20 px in from both edges.
-    GameObject* badge = engine->CreateObject("Badge");
-    auto* rect = badge->AddComponent<UIRect>();
+    Node* badge = engine->CreateObject("Badge");
+    auto* rect = badge->Add<UIRect>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {1.0f, 1.0f};
     rect->sizeDelta = {100, 50};
     rect->SetAnchoredPosition({-20, -20});
-    badge->AddComponent<Image>();
+    badge->Add<Image>();
     platform::Rect r = rect->ScreenRect();
     EXPECT_EQ(r.min, glm::vec2(960, 1850));
     EXPECT_EQ(r.max, glm::vec2(1060, 1900));
 
     // A bar stretched over the width of a parent, 10 px short at each side.
-    GameObject* panel = Rect("Panel", {0, 0}, {400, 300});
-    GameObject* bar = Rect("Bar", {0, 0}, {0, 0}, panel);
-    auto* barRect = bar->GetComponent<UIRect>();
+    Node* panel = Rect("Panel", {0, 0}, {400, 300});
+    Node* bar = Rect("Bar", {0, 0}, {0, 0}, panel);
+    auto* barRect = bar->Get<UIRect>();
     barRect->anchorMin = {0.0f, 0.5f};
     barRect->anchorMax = {1.0f, 0.5f};
     barRect->sizeDelta = {-20, 40};
@@ -128,11 +128,11 @@ TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
 
     // The parent grows: the bar keeps its margins and an element anchored to the right edge
     // keeps its distance from it.
-    GameObject* tag = Rect("Tag", {0, 0}, {40, 40}, panel);
-    auto* tagRect = tag->GetComponent<UIRect>();
+    Node* tag = Rect("Tag", {0, 0}, {40, 40}, panel);
+    auto* tagRect = tag->Get<UIRect>();
     tagRect->anchorMin = tagRect->anchorMax = {1.0f, 0.5f};
     tagRect->SetAnchoredPosition({-30, 0});
-    panel->GetComponent<UIRect>()->sizeDelta = {600, 300};
+    panel->Get<UIRect>()->sizeDelta = {600, 300};
     EXPECT_EQ(barRect->Size(), glm::vec2(580, 40));
     EXPECT_EQ(tagRect->ScreenRect().Center(), glm::vec2(540 + 300 - 30, 960));
     EXPECT_EQ(tagRect->AnchoredPosition(), glm::vec2(-30, 0));
@@ -153,8 +153,8 @@ TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
 class PointerDispatchTest : public pellmora::test::UiTest {};
 
 TEST_F(PointerDispatchTest, AClickNeedsTheReleaseOverThePressedElement) {
-    GameObject* a = Box("A", {-200, 0}, {200, 200});
-    GameObject* b = Box("B", {200, 0}, {200, 200});
+    Node* a = Box("A", {-200, 0}, {200, 200});
+    Node* b = Box("B", {200, 0}, {200, 200});
     Logged(a);
     Logged(b);
     Input& input = Input::Of(*engine);
@@ -183,8 +183,8 @@ TEST_F(PointerDispatchTest, AClickNeedsTheReleaseOverThePressedElement) {
 }
 
 TEST_F(PointerDispatchTest, EnterAndExitFollowThePointer) {
-    GameObject* a = Box("A", {0, 0}, {200, 200});
-    GameObject* b = Box("B", {100, 0}, {200, 200});
+    Node* a = Box("A", {0, 0}, {200, 200});
+    Node* b = Box("B", {100, 0}, {200, 200});
     Logged(a);
     Logged(b);
     Input& input = Input::Of(*engine);
@@ -201,7 +201,7 @@ TEST_F(PointerDispatchTest, EnterAndExitFollowThePointer) {
     // An element that goes away under the pointer is left: the next element is entered.
     log.clear();
     moveTo({50, 0});
-    b->SetActive(false);
+    b->SetShown(false);
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"B enter", "A enter"}));
     EXPECT_EQ(UiInput::Of(*engine).Hovered(), a);
@@ -209,12 +209,12 @@ TEST_F(PointerDispatchTest, EnterAndExitFollowThePointer) {
 
 TEST_F(PointerDispatchTest, EventsGoToTheNearestHandlerAbove) {
     // A button with an icon and a label inside: the icon and label take the hits.
-    GameObject* button = Box("Button", {0, 0}, {300, 100});
+    Node* button = Box("Button", {0, 0}, {300, 100});
     int clicks = 0;
-    button->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    button->Add<Button>()->onClick.Add([&] { ++clicks; });
     Logged(button);
-    GameObject* label = Box("Label", {50, 0}, {150, 80}, button);
-    label->AddComponent<Label>();
+    Node* label = Box("Label", {50, 0}, {150, 80}, button);
+    label->Add<Label>();
     Logged(label);
     InputScript::Tap(*engine, Screen({50, 0}));
     EXPECT_EQ(clicks, 1);
@@ -222,14 +222,14 @@ TEST_F(PointerDispatchTest, EventsGoToTheNearestHandlerAbove) {
 
     // Without a handler above, the element's own object answers.
     log.clear();
-    GameObject* loose = Box("Loose", {0, 400}, {100, 100});
+    Node* loose = Box("Loose", {0, 400}, {100, 100});
     Logged(loose);
     InputScript::Tap(*engine, Screen({0, 400}));
     EXPECT_EQ(log, (std::vector<std::string>{"Button exit", "Loose enter", "Loose down", "Loose up", "Loose click"}));
 
     // A handler of its own on an element inside the button keeps the events.
     struct Tapper : Component, PointerHandler {};
-    label->AddComponent<Tapper>();
+    label->Add<Tapper>();
     log.clear();
     InputScript::Tap(*engine, Screen({50, 0}));
     EXPECT_EQ(clicks, 1);
@@ -237,8 +237,8 @@ TEST_F(PointerDispatchTest, EventsGoToTheNearestHandlerAbove) {
 }
 
 TEST_F(PointerDispatchTest, AButtonCountsOnlyWhileItCanBeUsed) {
-    GameObject* o = Box("Buy", {0, 0}, {200, 100});
-    auto* button = o->AddComponent<Button>();
+    Node* o = Box("Buy", {0, 0}, {200, 100});
+    auto* button = o->Add<Button>();
     std::vector<std::string> events;
     button->onPointerDown.Add([&] { events.push_back("down"); });
     button->onPointerUp.Add([&] { events.push_back("up"); });
@@ -250,7 +250,7 @@ TEST_F(PointerDispatchTest, AButtonCountsOnlyWhileItCanBeUsed) {
 
     // A group that is not interactable keeps the hit (nothing behind gets it) but not the click.
     events.clear();
-    auto* group = canvas->AddComponent<CanvasGroup>();
+    auto* group = canvas->Add<CanvasGroup>();
     group->interactable = false;
     InputScript::Tap(*engine, Screen({0, 0}));
     EXPECT_TRUE(events.empty());
@@ -268,14 +268,14 @@ TEST_F(PointerDispatchTest, AButtonCountsOnlyWhileItCanBeUsed) {
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "down", "up"}));
     EXPECT_TRUE(button->IsHovered());
-    o->SetActive(false);
+    o->SetShown(false);
     EXPECT_EQ(events.back(), "exit");
 }
 
 TEST_F(PointerDispatchTest, PointerOverUiCountsEveryElementThatTakesHits) {
-    GameObject* hud = Rect("HUD", {0, 0}, {1080, 1920});
+    Node* hud = Rect("HUD", {0, 0}, {1080, 1920});
     Box("Settings", {400, 800}, {100, 100}, hud);
-    Box("Backdrop", {0, -800}, {1080, 300})->GetComponent<Image>()->raycastTarget = false;
+    Box("Backdrop", {0, -800}, {1080, 300})->Get<Image>()->raycastTarget = false;
     Input& input = Input::Of(*engine);
     struct Case {
         const char* name;
@@ -289,7 +289,7 @@ TEST_F(PointerDispatchTest, PointerOverUiCountsEveryElementThatTakesHits) {
         {"on an element that takes no hits", {0, -800}, true, false},
         {"on the button of a hidden HUD", {400, 800}, false, false},
     };
-    auto* group = hud->AddComponent<CanvasGroup>();
+    auto* group = hud->Add<CanvasGroup>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         group->alpha = c.hudShown ? 1.0f : 0.0f;

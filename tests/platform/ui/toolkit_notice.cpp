@@ -15,10 +15,10 @@ class NoticeTest : public UiTest {};
 // The notice covers the game until OK: taps meant for the game under it go nowhere.
 TEST_F(NoticeTest, CoversTheGameUntilItsOkIsTapped) {
     int gameClicks = 0;
-    GameObject* gameButton = Box("GameButton", {0, -220}, {1000, 400});
-    gameButton->AddComponent<Button>()->onClick.Add([&] { ++gameClicks; });
+    Node* gameButton = Box("GameButton", {0, -220}, {1000, 400});
+    gameButton->Add<Button>()->onClick.Add([&] { ++gameClicks; });
 
-    Ref<GameObject> notice = ShowNotice(*engine, "The saved game was put back from a backup");
+    Ref<Node> notice = ShowNotice(*engine, "The saved game was put back from a backup");
     Frames(1);
     InputScript::Tap(*engine, Screen({-400, -220}));  // beside OK, over the game's button
     EXPECT_TRUE(notice);

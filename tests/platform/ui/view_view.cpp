@@ -16,9 +16,9 @@ namespace {
 class ViewTest : public pellmora::test::UiTest {
 protected:
     View* MakeView(const std::string& name, bool startHidden = false) {
-        auto o = GameObject::Create(name);
-        o->AddComponent<UIRect>()->sizeDelta = {800, 600};
-        auto* view = o->AddComponent<View>();
+        auto o = Node::Create(name);
+        o->Add<UIRect>()->sizeDelta = {800, 600};
+        auto* view = o->Add<View>();
         view->category = ViewCategory::GamePlay;
         view->id = 11;
         view->startHidden = startHidden;
@@ -35,10 +35,10 @@ protected:
         s += v.IsVisible() ? 'V' : '-';
         s += v.IsShowing() ? 'S' : '-';
         s += v.IsHiding() ? 'H' : '-';
-        s += v.gameObject().ActiveSelf() ? 'A' : '-';
+        s += v.node().IsShown() ? 'A' : '-';
         return s;
     }
-    static float Alpha(const View& v) { return v.gameObject().GetComponent<CanvasGroup>()->alpha; }
+    static float Alpha(const View& v) { return v.node().Get<CanvasGroup>()->alpha; }
     static float Scale(const View& v) { return v.transform().LocalScale().x; }
 };
 
@@ -131,19 +131,19 @@ TEST_F(ViewTest, StartStatesAndOutsideActivation) {
 
     // Setting the object active or inactive directly counts as an instant show or hide,
     // without callbacks; an inactive parent leaves the view as it is.
-    hidden->gameObject().SetActive(true);
-    shown->gameObject().SetActive(false);
+    hidden->node().SetShown(true);
+    shown->node().SetShown(false);
     EXPECT_EQ(State(*hidden), "V--A");
     EXPECT_EQ(State(*shown), "----");
-    canvas->SetActive(false);
+    canvas->SetShown(false);
     EXPECT_EQ(State(*hidden), "V--A");
     EXPECT_TRUE(log.empty());
 
     // A view that was never active is not known by id, but shows through a reference.
-    auto o = GameObject::Create("Later");
-    o->SetActive(false);
-    auto* later = o->AddComponent<View>();
-    canvas->SetActive(true);
+    auto o = Node::Create("Later");
+    o->SetShown(false);
+    auto* later = o->Add<View>();
+    canvas->SetShown(true);
     engine->Adopt(std::move(o), canvas);
     EXPECT_FALSE(later->IsVisible());
     EXPECT_EQ(ViewManager::Of(*engine).GetViews(ViewCategory::Common, 0).size(), 0u);

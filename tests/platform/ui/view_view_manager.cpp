@@ -16,7 +16,7 @@ enum class ScreenId { Shop = 11, Store = 12 };
 class ViewManagerTest : public pellmora::test::UiTest {
 protected:
     View* MakeView(const std::string& name, ViewCategory category, int id) {
-        auto* view = Rect(name, {0, 0}, {400, 400})->AddComponent<View>();
+        auto* view = Rect(name, {0, 0}, {400, 400})->Add<View>();
         view->category = category;
         view->id = id;
         view->onHideStarted.Add([this, name] { log.push_back(name + " hides"); });
@@ -55,7 +55,7 @@ TEST_F(ViewManagerTest, ViewsAreFoundByCategoryAndId) {
     for (View* v : views.Views()) EXPECT_FALSE(v->IsVisible());
 
     // Destroyed views leave the manager at the end of their frame.
-    engine->Destroy(&shopA->gameObject());
+    engine->Destroy(&shopA->node());
     Frames(1);
     EXPECT_EQ(views.GetViews(ViewCategory::GamePlay, 11), (std::vector<View*>{shopB}));
 }

@@ -46,13 +46,13 @@ protected:
             service = static_cast<platform::ScriptedAdService*>(
                 &platform::AdService::Install(*engine, std::make_unique<platform::ScriptedAdService>()));
         auto o = Element("NoAds", {0, 0}, {600, 600});
-        noAds = o->AddComponent<platform::View>();
+        noAds = o->Add<platform::View>();
         noAds->category = platform::ViewCategory::Common;
         noAds->id = static_cast<int>(ViewId::Common::NoAds);
         noAds->startHidden = true;
         engine->Adopt(std::move(o), canvas);
         platform::AnalyticsServices::Set(nullptr, &analytics, nullptr);
-        manager = engine->CreateObject("AdManager")->AddComponent<AdManager>();
+        manager = engine->CreateObject("AdManager")->Add<AdManager>();
     }
 
     // Shows an advert and records every answer its callback gets.

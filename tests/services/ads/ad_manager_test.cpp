@@ -154,8 +154,8 @@ TEST_F(AdManagerTest, AFailureWhileAnotherAdvertShowsAnswersOnceAndOpensNothing)
 }
 
 TEST_F(AdManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysLive) {
-    platform::GameObject* copy = engine->CreateObject("AdManager (2)");
-    copy->AddComponent<AdManager>();
+    platform::Node* copy = engine->CreateObject("AdManager (2)");
+    copy->Add<AdManager>();
     Frames(3);
     EXPECT_EQ(AdManager::instance, manager);
     EXPECT_EQ(engine->FindRoot("AdManager (2)"), nullptr);
@@ -166,7 +166,7 @@ TEST_F(AdManagerTest, AManagerGoneWithAnAnswerDueHearsNothing) {
     Frames(3);
     std::vector<bool> answers;
     Ask(answers);
-    engine->Destroy(&manager->gameObject());
+    engine->Destroy(&manager->node());
     Frames(3);
     EXPECT_EQ(AdManager::instance, nullptr);
     EXPECT_FALSE(service->IsShowing());

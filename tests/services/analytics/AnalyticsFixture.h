@@ -18,10 +18,10 @@ protected:
         recording.reset();
     }
 
-    platform::GameObject* CreateAnalyticsObject() {
-        platform::GameObject* object = engine->CreateObject("Analytics");
-        object->AddComponent<AnalyticsTimer>();
-        object->AddComponent<AnalyticsManager>();
+    platform::Node* CreateAnalyticsObject() {
+        platform::Node* object = engine->CreateObject("Analytics");
+        object->Add<AnalyticsTimer>();
+        object->Add<AnalyticsManager>();
         return object;
     }
 

@@ -153,7 +153,7 @@ TEST_F(AnalyticsTimerTest, QuittingStoresThePlayTimeAndTheEndAndTheNextRunCarrie
 
 TEST_F(AnalyticsTimerTest, ASecondTrackerRemovesItselfAndThenItsWholeObject) {
     AnalyticsTimer* first = Start();
-    platform::Ref<platform::GameObject> copyRef = CreateAnalyticsObject();
+    platform::Ref<platform::Node> copyRef = CreateAnalyticsObject();
     Frames(2);
     EXPECT_FALSE(copyRef) << "the copy's destruction shuts it down, which takes its object";
     EXPECT_EQ(AnalyticsTimer::Instance(), first);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/services/purchases/ScriptedPurchaseService.h"
@@ -31,7 +31,7 @@ protected:
 
     // The manager's first frame asks the service; its answer comes one frame later.
     void CreateManager(int frames = 2) {
-        engine->CreateObject("IAP")->AddComponent<IAPManager>();
+        engine->CreateObject("IAP")->Add<IAPManager>();
         Frames(frames);
     }
 
@@ -98,7 +98,7 @@ TEST_F(IAPManagerTest, AnIdTheStoreDoesNotListIsNotAvailable) {
 }
 
 TEST_F(IAPManagerTest, GetItemAnswersEveryCallOnceTheProductIsListedAndNeverForAnUnlistedOne) {
-    engine->CreateObject("IAP")->AddComponent<IAPManager>();
+    engine->CreateObject("IAP")->Add<IAPManager>();
     std::vector<std::string> prices;
     auto record = [&](const IAPManager::Product& p) { prices.push_back(p.metadata.localizedPriceString); };
     IAPManager::instance->GetItem(IAPManager::Janitor, record);
@@ -178,7 +178,7 @@ TEST_F(IAPManagerTest, APurchaseLeftUnfinishedByAnEarlierRunIsAnnouncedLikeANewO
 }
 
 TEST_F(IAPManagerTest, RestoreIsReportedOnlyWhereTheServiceSupportsIt) {
-    engine->CreateObject("IAP")->AddComponent<IAPManager>();
+    engine->CreateObject("IAP")->Add<IAPManager>();
     IAPManager::instance->RestorePurchases();
     EXPECT_TRUE(Logged("Purchase restoration is not supported on this platform."));
     Frames(2);
@@ -193,7 +193,7 @@ TEST_F(IAPManagerTest, RestoreIsReportedOnlyWhereTheServiceSupportsIt) {
 TEST_F(IAPManagerTest, ASecondManagerRemovesItself) {
     CreateManager();
     IAPManager* first = IAPManager::instance;
-    engine->CreateObject("IAP2")->AddComponent<IAPManager>();
+    engine->CreateObject("IAP2")->Add<IAPManager>();
     Frames(2);
     EXPECT_EQ(IAPManager::instance, first);
     EXPECT_EQ(service.initializeCalls, 1);

@@ -23,7 +23,7 @@ protected:
     }
 
     NotificationManager* Start() {
-        return engine->CreateObject("Notifications")->AddComponent<NotificationManager>();
+        return engine->CreateObject("Notifications")->Add<NotificationManager>();
     }
 
     static DateTime At(int day, int hour, int minute) {
@@ -95,7 +95,7 @@ TEST_F(NotificationManagerTest, TheOpeningNotificationIsAnnouncedOneSecondAfterS
         EXPECT_TRUE(opened.empty());
         Seconds(0.2);
         EXPECT_EQ(opened, intent ? std::vector<int>{5} : std::vector<int>{});
-        engine->Destroy(&manager->gameObject());
+        engine->Destroy(&manager->node());
         NotificationManager::NotificationOpen.Clear();
     }
 }

@@ -6,7 +6,7 @@
 
 #include "EngineTest.h"
 #include "core/config/GameConfig.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/net/Network.h"
 #include "platform/ui/InstallUi.h"
 #include "platform/ui/UIRect.h"
@@ -24,7 +24,7 @@ protected:
         GameConfig::SetInstance(&config);
         platform::InstallUi(*engine);
         canvas = engine->CreateObject("Canvas");
-        auto* rect = canvas->AddComponent<platform::UIRect>();
+        auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
         rect->sizeDelta = {0.0f, 0.0f};
@@ -32,17 +32,17 @@ protected:
     }
 
     // A detached element of `size` at local `at`: fill its fields, then Adopt it.
-    static std::unique_ptr<platform::GameObject> Element(const std::string& name, glm::vec2 at = {0, 0},
+    static std::unique_ptr<platform::Node> Element(const std::string& name, glm::vec2 at = {0, 0},
                                                          glm::vec2 size = {100, 100}) {
-        auto o = platform::GameObject::Create(name);
-        auto* rect = o->AddComponent<platform::UIRect>();
+        auto o = platform::Node::Create(name);
+        auto* rect = o->Add<platform::UIRect>();
         rect->sizeDelta = size;
         o->transform().SetLocalPosition({at.x, at.y, 0.0f});
         return o;
     }
 
     GameConfig config;
-    platform::GameObject* canvas = nullptr;
+    platform::Node* canvas = nullptr;
 };
 
 }  // namespace pellmora::test

@@ -13,7 +13,7 @@ class ActiveViewsTest : public pellmora::test::HudTest {
 protected:
     platform::View* MakeView(ActiveViewRule::Leave leave) {
         auto o = Element("Popup", {0, 0}, {600, 600});
-        auto* view = o->AddComponent<platform::View>();
+        auto* view = o->Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->startHidden = true;
         engine->Adopt(std::move(o), canvas);

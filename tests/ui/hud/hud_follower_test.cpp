@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 // An orthographic camera 10 units in front of the origin, 192 pixels to a world unit, with the
 // origin at the centre of the screen; the follower's element sits in a strip centred there too,
@@ -19,8 +19,8 @@ protected:
 
     void SetUp() override {
         HudTest::SetUp();
-        auto camera = GameObject::Create("Camera");
-        auto* c = camera->AddComponent<platform::Camera>();
+        auto camera = Node::Create("Camera");
+        auto* c = camera->Add<platform::Camera>();
         c->orthographic = true;
         c->orthographicSize = 5.0f;
         c->isMain = true;
@@ -32,7 +32,7 @@ protected:
 
     WorldToScreenUIPosition* Follower(glm::vec2 localClamp, bool clamp = true, bool alwaysFollow = true) {
         auto o = Element("Label");
-        auto* f = o->AddComponent<WorldToScreenUIPosition>();
+        auto* f = o->Add<WorldToScreenUIPosition>();
         f->target = &target->transform();
         f->localClamp = localClamp;
         f->activeLocalClamp = clamp;
@@ -43,9 +43,9 @@ protected:
 
     glm::vec3 Local() const { return element->transform().LocalPosition(); }
 
-    GameObject* target = nullptr;
-    GameObject* strip = nullptr;
-    GameObject* element = nullptr;
+    Node* target = nullptr;
+    Node* strip = nullptr;
+    Node* element = nullptr;
 };
 
 TEST_F(FollowerTest, LocalXIsClampedToTheRangeAndYFollows) {
@@ -69,7 +69,7 @@ TEST_F(FollowerTest, LocalXIsClampedToTheRangeAndYFollows) {
 
 TEST_F(FollowerTest, OffsetIsScaledByTheTargetsOwnScale) {
     Follower({0, 0}, false);
-    element->GetComponent<WorldToScreenUIPosition>()->offset = {0.0f, 2.0f};
+    element->Get<WorldToScreenUIPosition>()->offset = {0.0f, 2.0f};
     target->transform().SetPosition({1.0f, 0.5f, 4.0f});
     target->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
     Frames(1);

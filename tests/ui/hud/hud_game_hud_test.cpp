@@ -25,7 +25,7 @@
 namespace {
 
 using platform::DateTime;
-using platform::GameObject;
+using platform::Node;
 using platform::TimeSpan;
 
 class GameHudTest : public pellmora::test::HudTest {
@@ -33,25 +33,25 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         // The game clock stands at the device's time: no web time ever arrives.
-        engine->CreateObject("TimeManager")->AddComponent<TimeManager>();
+        engine->CreateObject("TimeManager")->Add<TimeManager>();
         // A manager that is never started: only its multiplier is read here.
-        GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        manager = managerObject->AddComponent<GameManager>();
+        Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        manager = managerObject->Add<GameManager>();
         GameManager::instance = manager;
     }
 
-    platform::Label* AddLabel(GameObject& parent, const std::string& name) {
-        return parent.AddChild(Element(name))->AddComponent<platform::Label>();
+    platform::Label* AddLabel(Node& parent, const std::string& name) {
+        return parent.AddChild(Element(name))->Add<platform::Label>();
     }
-    platform::Button* AddButton(GameObject& parent, const std::string& name) {
-        GameObject* o = parent.AddChild(Element(name));
-        o->AddComponent<platform::Image>();
-        return o->AddComponent<platform::Button>();
+    platform::Button* AddButton(Node& parent, const std::string& name) {
+        Node* o = parent.AddChild(Element(name));
+        o->Add<platform::Image>();
+        return o->Add<platform::Button>();
     }
     platform::View* AddView(ViewId::GamePlay id) {
         auto o = Element("View" + std::to_string(static_cast<int>(id)), {0, 0}, {1080, 1920});
-        auto* view = o->AddComponent<platform::View>();
+        auto* view = o->Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->id = static_cast<int>(id);
         view->startHidden = true;
@@ -62,21 +62,21 @@ protected:
     // The HUD with every authored part it touches, made active in the world.
     void BuildHud() {
         auto root = Element("HUD", {0, 0}, {1080, 1920});
-        group = root->AddComponent<platform::CanvasGroup>();
-        hud = root->AddComponent<GameHUD>();
+        group = root->Add<platform::CanvasGroup>();
+        hud = root->Add<GameHUD>();
         hud->canvasGroup = group;
 
-        GameObject* headerObject = root->AddChild(Element("Header"));
-        header = headerObject->AddComponent<HeaderUI>();
+        Node* headerObject = root->AddChild(Element("Header"));
+        header = headerObject->Add<HeaderUI>();
         header->moneyText = AddLabel(*headerObject, "Money");
         header->diamondAmountText = AddLabel(*headerObject, "Diamonds");
         header->multiplierText = AddLabel(*headerObject, "Multiplier");
         header->moneyText->SetText("-");
         hud->headerUI = header;
 
-        auto timer = [&](const std::string& name, platform::Ref<GameObject>& timerRoot,
+        auto timer = [&](const std::string& name, platform::Ref<Node>& timerRoot,
                          platform::Ref<platform::Label>& text) {
-            GameObject* o = root->AddChild(Element(name));
+            Node* o = root->AddChild(Element(name));
             timerRoot = o;
             text = AddLabel(*o, "Text");
         };
@@ -102,7 +102,7 @@ protected:
     static DateTime FromNow(double minutes) {
         return TimeManager::CurrentTime().Add(TimeSpan::FromMinutes(minutes));
     }
-    bool Active(const platform::Ref<GameObject>& o) const { return o->ActiveSelf(); }
+    bool Active(const platform::Ref<Node>& o) const { return o->IsShown(); }
 
     GameManager* manager = nullptr;
     GameHUD* hud = nullptr;
@@ -286,7 +286,7 @@ TEST_P(GameHudButtonTest, OpensItsViewAndHidesTheHudUnlessItIsTheUpgrades) {
     const ButtonCase& c = GetParam();
     platform::View* view = AddView(c.view);
     auto popup = Element("SettingPopup");
-    SettingPopup* settings = popup->AddComponent<SettingPopup>();
+    SettingPopup* settings = popup->Add<SettingPopup>();
     engine->Adopt(std::move(popup), canvas);
     settings->popup = c.view == ViewId::GamePlay::Settings ? view : nullptr;
     BuildHud();

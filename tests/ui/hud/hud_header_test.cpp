@@ -15,7 +15,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 class HeaderTest : public pellmora::test::HudTest {
 protected:
@@ -28,17 +28,17 @@ protected:
         config.gemMoveTime = 0.3f;
 
         auto root = Element("Header", {0, 800}, {1080, 200});
-        header = root->AddComponent<HeaderUI>();
-        GameObject* cash = root->AddChild(Element("CashIcon", {-300, 0}, {60, 60}));
-        cash->AddComponent<platform::Image>();
-        cash->SetActive(false);  // the template may be hidden
-        GameObject* gem = root->AddChild(Element("GemIcon", {300, 0}, {60, 60}));
-        gem->AddComponent<platform::Image>();
+        header = root->Add<HeaderUI>();
+        Node* cash = root->AddChild(Element("CashIcon", {-300, 0}, {60, 60}));
+        cash->Add<platform::Image>();
+        cash->SetShown(false);  // the template may be hidden
+        Node* gem = root->AddChild(Element("GemIcon", {300, 0}, {60, 60}));
+        gem->Add<platform::Image>();
         header->dummyCashIcon = cash;
         header->dummyGenIcon = gem;
-        header->moneyText = root->AddChild(Element("Money"))->AddComponent<platform::Label>();
-        header->diamondAmountText = root->AddChild(Element("Diamonds"))->AddComponent<platform::Label>();
-        header->multiplierText = root->AddChild(Element("Multiplier"))->AddComponent<platform::Label>();
+        header->moneyText = root->AddChild(Element("Money"))->Add<platform::Label>();
+        header->diamondAmountText = root->AddChild(Element("Diamonds"))->Add<platform::Label>();
+        header->multiplierText = root->AddChild(Element("Multiplier"))->Add<platform::Label>();
         headerObject = engine->Adopt(std::move(root), canvas);
         iconsAtStart = headerObject->ChildCount();
     }
@@ -55,7 +55,7 @@ protected:
     }
 
     HeaderUI* header = nullptr;
-    GameObject* headerObject = nullptr;
+    Node* headerObject = nullptr;
     int iconsAtStart = 0;
     int completions = 0;
 };
@@ -112,9 +112,9 @@ TEST_F(HeaderTest, CopiesScatterThenLandOnTheIcon) {
     config.gemRandomMoveTime = 0.5f;
     config.gemMoveTime = 1.0f;
     FlyDiamonds(1);
-    GameObject* copy = headerObject->Child(headerObject->ChildCount() - 1);
+    Node* copy = headerObject->Child(headerObject->ChildCount() - 1);
     ASSERT_EQ(copy->Name(), "GemIcon") << "the copy is drawn above its siblings";
-    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_TRUE(copy->IsShown());
     EXPECT_EQ(glm::vec2(copy->transform().Position()), glm::vec2(540, 960));
 
     Seconds(0.5);
@@ -158,9 +158,9 @@ TEST_F(HeaderTest, NoCopiesCompleteAtTheFirstCheckInTheNextFrame) {
 TEST_F(HeaderTest, MoneyCopiesComeFromTheCashIconEvenWhileItIsHidden) {
     platform::RoutineService::Start(header->AddCashFromPosition({540, 960, 0}, 2, nullptr));
     ASSERT_EQ(Copies(), 1);
-    GameObject* copy = headerObject->Child(headerObject->ChildCount() - 1);
+    Node* copy = headerObject->Child(headerObject->ChildCount() - 1);
     EXPECT_EQ(copy->Name(), "CashIcon");
-    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_TRUE(copy->IsShown());
     Seconds(2.0);
     EXPECT_EQ(Copies(), 0) << "a fly-in without a completion still ends";
 }
@@ -184,7 +184,7 @@ TEST_F(HeaderTest, StoppingAllTweensFinishesTheFlyInOnce) {
 TEST_F(HeaderTest, AddButtonsCloseTheOtherViewsAndOpenTheStoreUnlessItIsOpen) {
     auto view = [&](int id) {
         auto o = Element("View" + std::to_string(id), {0, 0}, {1080, 1920});
-        auto* v = o->AddComponent<platform::View>();
+        auto* v = o->Add<platform::View>();
         v->category = platform::ViewCategory::GamePlay;
         v->id = id;
         v->startHidden = true;

@@ -18,13 +18,13 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 class InWorldTest : public pellmora::test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        factory = engine->Adopt(Element("CharacterUI"), canvas)->AddComponent<CharacterUI>();
+        factory = engine->Adopt(Element("CharacterUI"), canvas)->Add<CharacterUI>();
         anchor = engine->CreateObject("Anchor");
     }
 
@@ -32,27 +32,27 @@ protected:
     template <class T>
     T* Spawned(const char* name) {
         auto o = Element(name);
-        o->AddComponent<WorldToScreenUIPosition>();
-        T* element = o->AddComponent<T>();
-        GameObject* added = engine->Adopt(std::move(o), &factory->gameObject());
+        o->Add<WorldToScreenUIPosition>();
+        T* element = o->Add<T>();
+        Node* added = engine->Adopt(std::move(o), &factory->node());
         factory->_spawnedItems.emplace_back(added);
         return element;
     }
 
     CircleTimerUIElement* Timer() {
         auto* timer = Spawned<CircleTimerUIElement>("Timer");
-        timer->worldToScreenUIPosition = timer->gameObject().GetComponent<WorldToScreenUIPosition>();
-        timer->circleImage = timer->gameObject().AddComponent<platform::Image>();
+        timer->worldToScreenUIPosition = timer->node().Get<WorldToScreenUIPosition>();
+        timer->circleImage = timer->node().Add<platform::Image>();
         return timer;
     }
 
     CharacterUI* factory = nullptr;
-    GameObject* anchor = nullptr;
+    Node* anchor = nullptr;
 };
 
 TEST_F(InWorldTest, CircleTimerFillsOverItsDurationAndThenRemovesItself) {
     CircleTimerUIElement* timer = Timer();
-    platform::Ref<GameObject> object = &timer->gameObject();
+    platform::Ref<Node> object = &timer->node();
     timer->Init(&anchor->transform(), 1.0f);
     EXPECT_EQ(timer->worldToScreenUIPosition->target.Get(), &anchor->transform());
     EXPECT_EQ(timer->circleImage->FillAmount(), 0.0f);
@@ -70,7 +70,7 @@ TEST_F(InWorldTest, CircleTimerFillsOverItsDurationAndThenRemovesItself) {
 
 TEST_F(InWorldTest, CircleTimerStartedAgainCompletesOnlyForItsNewDuration) {
     CircleTimerUIElement* timer = Timer();
-    platform::Ref<GameObject> object = &timer->gameObject();
+    platform::Ref<Node> object = &timer->node();
     timer->Init(&anchor->transform(), 1.0f);
     Seconds(0.6);
     timer->Init(&anchor->transform(), 1.0f);
@@ -83,10 +83,10 @@ TEST_F(InWorldTest, CircleTimerStartedAgainCompletesOnlyForItsNewDuration) {
 
 TEST_F(InWorldTest, ResetDestroysEveryRecordedElementAndNothingCompletesLater) {
     CircleTimerUIElement* timer = Timer();
-    platform::Ref<GameObject> first = &timer->gameObject();
+    platform::Ref<Node> first = &timer->node();
     timer->Init(&anchor->transform(), 1.0f);
-    platform::Ref<GameObject> second = &Timer()->gameObject();
-    GameObject* stray = engine->CreateObject("Stray", &factory->gameObject());
+    platform::Ref<Node> second = &Timer()->node();
+    Node* stray = engine->CreateObject("Stray", &factory->node());
 
     factory->OnReset();
     Frames(1);
@@ -97,7 +97,7 @@ TEST_F(InWorldTest, ResetDestroysEveryRecordedElementAndNothingCompletesLater) {
     factory->OnReset();  // dead entries are skipped
 
     // Removing an unrecorded object still destroys it.
-    platform::Ref<GameObject> strayRef = stray;
+    platform::Ref<Node> strayRef = stray;
     factory->RemoveItem(stray);
     Frames(1);
     EXPECT_FALSE(strayRef);
@@ -105,8 +105,8 @@ TEST_F(InWorldTest, ResetDestroysEveryRecordedElementAndNothingCompletesLater) {
 
 TEST_F(InWorldTest, OnlyTheFirstFactoryIsTheInstance) {
     EXPECT_EQ(CharacterUI::instance, factory);
-    platform::Ref<GameObject> second = engine->CreateObject("CharacterUI2");
-    second->AddComponent<CharacterUI>();
+    platform::Ref<Node> second = engine->CreateObject("CharacterUI2");
+    second->Add<CharacterUI>();
     Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(CharacterUI::instance, factory);
@@ -127,26 +127,26 @@ protected:
 TEST_F(TemplatedTest, EachElementIsMadeUnderTheFactoryAndRecorded) {
     CircleTimerUIElement* timer = factory->ShowCircleTimer(&anchor->transform(), 2.0f);
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->gameObject().Parent(), &factory->gameObject());
+    EXPECT_EQ(timer->node().Parent(), &factory->node());
     EXPECT_EQ(timer->worldToScreenUIPosition->target.Get(), &anchor->transform());
     EXPECT_EQ(timer->circleImage->FillAmount(), 0.0f);
 
     factory->ShowCoinEarnUIElement(&anchor->transform(), "<sprite=0> 1.5K");
     ASSERT_EQ(factory->_spawnedItems.size(), 2u);
-    GameObject* label = factory->_spawnedItems[1].Get();
-    EXPECT_EQ(factory->gameObject().Child(factory->gameObject().ChildCount() - 1), label) << "drawn on top";
-    auto* amount = label->Find("Amount")->GetComponent<platform::Label>();
+    Node* label = factory->_spawnedItems[1].Get();
+    EXPECT_EQ(factory->node().Child(factory->node().ChildCount() - 1), label) << "drawn on top";
+    auto* amount = label->Find("Amount")->Get<platform::Label>();
     EXPECT_EQ(amount->Text(), "<sprite=0> 1.5K");
     EXPECT_EQ(amount->Alpha(), 1.0f);
     EXPECT_EQ(amount->transform().LocalPosition(), glm::vec3(0.0f));
-    EXPECT_TRUE(label->GetComponent<platform::ParticleBurst>()->IsPlaying());
+    EXPECT_TRUE(label->Get<platform::ParticleBurst>()->IsPlaying());
 }
 
 TEST_F(TemplatedTest, EarnedAmountPlacesItselfOnceAndGoesAfterOneSecond) {
     factory->ShowCoinEarnUIElement(&anchor->transform(), "50");
-    platform::Ref<GameObject> label = factory->_spawnedItems[0];
-    auto* element = label->GetComponent<EarnCurrencyUIElement>();
-    auto* follower = label->GetComponent<WorldToScreenUIPosition>();
+    platform::Ref<Node> label = factory->_spawnedItems[0];
+    auto* element = label->Get<EarnCurrencyUIElement>();
+    auto* follower = label->Get<WorldToScreenUIPosition>();
     // Placing needs a camera; without one the follower keeps trying.
     Frames(2);
     EXPECT_TRUE(follower->enabled());
@@ -164,7 +164,7 @@ TEST_F(TemplatedTest, EarnedAmountPlacesItselfOnceAndGoesAfterOneSecond) {
 TEST_F(TemplatedTest, ALocationResetEndsTimersAndLabelsUnderWay) {
     factory->ShowCircleTimer(&anchor->transform(), 1.0f);
     factory->ShowCoinEarnUIElement(&anchor->transform(), "50");
-    std::vector<platform::Ref<GameObject>> made(factory->_spawnedItems.begin(), factory->_spawnedItems.end());
+    std::vector<platform::Ref<Node>> made(factory->_spawnedItems.begin(), factory->_spawnedItems.end());
     Seconds(0.5);
     factory->OnReset();
     Frames(1);
@@ -204,13 +204,13 @@ TEST_P(RoomBadgeTest, ShowsWhileTheNextPurchaseCanBePaid) {
     if (c.diamonds > 0) CurrencyManager::AddToBalance(CurrencyType::Diamond, c.diamonds);
 
     auto* badge = Spawned<GeneratorUpgradeUI>("Badge");
-    badge->targetUi = badge->gameObject().GetComponent<WorldToScreenUIPosition>();
-    badge->upgradeUi = badge->gameObject().GetEngine()->CreateObject("Lit", &badge->gameObject());
-    badge->upgradeUi->SetActive(!c.shown);  // the opposite of the answer
+    badge->targetUi = badge->node().Get<WorldToScreenUIPosition>();
+    badge->upgradeUi = badge->node().GetEngine()->CreateObject("Lit", &badge->node());
+    badge->upgradeUi->SetShown(!c.shown);  // the opposite of the answer
     badge->Init(&model, &anchor->transform());
-    EXPECT_EQ(badge->upgradeUi->ActiveSelf(), !c.shown) << "weighed one frame later";
+    EXPECT_EQ(badge->upgradeUi->IsShown(), !c.shown) << "weighed one frame later";
     Frames(1);
-    EXPECT_EQ(badge->upgradeUi->ActiveSelf(), c.shown);
+    EXPECT_EQ(badge->upgradeUi->IsShown(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,21 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoomBadgeTest, FollowsTheWalletUntilItIsDisabled) {
     model.SetIsUnlocked(true);
     auto* badge = Spawned<GeneratorUpgradeUI>("Badge");
-    badge->upgradeUi = engine->CreateObject("Lit", &badge->gameObject());
+    badge->upgradeUi = engine->CreateObject("Lit", &badge->node());
     badge->Init(&model, &anchor->transform());
     Frames(1);
-    EXPECT_FALSE(badge->upgradeUi->ActiveSelf());
+    EXPECT_FALSE(badge->upgradeUi->IsShown());
     CurrencyManager::AddToBalance(CurrencyType::Money, 500);
-    EXPECT_TRUE(badge->upgradeUi->ActiveSelf()) << "repainted inside the credit";
+    EXPECT_TRUE(badge->upgradeUi->IsShown()) << "repainted inside the credit";
     CurrencyManager::RemoveFromBalance(CurrencyType::Money, 1);
-    EXPECT_FALSE(badge->upgradeUi->ActiveSelf());
+    EXPECT_FALSE(badge->upgradeUi->IsShown());
 
     badge->SetEnabled(false);
     CurrencyManager::AddToBalance(CurrencyType::Money, 1);
-    EXPECT_FALSE(badge->upgradeUi->ActiveSelf());
+    EXPECT_FALSE(badge->upgradeUi->IsShown());
     badge->SetEnabled(true);
     CurrencyManager::AddToBalance(CurrencyType::Money, 1);
-    EXPECT_FALSE(badge->upgradeUi->ActiveSelf()) << "not reconnected when enabled again";
+    EXPECT_FALSE(badge->upgradeUi->IsShown()) << "not reconnected when enabled again";
 }
 
 }  // namespace

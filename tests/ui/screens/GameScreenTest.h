@@ -28,7 +28,7 @@ protected:
     template <class Screen>
     Screen* ScreenOf(ViewId::GamePlay id) {
         platform::View* view = FirstView(id);
-        return view && view->gameObject().Parent() ? view->gameObject().Parent()->GetComponent<Screen>() : nullptr;
+        return view && view->node().Parent() ? view->node().Parent()->Get<Screen>() : nullptr;
     }
 
     static LevelConfig& Location() { return *CurrentLevel()->levelConfig; }

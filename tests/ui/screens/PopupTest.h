@@ -4,7 +4,7 @@
 
 #include "core/clock/TimeManager.h"
 #include "gameplay/flow/GameManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/notifications/NotificationService.h"
 #include "platform/services/notifications/ScriptedNotificationService.h"
 #include "platform/ui/Button.h"
@@ -23,10 +23,10 @@ class PopupTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        engine->CreateObject("TimeManager")->AddComponent<TimeManager>();
-        platform::GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        GameManager::instance = managerObject->AddComponent<GameManager>();
+        engine->CreateObject("TimeManager")->Add<TimeManager>();
+        platform::Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        GameManager::instance = managerObject->Add<GameManager>();
         AddView(platform::ViewCategory::Common, static_cast<int>(ViewId::Common::Splash));
         notifications = static_cast<platform::ScriptedNotificationService*>(&platform::NotificationService::Install(
             *engine, std::make_unique<platform::ScriptedNotificationService>()));
@@ -34,23 +34,23 @@ protected:
 
     platform::View* AddView(platform::ViewCategory category, int id) {
         auto o = Element("View" + std::to_string(id), {0, 0}, {1080, 1920});
-        auto* view = o->AddComponent<platform::View>();
+        auto* view = o->Add<platform::View>();
         view->category = category;
         view->id = id;
         view->startHidden = true;
-        platform::GameObject* placed = engine->Adopt(std::move(o), canvas);
+        platform::Node* placed = engine->Adopt(std::move(o), canvas);
         (void)placed;
         return view;
     }
     platform::View* AddView(ViewId::GamePlay id) { return AddView(platform::ViewCategory::GamePlay, static_cast<int>(id)); }
 
-    static platform::Button* AddButton(platform::GameObject& parent, const std::string& name) {
-        platform::GameObject* o = parent.AddChild(Element(name));
-        o->AddComponent<platform::Image>();
-        return o->AddComponent<platform::Button>();
+    static platform::Button* AddButton(platform::Node& parent, const std::string& name) {
+        platform::Node* o = parent.AddChild(Element(name));
+        o->Add<platform::Image>();
+        return o->Add<platform::Button>();
     }
-    static platform::Label* AddLabel(platform::GameObject& parent, const std::string& name) {
-        return parent.AddChild(Element(name))->AddComponent<platform::Label>();
+    static platform::Label* AddLabel(platform::Node& parent, const std::string& name) {
+        return parent.AddChild(Element(name))->Add<platform::Label>();
     }
 
     static void Click(platform::Button* button) { button->onClick.Invoke(); }

@@ -4,7 +4,7 @@
 
 #include "ui/hud/HudTest.h"
 #include "core/currency/CurrencyFormat.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -14,23 +14,23 @@ namespace pellmora::test {
 // HudTest with small builders for the parts a screen is made of.
 class ScreenTest : public HudTest {
 protected:
-    platform::GameObject* Child(platform::GameObject& parent, const std::string& name, glm::vec2 at = {0, 0},
+    platform::Node* Child(platform::Node& parent, const std::string& name, glm::vec2 at = {0, 0},
                                 glm::vec2 size = {100, 100}) {
         return parent.AddChild(Element(name, at, size));
     }
-    platform::Label* AddLabel(platform::GameObject& parent, const std::string& name) {
-        auto* label = Child(parent, name)->AddComponent<platform::Label>();
+    platform::Label* AddLabel(platform::Node& parent, const std::string& name) {
+        auto* label = Child(parent, name)->Add<platform::Label>();
         label->raycastTarget = false;
         return label;
     }
-    platform::Image* AddImage(platform::GameObject& parent, const std::string& name, glm::vec2 at = {0, 0},
+    platform::Image* AddImage(platform::Node& parent, const std::string& name, glm::vec2 at = {0, 0},
                               glm::vec2 size = {100, 100}) {
-        return Child(parent, name, at, size)->AddComponent<platform::Image>();
+        return Child(parent, name, at, size)->Add<platform::Image>();
     }
-    platform::Button* AddButton(platform::GameObject& parent, const std::string& name, glm::vec2 at = {0, 0}) {
-        platform::GameObject* o = Child(parent, name, at);
-        o->AddComponent<platform::Image>();
-        return o->AddComponent<platform::Button>();
+    platform::Button* AddButton(platform::Node& parent, const std::string& name, glm::vec2 at = {0, 0}) {
+        platform::Node* o = Child(parent, name, at);
+        o->Add<platform::Image>();
+        return o->Add<platform::Button>();
     }
 
     // A price as the screens paint it: greyed icon when it cannot be paid.

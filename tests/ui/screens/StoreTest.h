@@ -38,31 +38,31 @@ class StoreWorldTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        engine->CreateObject("TimeManager")->AddComponent<TimeManager>();
+        engine->CreateObject("TimeManager")->Add<TimeManager>();
         for (const char* id : {IAPManager::GoldenEntrance, IAPManager::DiamondPackOne, IAPManager::DiamondPackTwo,
                                IAPManager::DiamondPackThree, IAPManager::DiamondPackFour, IAPManager::DiamondPackFive,
                                IAPManager::DiamondPackSix, IAPManager::Janitor})
             purchases.prices[id] = "$" + std::string(id).substr(12);
         platform::purchases::PurchaseService::Use(&purchases);
         platform::AnalyticsServices::Set(nullptr, nullptr, &analytics);
-        engine->CreateObject("IAP")->AddComponent<IAPManager>();
+        engine->CreateObject("IAP")->Add<IAPManager>();
     }
     void TearDown() override {
         platform::purchases::PurchaseService::Use(nullptr);
         HudTest::TearDown();
     }
 
-    platform::Label* AddLabel(platform::GameObject& parent, const std::string& name) {
-        return parent.AddChild(Element(name))->AddComponent<platform::Label>();
+    platform::Label* AddLabel(platform::Node& parent, const std::string& name) {
+        return parent.AddChild(Element(name))->Add<platform::Label>();
     }
-    platform::Button* AddButton(platform::GameObject& parent, const std::string& name) {
-        platform::GameObject* o = parent.AddChild(Element(name));
-        o->AddComponent<platform::Image>();
-        return o->AddComponent<platform::Button>();
+    platform::Button* AddButton(platform::Node& parent, const std::string& name) {
+        platform::Node* o = parent.AddChild(Element(name));
+        o->Add<platform::Image>();
+        return o->Add<platform::Button>();
     }
-    platform::View* AddView(platform::GameObject& parent, const std::string& name, int id) {
-        platform::GameObject* o = parent.AddChild(Element(name, {0, 0}, {1080, 1920}));
-        auto* view = o->AddComponent<platform::View>();
+    platform::View* AddView(platform::Node& parent, const std::string& name, int id) {
+        platform::Node* o = parent.AddChild(Element(name, {0, 0}, {1080, 1920}));
+        auto* view = o->Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->id = id;
         view->startHidden = true;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 class BoxOpenScreenTest : public pellmora::test::WardrobeWorldTest {
 protected:
@@ -27,20 +27,20 @@ protected:
         shopView = AddView(ViewId::GamePlay::Shop);
 
         auto root = Element("Box", {0, 0}, {1080, 1920});
-        screen = root->AddComponent<BoxOpenScreen>();
-        GameObject* viewObject = root->AddChild(Element("View", {0, 0}, {1080, 1920}));
-        auto* view = viewObject->AddComponent<platform::View>();
+        screen = root->Add<BoxOpenScreen>();
+        Node* viewObject = root->AddChild(Element("View", {0, 0}, {1080, 1920}));
+        auto* view = viewObject->Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->startHidden = true;
         screen->view = view;
         screen->boxRoot = viewObject->AddChild(Element("BoxRoot", {0, -400}, {300, 300}));
         for (const char* name : {"Normal", "Gold"}) {
-            GameObject* model = screen->boxRoot->AddChild(Element(name));
+            Node* model = screen->boxRoot->AddChild(Element(name));
             (std::string(name) == "Normal" ? screen->normalBoxAnimator : screen->rareBoxAnimator) =
-                model->AddComponent<platform::Animator>();
+                model->Add<platform::Animator>();
         }
         screen->tapText = viewObject->AddChild(Element("Title", {0, 600}, {900, 100}));
-        GameObject* slots = viewObject->AddChild(Element("Slots", {0, 200}, {900, 700}));
+        Node* slots = viewObject->AddChild(Element("Slots", {0, 200}, {900, 700}));
         for (int i = 0; i < 6; ++i) screen->shopItemCards.push_back(AddCard(*slots, "Slot" + std::to_string(i)));
         engine->Adopt(std::move(root), canvas);
         Frames(1);
@@ -48,7 +48,7 @@ protected:
 
     platform::View* AddView(ViewId::GamePlay id) {
         auto o = Element("View" + std::to_string(static_cast<int>(id)), {0, 0}, {1080, 1920});
-        auto* view = o->AddComponent<platform::View>();
+        auto* view = o->Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->id = static_cast<int>(id);
         engine->Adopt(std::move(o), canvas);
@@ -79,7 +79,7 @@ protected:
 
     int ShownSlots() const {
         int n = 0;
-        for (const auto& card : screen->shopItemCards) n += card->gameObject().Parent()->ActiveSelf();
+        for (const auto& card : screen->shopItemCards) n += card->node().Parent()->IsShown();
         return n;
     }
     bool Growing(int card) const { return screen->shopItemCards[card]->transform().LocalScale().x > 0.0f; }
@@ -100,8 +100,8 @@ TEST_F(BoxOpenScreenTest, ANormalBoxFillsTwoSlotsAndAGoldBoxSix) {
     for (const Case c : {Case{false, 2}, Case{true, 6}}) {
         OpenAndTap(c.gold);
         EXPECT_EQ(ShownSlots(), c.slots) << c.gold;
-        EXPECT_EQ(screen->normalBoxAnimator->gameObject().ActiveSelf(), !c.gold);
-        EXPECT_EQ(screen->rareBoxAnimator->gameObject().ActiveSelf(), c.gold);
+        EXPECT_EQ(screen->normalBoxAnimator->node().IsShown(), !c.gold);
+        EXPECT_EQ(screen->rareBoxAnimator->node().IsShown(), c.gold);
         EXPECT_TRUE(screen->normalBoxAnimator->GetBool("Open"));
         for (auto& item : items) item->SetIsUnlocked(false);
     }
@@ -127,10 +127,10 @@ TEST_F(BoxOpenScreenTest, OnlyAFreshPressAfterTheFirstMomentOpensTheBox) {
     Seconds(0.5);
     EXPECT_FALSE(opened());
     EXPECT_TRUE(analytics.sent.empty());
-    EXPECT_TRUE(screen->tapText->ActiveSelf());
+    EXPECT_TRUE(screen->tapText->IsShown());
     Tap();
     EXPECT_TRUE(opened());
-    EXPECT_FALSE(screen->tapText->ActiveSelf()) << "no \"Tap to open\" once tapped";
+    EXPECT_FALSE(screen->tapText->IsShown()) << "no \"Tap to open\" once tapped";
     EXPECT_FALSE(storeView->IsVisible() && !storeView->IsHiding());
 }
 
@@ -143,7 +143,7 @@ TEST_F(BoxOpenScreenTest, TheOpeningIsReportedOnceAfterTheTapAlsoWhenNothingIsLe
     EXPECT_EQ(analytics.sent[0].parameters.front().second, "Gold");
     // Every slot shows, every card stays hidden; the wardrobe still takes over.
     EXPECT_EQ(ShownSlots(), 6);
-    for (const auto& card : screen->shopItemCards) EXPECT_FALSE(card->gameObject().ActiveSelf());
+    for (const auto& card : screen->shopItemCards) EXPECT_FALSE(card->node().IsShown());
     Seconds(1.0 + 15.0 + 2.1);
     EXPECT_TRUE(shopView->IsVisible());
     EXPECT_EQ(analytics.sent.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(BoxOpenScreenTest, ANewOpeningStopsTheLastOneAndKeepsWhatItHadWon) {
     EXPECT_TRUE(second->IsUnlocked()) << "drawn with the opening";
     Seconds(20.0);
     EXPECT_FALSE(shopView->IsHiding());  // the new box waits for its own tap
-    EXPECT_TRUE(screen->tapText->ActiveSelf());
+    EXPECT_TRUE(screen->tapText->IsShown());
     Tap();
     EXPECT_EQ(screen->shopItemCards[0]->PlayerShopModel(), second);
 }

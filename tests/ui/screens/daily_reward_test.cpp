@@ -28,9 +28,9 @@ protected:
     // A popup over `table`, wired after `frames` frames.
     void Build(const std::vector<std::pair<RewardType, int>>& table, int interval, int frames = 3) {
         if (root) engine->Destroy(root);
-        if (view) engine->Destroy(&view->gameObject());
+        if (view) engine->Destroy(&view->node());
         auto o = Element("DailyReward", {0, 0}, {1080, 1920});
-        manager = o->AddComponent<DailyRewardManager>();
+        manager = o->Add<DailyRewardManager>();
         root = engine->Adopt(std::move(o), canvas);
         view = AddView(ViewId::GamePlay::DailyReward);
         manager->view = view;
@@ -40,7 +40,7 @@ protected:
         manager->rewardClaimInterval = interval;
         manager->rewards.clear();
         for (std::size_t i = 0; i < table.size(); ++i) {
-            platform::GameObject* mark = root->AddChild(Element("Cleared" + std::to_string(i)));
+            platform::Node* mark = root->AddChild(Element("Cleared" + std::to_string(i)));
             manager->rewards.push_back({mark, table[i].first, table[i].second});
         }
         Frames(frames);
@@ -56,11 +56,11 @@ protected:
 
     std::vector<bool> Marks() const {
         std::vector<bool> out;
-        for (const RewardModel& r : manager->rewards) out.push_back(r.clearedGo->ActiveSelf());
+        for (const RewardModel& r : manager->rewards) out.push_back(r.clearedGo->IsShown());
         return out;
     }
 
-    platform::GameObject* root = nullptr;
+    platform::Node* root = nullptr;
     DailyRewardManager* manager = nullptr;
     platform::View* view = nullptr;
     platform::View* consent = nullptr;

@@ -60,12 +60,12 @@ TEST_F(LocationChangeTest, TheNextCardIsBuyableOnlyWithTheMoneyAndEveryRoomAtIts
         const Currency price = Config(1).unlockCost;
         Money(price.value + c.moneyOverPrice);
         Open();
-        EXPECT_TRUE(Card(0).clearedRoot->ActiveSelf()) << "the location being played is cleared";
-        EXPECT_FALSE(Card(0).unlockButton->gameObject().ActiveSelf());
-        EXPECT_FALSE(Card(1).clearedRoot->ActiveSelf());
-        EXPECT_TRUE(Card(1).unlockButton->gameObject().ActiveSelf());
+        EXPECT_TRUE(Card(0).clearedRoot->IsShown()) << "the location being played is cleared";
+        EXPECT_FALSE(Card(0).unlockButton->node().IsShown());
+        EXPECT_FALSE(Card(1).clearedRoot->IsShown());
+        EXPECT_TRUE(Card(1).unlockButton->node().IsShown());
         EXPECT_EQ(Card(1).unlockButton->interactable, c.interactable);
-        EXPECT_EQ(Card(1).warningRoot->ActiveSelf(), c.warning);
+        EXPECT_EQ(Card(1).warningRoot->IsShown(), c.warning);
         EXPECT_EQ(Card(1).unlockCost->Text(), CurrencyFormat::GetShortNotationWithEmoji(price.id, price.value, !c.interactable));
         EXPECT_FALSE(Card(2).unlockButton->interactable) << "a location two steps on stays locked";
         EXPECT_EQ(Card(2).unlockCost->Text(),
@@ -90,8 +90,8 @@ TEST_F(LocationChangeTest, OddCardsAreMirroredWithTheirTextsOnTheRight) {
         LevelCard& card = Card(i);
         const float s = Config(i).levelIndex % 2 ? -1.0f : 1.0f;
         EXPECT_EQ(card.transform().LocalScale(), glm::vec3(s, 1, 1));
-        for (int c = 0; c < card.gameObject().ChildCount(); ++c)
-            EXPECT_EQ(card.gameObject().Child(c)->transform().LocalScale(), glm::vec3(s, 1, 1));
+        for (int c = 0; c < card.node().ChildCount(); ++c)
+            EXPECT_EQ(card.node().Child(c)->transform().LocalScale(), glm::vec3(s, 1, 1));
         const auto alignment = s < 0 ? platform::TextAlignment::TopRight : platform::TextAlignment::TopLeft;
         EXPECT_EQ(card.title->alignment, alignment);
         EXPECT_EQ(card.description->alignment, alignment);
@@ -137,8 +137,8 @@ TEST_F(LocationChangeTest, InTheLastLocationEveryCardIsCleared) {
     Money(1e15);
     Open();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(Card(i).clearedRoot->ActiveSelf()) << i;
-        EXPECT_FALSE(Card(i).unlockButton->gameObject().ActiveSelf()) << i;
+        EXPECT_TRUE(Card(i).clearedRoot->IsShown()) << i;
+        EXPECT_FALSE(Card(i).unlockButton->node().IsShown()) << i;
     }
 }
 

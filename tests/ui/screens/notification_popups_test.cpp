@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         auto o = Element("Consent", {0, 0}, {1080, 1920});
-        consent = o->AddComponent<NotificationConsent>();
-        platform::GameObject* root = engine->Adopt(std::move(o), canvas);
+        consent = o->Add<NotificationConsent>();
+        platform::Node* root = engine->Adopt(std::move(o), canvas);
         view = AddView(ViewId::GamePlay::NotificationConsent);
         consent->view = view;
         consent->yesButton = AddButton(*root, "Yes");
@@ -84,7 +84,7 @@ protected:
         PopupTest::SetUp();
         auto o = Element("Gift", {0, 0}, {1080, 1920});
         view = AddView(ViewId::GamePlay::Notification);
-        gift = o->AddComponent<NotificationPopUp>();
+        gift = o->Add<NotificationPopUp>();
         gift->view = view;
         gift->rewardText = AddLabel(*o, "RewardText");
         gift->rewardText->SetText("A gift");
@@ -110,8 +110,8 @@ TEST_F(NotificationGiftTest, TheBoostGiftExtendsTheDoubleBoostFromItsEndOrFromNo
         GameConfig::SetShopSmallMultiplayerSeconds(now + TimeSpan::FromMinutes(c.remaining));
         NotificationManager::NotificationOpen.Invoke(4);
         EXPECT_EQ(gift->rewardText->Text(), "30 Minutes");
-        EXPECT_TRUE(gift->fiveTimesReward->ActiveSelf());
-        EXPECT_FALSE(gift->cashReward->ActiveSelf());
+        EXPECT_TRUE(gift->fiveTimesReward->IsShown());
+        EXPECT_FALSE(gift->cashReward->IsShown());
         Seconds(4.5);
         EXPECT_FALSE(view->IsVisible()) << "queued 5 s after the number arrives";
         Seconds(1.5);
@@ -129,8 +129,8 @@ TEST_F(NotificationGiftTest, ARemindersNumberShowsThePopupWithoutAGift) {
     Seconds(6.0);
     ASSERT_TRUE(view->IsVisible());
     EXPECT_EQ(gift->rewardText->Text(), "A gift");
-    EXPECT_FALSE(gift->fiveTimesReward->ActiveSelf());
-    EXPECT_FALSE(gift->cashReward->ActiveSelf());
+    EXPECT_FALSE(gift->fiveTimesReward->IsShown());
+    EXPECT_FALSE(gift->cashReward->IsShown());
     const platform::DateTime boost = GameConfig::ShopSmallMultiplayerSeconds();
     Click(gift->collectReward.Get());
     Seconds(1.0);

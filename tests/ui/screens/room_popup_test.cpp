@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 constexpr glm::vec2 kScreenCentre{540, 960};
 
@@ -42,14 +42,14 @@ protected:
     }
 
     void BuildHeader() {
-        GameObject* hudObject = engine->CreateObject("HUD");
-        hudObject->SetActive(false);  // only its header is read
-        GameHUD* hud = hudObject->AddComponent<GameHUD>();
+        Node* hudObject = engine->CreateObject("HUD");
+        hudObject->SetShown(false);  // only its header is read
+        GameHUD* hud = hudObject->Add<GameHUD>();
         auto root = Element("Header", {0, 860}, {1080, 100});
-        header = root->AddComponent<HeaderUI>();
+        header = root->Add<HeaderUI>();
         for (const char* name : {"Cash", "Gem"}) {
-            GameObject* icon = Child(*root, name, {0, 0}, {40, 40});
-            icon->AddComponent<platform::Image>()->raycastTarget = false;
+            Node* icon = Child(*root, name, {0, 0}, {40, 40});
+            icon->Add<platform::Image>()->raycastTarget = false;
             (std::string(name) == "Cash" ? header->dummyCashIcon : header->dummyGenIcon) = icon;
         }
         header->moneyText = AddLabel(*root, "Money");
@@ -62,22 +62,22 @@ protected:
 
     void BuildPopup() {
         auto top = Element("Popup", {0, 0}, {1080, 1920});
-        popup = top->AddComponent<GeneratorUI>();
-        GameObject* root = Child(*top, "Root");
-        popup->targetUi.push_back(root->AddComponent<WorldToScreenUIPosition>());
+        popup = top->Add<GeneratorUI>();
+        Node* root = Child(*top, "Root");
+        popup->targetUi.push_back(root->Add<WorldToScreenUIPosition>());
         panel = AddImage(*root, "Panel", {0, 0}, {400, 400});
         popup->titleText = AddLabel(*root, "Title");
         popup->subTitleText = AddLabel(*root, "Name");
         popup->productionText = AddLabel(*root, "Production");
         popup->timeText = AddLabel(*root, "Time");
         popup->checkpointRewardText = AddLabel(*root, "Reward");
-        popup->checkpointRewardText->gameObject().transform().SetLocalPosition({0, -100, 0});
+        popup->checkpointRewardText->node().transform().SetLocalPosition({0, -100, 0});
         platform::Button* buy = AddButton(*root, "Buy", {0, -150});
-        buyHandler = buy->gameObject().AddComponent<PointerDownUpHandler>();
+        buyHandler = buy->node().Add<PointerDownUpHandler>();
         popup->purchaseButton = buyHandler;
-        popup->purchaseButtonText = AddLabel(buy->gameObject(), "Price");
+        popup->purchaseButtonText = AddLabel(buy->node(), "Price");
         for (int i = 0; i < 4; ++i) {
-            GameObject* base = Child(*root, "Pip" + std::to_string(i));
+            Node* base = Child(*root, "Pip" + std::to_string(i));
             popup->checkPointFillBase.push_back(base);
             popup->checkPointFill.push_back(AddImage(*base, "Fill"));
         }
@@ -109,7 +109,7 @@ protected:
         return m;
     }
 
-    void Open(GeneratorModel& m, GameObject* at) { popup->OnClickRoom(&m, &at->transform()); }
+    void Open(GeneratorModel& m, Node* at) { popup->OnClickRoom(&m, &at->transform()); }
     void Unlocked(GeneratorModel& m, int level) {
         m.SetIsUnlocked(true);
         m.SetCurrentLevel(level);
@@ -128,8 +128,8 @@ protected:
     platform::Image* panel = nullptr;
     PointerDownUpHandler* buyHandler = nullptr;
     GeneratorModel room, other;
-    GameObject* anchor = nullptr;
-    GameObject* otherAnchor = nullptr;
+    Node* anchor = nullptr;
+    Node* otherAnchor = nullptr;
 };
 
 TEST_F(RoomPopupTest, ClosedAtStartOpensOnATapTogglesAndSwitches) {
@@ -180,8 +180,8 @@ TEST_F(RoomPopupTest, ALockedRoomShowsItsPriceAndFollowsTheWallet) {
     CurrencyManager::AddToBalance(CurrencyType::Money, 99);
     Open(room, anchor);
     EXPECT_EQ(popup->titleText->Text(), "Unlock");
-    EXPECT_TRUE(popup->unlockUi[0]->ActiveSelf());
-    EXPECT_FALSE(popup->upgradeUi[0]->ActiveSelf());
+    EXPECT_TRUE(popup->unlockUi[0]->IsShown());
+    EXPECT_FALSE(popup->upgradeUi[0]->IsShown());
     EXPECT_FALSE(buyHandler->button()->interactable);
     EXPECT_EQ(popup->purchaseButtonText->Text(), Price(CurrencyType::Money, 100, true));
 
@@ -207,8 +207,8 @@ TEST_F(RoomPopupTest, UnlockIsPaidInItsOwnCurrencyAndLevelsInTheirs) {
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 1000);
     EXPECT_EQ(popup->titleText->Text(), "Level 1");
     EXPECT_EQ(popup->subTitleText->Text(), "Check-up");
-    EXPECT_TRUE(popup->upgradeUi[0]->ActiveSelf());
-    EXPECT_FALSE(popup->unlockUi[0]->ActiveSelf());
+    EXPECT_TRUE(popup->upgradeUi[0]->IsShown());
+    EXPECT_FALSE(popup->unlockUi[0]->IsShown());
 
     Buy();
     EXPECT_EQ(room.CurrentLevel(), 2);
@@ -256,19 +256,19 @@ TEST_F(RoomPopupTest, PassingACheckpointShowsTheMarkersAndFliesTheRewardIn) {
         << "a level-up sends nothing; the checkpoint does";
     EXPECT_EQ(analytics.calls[0].parameters[0], (std::pair<std::string, std::string>{"generator_id", "room"}));
     EXPECT_EQ(analytics.calls[0].parameters[1], (std::pair<std::string, std::string>{"checkpoint", "0"}));
-    EXPECT_FALSE(popup->multipleProfit->ActiveSelf()) << "markers wait a frame";
+    EXPECT_FALSE(popup->multipleProfit->IsShown()) << "markers wait a frame";
     Frames(1);
-    EXPECT_TRUE(popup->multipleProfit->ActiveSelf());
+    EXPECT_TRUE(popup->multipleProfit->IsShown());
     EXPECT_EQ(popup->multipleProfitText->Text(), "x2 Profit");
-    EXPECT_TRUE(popup->newProductionSlot->ActiveSelf()) << "the checkpoint adds a bed";
+    EXPECT_TRUE(popup->newProductionSlot->IsShown()) << "the checkpoint adds a bed";
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), 0) << "paid when the icons arrive";
 
     Seconds(0.3);
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), 0);
     Seconds(3.0);
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), 50);
-    EXPECT_FALSE(popup->multipleProfit->ActiveSelf()) << "the credit repainted the popup";
-    EXPECT_FALSE(popup->newProductionSlot->ActiveSelf());
+    EXPECT_FALSE(popup->multipleProfit->IsShown()) << "the credit repainted the popup";
+    EXPECT_FALSE(popup->newProductionSlot->IsShown());
 }
 
 TEST_F(RoomPopupTest, SmallAndEmptyCheckpointRewards) {
@@ -302,9 +302,9 @@ TEST_F(RoomPopupTest, TheLastLevelShowsMaxAndChargesNothing) {
     EXPECT_EQ(popup->checkpointProgressFill->FillAmount(), 1.0f);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(popup->checkPointFill[i]->enabled()) << i;
-        EXPECT_TRUE(popup->checkPointFillBase[i]->ActiveSelf()) << i;
+        EXPECT_TRUE(popup->checkPointFillBase[i]->IsShown()) << i;
     }
-    EXPECT_FALSE(popup->checkPointFillBase[3]->ActiveSelf()) << "no fourth checkpoint: its pip is hidden";
+    EXPECT_FALSE(popup->checkPointFillBase[3]->IsShown()) << "no fourth checkpoint: its pip is hidden";
 
     Buy();
     EXPECT_EQ(room.CurrentLevel(), 30);

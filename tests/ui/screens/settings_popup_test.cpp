@@ -35,8 +35,8 @@ protected:
     // The popup with its switches, through its first frame.
     void Build() {
         auto o = Element("Settings", {0, 0}, {1080, 1920});
-        popup = o->AddComponent<SettingPopup>();
-        platform::GameObject* root = engine->Adopt(std::move(o), canvas);
+        popup = o->Add<SettingPopup>();
+        platform::Node* root = engine->Adopt(std::move(o), canvas);
         popup->popup = AddView(ViewId::GamePlay::Settings);
         popup->closeButton = {AddButton(*root, "Close")};
         popup->energySaverButton = AddButton(*root, "EnergySaver");
@@ -44,7 +44,7 @@ protected:
         auto wire = [&](const char* name, platform::Ref<platform::Button>& button, platform::Ref<platform::Image>& image,
                         platform::Sprite*& on, platform::Sprite*& off) {
             button = AddButton(*root, name);
-            image = button->gameObject().GetComponent<platform::Image>();
+            image = button->node().Get<platform::Image>();
             on = &onSprite;
             off = &offSprite;
         };
@@ -80,7 +80,7 @@ TEST_F(SettingPopupTest, ANewPlayerStartsWithEverythingOnAndTheMusicFadingIn) {
     for (auto* image : {popup->musicImage.Get(), popup->soundImage.Get(), popup->vibrationImage.Get(),
                         popup->notificationImage.Get()})
         EXPECT_EQ(image->sprite, &onSprite);
-    EXPECT_FALSE(popup->energySaverCheckIcon->ActiveSelf());
+    EXPECT_FALSE(popup->energySaverCheckIcon->IsShown());
 }
 
 TEST_F(SettingPopupTest, StoredMusicOffFadesOutAndAQuickSecondPressFadesOnFromWhereItStands) {
@@ -154,7 +154,7 @@ TEST_F(SettingPopupTest, EnergySaverFlipsTheFlagAndTheCheckAndAsksForTheDisplayU
     for (bool expected : {true, false, true}) {
         Click(popup->energySaverButton.Get());
         EXPECT_EQ(GameConfig::EnergySaver(), expected);
-        EXPECT_EQ(popup->energySaverCheckIcon->ActiveSelf(), expected);
+        EXPECT_EQ(popup->energySaverCheckIcon->IsShown(), expected);
     }
     EXPECT_EQ(updates, 3);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 using platform::DateTime;
-using platform::GameObject;
+using platform::Node;
 using platform::TimeSpan;
 
 class StoreScreenTest : public pellmora::test::StoreWorldTest {
@@ -29,13 +29,13 @@ protected:
         config.goldBoxCost = {CurrencyType::Diamond, 150};
 
         auto boxRoot = Element("Box", {0, 0}, {1080, 1920});
-        box = boxRoot->AddComponent<BoxOpenScreen>();
+        box = boxRoot->Add<BoxOpenScreen>();
         box->view = AddView(*boxRoot, "View", static_cast<int>(ViewId::GamePlay::Box));
         engine->Adopt(std::move(boxRoot), canvas);
 
         auto root = Element("Store", {0, 0}, {1080, 1920});
-        GameObject& r = *root;
-        store = root->AddComponent<StoreScreen>();
+        Node& r = *root;
+        store = root->Add<StoreScreen>();
         store->view = AddView(r, "View", static_cast<int>(ViewId::GamePlay::Store));
         store->boxOpenScreen = box;
         store->closeButton = AddButton(r, "Close");
@@ -88,11 +88,11 @@ TEST_F(StoreScreenTest, TheFirstRunOwnsOneNormalBoxAndNoGoldBox) {
     EXPECT_TRUE(store->boxSmallButton->interactable);
     EXPECT_EQ(store->boxSmallPriceText->Text(), "Open");
     EXPECT_EQ(store->boxSmallCountText->Text(), "1 owned");
-    EXPECT_TRUE(store->boxSmallCountText->gameObject().Parent()->ActiveSelf());
+    EXPECT_TRUE(store->boxSmallCountText->node().Parent()->IsShown());
 
     EXPECT_FALSE(store->boxLargeButton->interactable);
     EXPECT_EQ(store->boxLargePriceText->Text(), Price(150, true));
-    EXPECT_FALSE(store->boxLargeCountText->gameObject().Parent()->ActiveSelf());
+    EXPECT_FALSE(store->boxLargeCountText->node().Parent()->IsShown());
     EXPECT_EQ(store->giftBonusItemText->Text(), Price(20, true));
 }
 
@@ -241,15 +241,15 @@ protected:
         config.gemRandomMoveTime = 0.2f;
         config.gemMoveTime = 0.3f;
         auto headerRoot = Element("Header", {0, 800}, {1080, 160});
-        auto* header = headerRoot->AddComponent<HeaderUI>();
-        platform::GameObject* gem = headerRoot->AddChild(Element("Gem", {300, 0}, {60, 60}));
-        gem->AddComponent<platform::Image>();
+        auto* header = headerRoot->Add<HeaderUI>();
+        platform::Node* gem = headerRoot->AddChild(Element("Gem", {300, 0}, {60, 60}));
+        gem->Add<platform::Image>();
         header->dummyGenIcon = gem;
         engine->Adopt(std::move(headerRoot), canvas);
         // A HUD that is never started: only its header is used.
-        platform::GameObject* hudObject = engine->CreateObject("HUD");
-        hudObject->SetActive(false);
-        GameHUD* hud = hudObject->AddComponent<GameHUD>();
+        platform::Node* hudObject = engine->CreateObject("HUD");
+        hudObject->SetShown(false);
+        GameHUD* hud = hudObject->Add<GameHUD>();
         hud->headerUI = header;
         GameHUD::Instance = hud;
     }
@@ -274,7 +274,7 @@ TEST_F(StoreFlyInTest, ADiamondPackIsPaidOnceWhenTheStoreIsMadeAgainDuringItsFly
     store->gemsTwoButton->onClick.Invoke();
     Frames(1);
     auto again = Element("Store2");
-    again->AddComponent<StoreScreen>();
+    again->Add<StoreScreen>();
     engine->Adopt(std::move(again), canvas);
     Frames(1);
     EXPECT_EQ(Diamonds(), 250);

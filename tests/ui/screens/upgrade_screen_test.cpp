@@ -36,7 +36,7 @@ protected:
         Seconds(0.4);
     }
     UpgradeItem& Card(std::size_t i) { return *screen->upgradeItems[i]; }
-    bool Shown(std::size_t i) { return Card(i).gameObject().ActiveSelf(); }
+    bool Shown(std::size_t i) { return Card(i).node().IsShown(); }
 
     UpgradeScreen* screen = nullptr;
     std::vector<UpgradeModel>* upgrades = nullptr;
@@ -51,7 +51,7 @@ TEST_F(UpgradeScreenTest, BoughtUpgradesLeaveGapsAndTheScrollStartsAtTheTop) {
     for (std::size_t i = 0; i < screen->upgradeItems.size(); ++i)
         EXPECT_EQ(Shown(i), i < upgrades->size() && i != 1) << "card " << i;
     EXPECT_EQ(Card(0).titleText->Text(), (*upgrades)[0].upgradeName);
-    EXPECT_FALSE(screen->allUnlockedObject->ActiveSelf());
+    EXPECT_FALSE(screen->allUnlockedObject->IsShown());
     EXPECT_EQ(GameManager::ActiveViews.size(), 1u) << "in the open views from its show";
     Close();
     EXPECT_TRUE(GameManager::ActiveViews.empty());
@@ -61,7 +61,7 @@ TEST_F(UpgradeScreenTest, EverythingBoughtShowsOnlyTheAllBoughtMark) {
     for (UpgradeModel& u : *upgrades) u.SetIsUnlocked(true);
     Open();
     for (std::size_t i = 0; i < screen->upgradeItems.size(); ++i) EXPECT_FALSE(Shown(i)) << i;
-    EXPECT_TRUE(screen->allUnlockedObject->ActiveSelf());
+    EXPECT_TRUE(screen->allUnlockedObject->IsShown());
 }
 
 TEST_F(UpgradeScreenTest, BuyingTheLastUpgradeMarksItsCardAndTheListOnTheNextShowing) {
@@ -78,13 +78,13 @@ TEST_F(UpgradeScreenTest, BuyingTheLastUpgradeMarksItsCardAndTheListOnTheNextSho
     EXPECT_EQ(card.itemCostText->Text(), "Unlocked");
     EXPECT_FALSE(card.purchaseButton->interactable);
     EXPECT_TRUE(Shown(upgrades->size() - 1)) << "the card stays in place until the next showing";
-    EXPECT_FALSE(screen->allUnlockedObject->ActiveSelf());
+    EXPECT_FALSE(screen->allUnlockedObject->IsShown());
 
     ASSERT_TRUE(player->TapButton(card.purchaseButton.Get()));
     EXPECT_EQ(CurrencyManager::GetBalance(last.unlockCost.id), before - last.unlockCost.value) << "never charged twice";
     Close();
     Open();
-    EXPECT_TRUE(screen->allUnlockedObject->ActiveSelf());
+    EXPECT_TRUE(screen->allUnlockedObject->IsShown());
 }
 
 TEST_F(UpgradeScreenTest, APurchaseChangesTheLocationAndTheCardsFollowTheWallet) {

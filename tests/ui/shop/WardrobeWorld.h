@@ -5,7 +5,7 @@
 
 #include "core/config/ShopData.h"
 #include "gameplay/flow/GameManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -20,9 +20,9 @@ class WardrobeWorldTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        platform::GameObject* managerObject = engine->CreateObject("GameManager");
-        managerObject->SetActive(false);
-        manager = managerObject->AddComponent<GameManager>();
+        platform::Node* managerObject = engine->CreateObject("GameManager");
+        managerObject->SetShown(false);
+        manager = managerObject->Add<GameManager>();
         GameManager::instance = manager;
         manager->shopData = &shop;
         shop.rarityColors = {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 1, 1}, {0.5f, 0, 1, 1}, {1, 0.8f, 0, 1}};
@@ -42,23 +42,23 @@ protected:
     }
 
     // A card alone in its slot, with four rarity badges.
-    ShopItemCard* AddCard(platform::GameObject& parent, const std::string& slotName) {
-        platform::GameObject* slot = parent.AddChild(Element(slotName, {0, 0}, {200, 260}));
-        platform::GameObject* cardObject = slot->AddChild(Element("Card", {0, 0}, {200, 260}));
-        cardObject->AddComponent<platform::Image>();
-        auto* card = cardObject->AddComponent<ShopItemCard>();
-        card->btn = cardObject->AddComponent<platform::Button>();
+    ShopItemCard* AddCard(platform::Node& parent, const std::string& slotName) {
+        platform::Node* slot = parent.AddChild(Element(slotName, {0, 0}, {200, 260}));
+        platform::Node* cardObject = slot->AddChild(Element("Card", {0, 0}, {200, 260}));
+        cardObject->Add<platform::Image>();
+        auto* card = cardObject->Add<ShopItemCard>();
+        card->btn = cardObject->Add<platform::Button>();
         card->equippedRoot = cardObject->AddChild(Element("Equipped"));
-        card->icon = cardObject->AddChild(Element("Icon"))->AddComponent<platform::Image>();
-        card->title = cardObject->AddChild(Element("Title"))->AddComponent<platform::Label>();
+        card->icon = cardObject->AddChild(Element("Icon"))->Add<platform::Image>();
+        card->title = cardObject->AddChild(Element("Title"))->Add<platform::Label>();
         card->typeRoot = cardObject->AddChild(Element("Rarity"));
         for (int i = 0; i < 4; ++i) card->typeRoot->AddChild(Element("Badge" + std::to_string(i)));
         return card;
     }
 
-    static int ShownBadge(const platform::GameObject& root) {
+    static int ShownBadge(const platform::Node& root) {
         for (int i = 0; i < root.ChildCount(); ++i)
-            if (root.Child(i)->ActiveSelf()) return i;
+            if (root.Child(i)->IsShown()) return i;
         return -1;
     }
 

@@ -14,17 +14,17 @@ class ToggleTest : public pellmora::test::HudTest {
 protected:
     void Make(bool startOn, bool interactable = true) {
         auto root = Element("Toggle", {0, 0}, {180, 90});
-        toggle = root->AddComponent<ToggleUIButton>();
+        toggle = root->Add<ToggleUIButton>();
         toggle->interactable = interactable;
         toggle->SetIsOn(startOn);  // the authored start, applied again on the first frame
         toggle->onStateChange.Clear();
-        toggle->baseImage = root->AddComponent<platform::Image>();
-        toggle->button = root->AddComponent<platform::Button>();
+        toggle->baseImage = root->Add<platform::Image>();
+        toggle->button = root->Add<platform::Button>();
         toggle->onColor = {0, 1, 0, 1};
         toggle->offColor = {0.5f, 0.5f, 0.5f, 1};
-        toggle->onIcon = root->AddChild(Element("On"))->AddComponent<platform::Image>();
-        toggle->offIcon = root->AddChild(Element("Off"))->AddComponent<platform::Image>();
-        toggle->handle = root->AddChild(Element("Handle", {0, 0}, {80, 80}))->GetComponent<platform::UIRect>();
+        toggle->onIcon = root->AddChild(Element("On"))->Add<platform::Image>();
+        toggle->offIcon = root->AddChild(Element("Off"))->Add<platform::Image>();
+        toggle->handle = root->AddChild(Element("Handle", {0, 0}, {80, 80}))->Get<platform::UIRect>();
         toggle->onStateChange.Add([this](bool on) { raised.push_back(on); });
         engine->Adopt(std::move(root), canvas);
     }

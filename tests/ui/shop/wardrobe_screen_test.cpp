@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::GameObject;
+using platform::Node;
 
 class WardrobeTest : public pellmora::test::WardrobeWorldTest {
 protected:
@@ -35,74 +35,74 @@ protected:
         coat->SetIsUnlocked(true);
 
         auto root = Element("Shop", {0, 0}, {1080, 1920});
-        screen = root->AddComponent<ShopScreen>();
-        popup = root->AddComponent<ShopItemPopup>();
-        GameObject* viewObject = root->AddChild(Element("View", {0, 0}, {1080, 1920}));
+        screen = root->Add<ShopScreen>();
+        popup = root->Add<ShopItemPopup>();
+        Node* viewObject = root->AddChild(Element("View", {0, 0}, {1080, 1920}));
         screen->view = View(*viewObject);
         screen->shopItemPopup = popup;
         screen->closeButton = Button(*viewObject, "Close");
         screen->storeButton = Button(*viewObject, "Store");
         screen->userNameSaveButton = Button(*viewObject, "Save");
-        GameObject* field = viewObject->AddChild(Element("Name", {0, 300}, {600, 90}));
-        screen->userNameInputField = field->AddComponent<platform::TextInput>();
+        Node* field = viewObject->AddChild(Element("Name", {0, 300}, {600, 90}));
+        screen->userNameInputField = field->Add<platform::TextInput>();
         screen->userNameInputField->characterLimit = 8;
 
-        GameObject* preview = viewObject->AddChild(Element("Preview"));
-        skin = preview->AddComponent<Skin>();
-        skin->body = preview->AddChild(Element("Body"))->AddComponent<platform::MeshHolder>();
-        skin->head = preview->AddChild(Element("Head"))->AddComponent<platform::MeshHolder>();
-        skin->misc = preview->AddChild(Element("Misc"))->AddComponent<platform::MeshHolder>();
+        Node* preview = viewObject->AddChild(Element("Preview"));
+        skin = preview->Add<Skin>();
+        skin->body = preview->AddChild(Element("Body"))->Add<platform::MeshHolder>();
+        skin->head = preview->AddChild(Element("Head"))->Add<platform::MeshHolder>();
+        skin->misc = preview->AddChild(Element("Misc"))->Add<platform::MeshHolder>();
         screen->skin = skin;
 
-        GameObject* list = viewObject->AddChild(Element("List", {0, -300}, {900, 600}));
-        screen->shopScroll = list->AddComponent<platform::ScrollView>();
-        GameObject* content = list->AddChild(Element("Content", {0, 0}, {900, 1200}));
-        screen->shopScroll->content = content->GetComponent<platform::UIRect>();
+        Node* list = viewObject->AddChild(Element("List", {0, -300}, {900, 600}));
+        screen->shopScroll = list->Add<platform::ScrollView>();
+        Node* content = list->AddChild(Element("Content", {0, 0}, {900, 1200}));
+        screen->shopScroll->content = content->Get<platform::UIRect>();
         for (int i = 0; i < 3; ++i) screen->shopItemCards.push_back(AddCard(*content, "Slot" + std::to_string(i)));
 
-        GameObject* strip = viewObject->AddChild(Element("Tabs"));
-        tabs = strip->AddComponent<ShopTabs>();
+        Node* strip = viewObject->AddChild(Element("Tabs"));
+        tabs = strip->Add<ShopTabs>();
         for (const char* name : {"Head", "Body", "Misc"}) {
-            GameObject* tab = strip->AddChild(Element(name));
+            Node* tab = strip->AddChild(Element(name));
             TabModel model;
-            model.img = tab->AddComponent<platform::Image>();
-            model.btn = tab->AddComponent<platform::Button>();
-            model.icon = tab->AddChild(Element("Icon"))->AddComponent<platform::Image>();
+            model.img = tab->Add<platform::Image>();
+            model.btn = tab->Add<platform::Button>();
+            model.icon = tab->AddChild(Element("Icon"))->Add<platform::Image>();
             tabs->tabs.push_back(model);
         }
         tabs->activeColor = {1, 0, 0, 1};
         tabs->inactiveColor = {0, 0, 1, 1};
         screen->shopTabs = tabs;
 
-        GameObject* popupObject = root->AddChild(Element("Popup", {0, 0}, {800, 900}));
+        Node* popupObject = root->AddChild(Element("Popup", {0, 0}, {800, 900}));
         popup->view = View(*popupObject);
         popup->wearButton = Button(*popupObject, "Wear");
         popup->removeButton = Button(*popupObject, "Remove");
         popup->closeButton = Button(*popupObject, "Close");
-        popup->itemName = popupObject->AddChild(Element("Name"))->AddComponent<platform::Label>();
+        popup->itemName = popupObject->AddChild(Element("Name"))->Add<platform::Label>();
         popup->rarityRoot = popupObject->AddChild(Element("Rarity"));
         for (int i = 0; i < 4; ++i) popup->rarityRoot->AddChild(Element("Badge" + std::to_string(i)));
-        popup->rarityColors.push_back(popupObject->AddChild(Element("Band"))->AddComponent<platform::Image>());
+        popup->rarityColors.push_back(popupObject->AddChild(Element("Band"))->Add<platform::Image>());
         platform::Ref<platform::Label>* lines[] = {&popup->itemProfitsDescription, &popup->itemWalkSped,
                                                    &popup->itemTreatmentTime};
         for (auto* line : lines)
-            *line = popupObject->AddChild(Element("Line"))->AddChild(Element("Text"))->AddComponent<platform::Label>();
+            *line = popupObject->AddChild(Element("Line"))->AddChild(Element("Text"))->Add<platform::Label>();
 
         GameConfig::SetUserName("Player_1");
         engine->Adopt(std::move(root), canvas);
         Frames(2);
     }
 
-    platform::View* View(GameObject& object) {
-        auto* view = object.AddComponent<platform::View>();
+    platform::View* View(Node& object) {
+        auto* view = object.Add<platform::View>();
         view->category = platform::ViewCategory::GamePlay;
         view->startHidden = true;
         return view;
     }
-    platform::Button* Button(GameObject& parent, const std::string& name) {
-        GameObject* o = parent.AddChild(Element(name));
-        o->AddComponent<platform::Image>();
-        return o->AddComponent<platform::Button>();
+    platform::Button* Button(Node& parent, const std::string& name) {
+        Node* o = parent.AddChild(Element(name));
+        o->Add<platform::Image>();
+        return o->Add<platform::Button>();
     }
 
     void Open() {
@@ -122,11 +122,11 @@ protected:
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
         for (const auto& card : screen->shopItemCards)
-            if (card->gameObject().ActiveSelf() && card->PlayerShopModel())
+            if (card->node().IsShown() && card->PlayerShopModel())
                 names.push_back(card->PlayerShopModel()->itemName);
         return names;
     }
-    bool SaveShown() const { return screen->userNameSaveButton->gameObject().ActiveSelf(); }
+    bool SaveShown() const { return screen->userNameSaveButton->node().IsShown(); }
 
     PlayerShopModel *headDefault, *hat, *crown, *bodyDefault, *coat, *miscDefault;
     ShopScreen* screen = nullptr;
@@ -220,10 +220,10 @@ TEST_F(WardrobeTest, ACardShowsItsItemsRarityAndWornMarkAndNoneHidesIt) {
     EXPECT_EQ(card->PlayerShopModel(), hat);
     EXPECT_EQ(ShownBadge(*card->typeRoot), 1);
     EXPECT_EQ(card->title->Text(), "Rare");
-    EXPECT_FALSE(card->equippedRoot->ActiveSelf());
-    EXPECT_TRUE(screen->shopItemCards[0]->equippedRoot->ActiveSelf());
-    EXPECT_FALSE(screen->shopItemCards[2]->gameObject().ActiveSelf());
-    EXPECT_TRUE(screen->shopItemCards[2]->gameObject().Parent()->ActiveSelf());
+    EXPECT_FALSE(card->equippedRoot->IsShown());
+    EXPECT_TRUE(screen->shopItemCards[0]->equippedRoot->IsShown());
+    EXPECT_FALSE(screen->shopItemCards[2]->node().IsShown());
+    EXPECT_TRUE(screen->shopItemCards[2]->node().Parent()->IsShown());
 }
 
 TEST_F(WardrobeTest, ThePopupShowsTheItemsStatsAsWholePercentages) {
@@ -243,7 +243,7 @@ TEST_F(WardrobeTest, ThePopupShowsTheItemsStatsAsWholePercentages) {
         popup->ShowPopup(*hat);
         std::vector<std::string> shown;
         for (const auto& label : {popup->itemProfitsDescription, popup->itemWalkSped, popup->itemTreatmentTime})
-            if (label->gameObject().Parent()->ActiveSelf()) shown.push_back(label->Text());
+            if (label->node().Parent()->IsShown()) shown.push_back(label->Text());
         EXPECT_EQ(shown, c.lines);
     }
     EXPECT_EQ(popup->itemName->Text(), "Hat");
@@ -256,24 +256,24 @@ TEST_F(WardrobeTest, WearingFromThePopupListsTheItemsTypeAndOffersRemove) {
     TapTab(2);  // Misc highlighted
     screen->shopItemCards[1]->OnBtnClick();  // not a card of this listing
     popup->ShowPopup(*coat);
-    EXPECT_TRUE(popup->wearButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(popup->wearButton->node().IsShown());
     popup->wearButton->onClick.Invoke();
     EXPECT_TRUE(coat->IsEquipped());
     EXPECT_EQ(Listed(), (Names{"Scrubs", "Coat"}));
-    EXPECT_TRUE(screen->shopItemCards[1]->equippedRoot->ActiveSelf());
+    EXPECT_TRUE(screen->shopItemCards[1]->equippedRoot->IsShown());
     EXPECT_EQ(skin->body->mesh, coat->itemMesh);
-    EXPECT_TRUE(popup->removeButton->gameObject().ActiveSelf());
-    EXPECT_FALSE(popup->wearButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(popup->removeButton->node().IsShown());
+    EXPECT_FALSE(popup->wearButton->node().IsShown());
 
     popup->removeButton->onClick.Invoke();
     EXPECT_TRUE(bodyDefault->IsEquipped());
-    EXPECT_TRUE(popup->wearButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(popup->wearButton->node().IsShown());
     EXPECT_EQ(skin->body->mesh, coat->itemMesh);  // Remove does not list again
 
     popup->ShowPopup(*bodyDefault);
     popup->removeButton->onClick.Invoke();  // the default is worn again at once
     EXPECT_TRUE(bodyDefault->IsEquipped());
-    EXPECT_TRUE(popup->removeButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(popup->removeButton->node().IsShown());
 }
 
 TEST_F(WardrobeTest, ACardTapOpensThePopupForItsItem) {
@@ -289,8 +289,8 @@ TEST_F(WardrobeTest, ACardTapOpensThePopupForItsItem) {
 // The worn-item cards and the tab strip sit in the hidden wardrobe until its first showing:
 // that first frame shown already has their real look.
 TEST_F(WardrobeTest, WornCardsAndTabsHaveTheirLookOnTheFirstFrameShownAndCardsFollowWear) {
-    GameObject* slot = screen->view->gameObject().AddChild(Element("Equipped"));
-    auto* card = slot->AddComponent<EquippedCard>();
+    Node* slot = screen->view->node().AddChild(Element("Equipped"));
+    auto* card = slot->Add<EquippedCard>();
     card->type = ItemType::Body;
     card->rarityRoot = slot->AddChild(Element("Rarity"));
     for (int i = 0; i < 4; ++i) card->rarityRoot->AddChild(Element("Badge" + std::to_string(i)));

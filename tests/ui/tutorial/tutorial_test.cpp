@@ -40,17 +40,17 @@ protected:
     // A new game scene's tutorial: created now, its first frame in the next frame.
     void Start() {
         auto o = Element("Tutorial");
-        tutorial = o->AddComponent<TutorialManager>();
-        platform::GameObject* root = engine->Adopt(std::move(o), canvas);
+        tutorial = o->Add<TutorialManager>();
+        platform::Node* root = engine->Adopt(std::move(o), canvas);
         for (int i = 0; i < 7; ++i) {
-            platform::GameObject* hint = root->AddChild(Element("Hint" + std::to_string(i)));
-            hint->SetActive(false);
+            platform::Node* hint = root->AddChild(Element("Hint" + std::to_string(i)));
+            hint->SetShown(false);
             tutorial->tutorialObjects.emplace_back(hint);
         }
         tutorial->upgradeFinger = tutorial->tutorialObjects[1]->AddChild(Element("Finger"));
         tutorial->firstAidModel = &first;
         tutorial->walkInClinic = &second;
-        tutorial->upgradeButton = &Lifted(*root, "UpgradeButton")->gameObject();
+        tutorial->upgradeButton = &Lifted(*root, "UpgradeButton")->node();
         tutorial->locationButton = Lifted(*root, "LocationButton");
         tutorial->storeButton = Lifted(*root, "StoreButton");
         tutorial->upgradeView = upgrades;
@@ -58,25 +58,25 @@ protected:
         tutorial->smallBoxScreen = box;
         tutorial->shopView = wardrobe;
         tutorial->dailyReward = daily;
-        tutorial->boxCanvas = root->AddChild(Element("BoxCanvas"))->AddComponent<platform::Canvas>();
+        tutorial->boxCanvas = root->AddChild(Element("BoxCanvas"))->Add<platform::Canvas>();
     }
 
-    static platform::Button* Lifted(platform::GameObject& parent, const std::string& name) {
+    static platform::Button* Lifted(platform::Node& parent, const std::string& name) {
         platform::Button* button = AddButton(parent, name);
-        button->gameObject().AddComponent<platform::Canvas>();
+        button->node().Add<platform::Canvas>();
         return button;
     }
-    static bool IsRaised(const platform::GameObject& o) {
-        const auto* c = o.GetComponent<platform::Canvas>();
+    static bool IsRaised(const platform::Node& o) {
+        const auto* c = o.Get<platform::Canvas>();
         return c->sortingOverride && c->sortingOrder == 3;
     }
 
     std::vector<bool> Hints() const {
         std::vector<bool> out;
-        for (const auto& h : tutorial->tutorialObjects) out.push_back(h->ActiveSelf());
+        for (const auto& h : tutorial->tutorialObjects) out.push_back(h->IsShown());
         return out;
     }
-    bool Hint(int i) const { return tutorial->tutorialObjects[i]->ActiveSelf(); }
+    bool Hint(int i) const { return tutorial->tutorialObjects[i]->IsShown(); }
 
     void ShowFully(platform::View* view) {
         view->Show();
@@ -132,7 +132,7 @@ TEST_F(TutorialTest, AFinishedOrModdedGameShowsNothing) {
         Seconds(2.0);
         EXPECT_EQ(TutorialManager::isDone, c.done);
         EXPECT_EQ(Hints(), std::vector<bool>(7, false));
-        engine->Destroy(&tutorial->gameObject());
+        engine->Destroy(&tutorial->node());
         Frames(1);
     }
 }
@@ -145,7 +145,7 @@ TEST_F(TutorialTest, ResumingAtTheUpgradeStepLiftsTheButtonUntilTheFirstUpgradeI
     EXPECT_TRUE(Hint(1));
     EXPECT_TRUE(IsRaised(*tutorial->upgradeButton));
     ShowFully(upgrades);
-    EXPECT_FALSE(tutorial->upgradeFinger->ActiveSelf());
+    EXPECT_FALSE(tutorial->upgradeFinger->IsShown());
     prestige.upgrades[0].SetIsUnlocked(true);
     Frames(2);
     EXPECT_FALSE(IsRaised(*tutorial->upgradeButton));
@@ -162,11 +162,11 @@ TEST_F(TutorialTest, ResumingAtStepTwoWithTheRoomAlreadyAtFifteenWaitsOneSecondF
     EXPECT_FALSE(Hint(2));
     Seconds(1.0);
     EXPECT_TRUE(Hint(2));
-    EXPECT_TRUE(IsRaised(tutorial->locationButton->gameObject()));
+    EXPECT_TRUE(IsRaised(tutorial->locationButton->node()));
     Click(tutorial->locationButton.Get());
     Frames(2);
     EXPECT_FALSE(Hint(2));
-    EXPECT_FALSE(IsRaised(tutorial->locationButton->gameObject()));
+    EXPECT_FALSE(IsRaised(tutorial->locationButton->node()));
     EXPECT_EQ(TutorialManager::TutorialStep(), 3);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TutorialTest, TheLastStepRunsFromTheStoreThroughTheFirstBoxToTheDailyRewa
     EXPECT_FALSE(Hint(3));
     Seconds(1.0);
     EXPECT_TRUE(Hint(5));
-    EXPECT_TRUE(IsRaised(tutorial->storeButton->gameObject()));
+    EXPECT_TRUE(IsRaised(tutorial->storeButton->node()));
 
     ShowFully(store);
     EXPECT_FALSE(Hint(5));

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/content/ContentRegistry.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -30,8 +30,8 @@ namespace {
 // The advert covers every screen of the game.
 constexpr int kAdvertSortingOrder = 10000;
 
-UIRect* Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 at) {
-    auto* rect = object.AddComponent<UIRect>();
+UIRect* Place(Node& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 at) {
+    auto* rect = object.Add<UIRect>();
     rect->anchorMin = anchorMin;
     rect->anchorMax = anchorMax;
     rect->sizeDelta = size;
@@ -39,15 +39,15 @@ UIRect* Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm:
     return rect;
 }
 
-GameObject* AddRect(Engine& engine, GameObject& parent, const char* name, glm::vec2 size, glm::vec2 at) {
-    GameObject* object = engine.CreateObject(name, &parent);
+Node* AddRect(Engine& engine, Node& parent, const char* name, glm::vec2 size, glm::vec2 at) {
+    Node* object = engine.CreateObject(name, &parent);
     Place(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
     return object;
 }
 
-Label* AddLabel(Engine& engine, GameObject& parent, const char* name, const std::string& text, float fontSize,
+Label* AddLabel(Engine& engine, Node& parent, const char* name, const std::string& text, float fontSize,
                 glm::vec2 size, glm::vec2 at) {
-    auto* label = AddRect(engine, parent, name, size, at)->AddComponent<Label>();
+    auto* label = AddRect(engine, parent, name, size, at)->Add<Label>();
     label->fontSize = fontSize;
     label->raycastTarget = false;
     label->SetText(text);
@@ -99,17 +99,17 @@ void LocalAdService::Show(const std::string& unitId, AdShowListener* listener) {
 
 // A house promotion card over a dimmed screen that also swallows every tap meant for the game.
 void LocalAdService::BuildView() {
-    GameObject* root = Host().CreateObject("Advert");
+    Node* root = Host().CreateObject("Advert");
     root->SurviveSceneLoads();
-    auto* canvas = root->AddComponent<Canvas>();
+    auto* canvas = root->Add<Canvas>();
     canvas->sortingOverride = true;
     canvas->sortingOrder = kAdvertSortingOrder;
     Place(*root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    root->AddComponent<Image>()->colour = {0.05f, 0.05f, 0.1f, 0.92f};
+    root->Add<Image>()->colour = {0.05f, 0.05f, 0.1f, 0.92f};
 
     Engine& engine = Host();
-    GameObject* cardObject = AddRect(engine, *root, "Card", {820.0f, 1100.0f}, {0.0f, 0.0f});
-    cardObject->AddComponent<Image>()->colour = {0.98f, 0.93f, 0.8f, 1.0f};
+    Node* cardObject = AddRect(engine, *root, "Card", {820.0f, 1100.0f}, {0.0f, 0.0f});
+    cardObject->Add<Image>()->colour = {0.98f, 0.93f, 0.8f, 1.0f};
     const glm::vec4 ink{0.2f, 0.1f, 0.3f, 1.0f};
     AddLabel(engine, *cardObject, "Title", "Pellmora Plus", 72.0f, {760.0f, 120.0f}, {0.0f, 380.0f})->colour = ink;
     AddLabel(engine, *cardObject, "Pitch", "Open every room faster!", 44.0f, {760.0f, 100.0f}, {0.0f, 200.0f})->colour =
@@ -118,15 +118,15 @@ void LocalAdService::BuildView() {
     countdown->colour = {0.6f, 0.1f, 0.1f, 1.0f};
 
     auto makeButton = [&](const char* name, const char* text, glm::vec2 at, void (LocalAdService::*action)()) {
-        GameObject* object = AddRect(engine, *cardObject, name, {300.0f, 110.0f}, at);
-        object->AddComponent<Image>()->colour = {0.25f, 0.55f, 0.3f, 1.0f};
-        object->AddComponent<Button>()->onClick.Add([this, action] { (this->*action)(); });
+        Node* object = AddRect(engine, *cardObject, name, {300.0f, 110.0f}, at);
+        object->Add<Image>()->colour = {0.25f, 0.55f, 0.3f, 1.0f};
+        object->Add<Button>()->onClick.Add([this, action] { (this->*action)(); });
         AddLabel(engine, *object, "Text", text, 44.0f, {280.0f, 100.0f}, {0.0f, 0.0f});
         return object;
     };
-    GameObject* skip = makeButton("Skip", "Skip", {0.0f, -420.0f}, &LocalAdService::Skip);
-    GameObject* close = makeButton("Close", "Close", {0.0f, -420.0f}, &LocalAdService::Close);
-    close->SetActive(false);
+    Node* skip = makeButton("Skip", "Skip", {0.0f, -420.0f}, &LocalAdService::Skip);
+    Node* close = makeButton("Close", "Close", {0.0f, -420.0f}, &LocalAdService::Close);
+    close->SetShown(false);
 
     _showing.view = root;
     _showing.countdown = countdown;
@@ -145,7 +145,7 @@ void LocalAdService::Close() {
 
 void LocalAdService::Finish(AdCompletion completion) {
     Showing ended = std::exchange(_showing, Showing{});
-    if (GameObject* view = ended.view.Get()) Host().Destroy(view);
+    if (Node* view = ended.view.Get()) Host().Destroy(view);
     AdShowListener* listener = ended.listener;
     Answer(listener, [listener, unitId = ended.unitId, completion] {
         listener->OnAdShowCompleted(unitId, completion);
@@ -181,8 +181,8 @@ void LocalAdService::Tick(Engine& /*engine*/) {
     }
     if (_settings.closeWhenDone) return Finish(AdCompletion::Completed);
     if (Label* label = _showing.countdown.Get()) label->SetText("");
-    if (GameObject* skip = _showing.skipButton.Get()) skip->SetActive(false);
-    if (GameObject* close = _showing.closeButton.Get()) close->SetActive(true);
+    if (Node* skip = _showing.skipButton.Get()) skip->SetShown(false);
+    if (Node* close = _showing.closeButton.Get()) close->SetShown(true);
 }
 
 // A listener that goes away loses its loads and the advert it was watching.
@@ -190,7 +190,7 @@ void LocalAdService::Forgotten(const void* listener) {
     std::erase_if(_loading, [listener](const Loading& l) { return static_cast<const void*>(l.listener) == listener; });
     if (IsShowing() && static_cast<const void*>(_showing.listener) == listener) {
         Showing ended = std::exchange(_showing, Showing{});
-        if (GameObject* view = ended.view.Get()) Host().Destroy(view);
+        if (Node* view = ended.view.Get()) Host().Destroy(view);
     }
 }
 

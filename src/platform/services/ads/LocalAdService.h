@@ -27,7 +27,7 @@ public:
 
     const LocalAdSettings& Settings() const { return _settings; }
     // The advert on screen, or null.
-    GameObject* AdvertView() const { return _showing.view.Get(); }
+    Node* AdvertView() const { return _showing.view.Get(); }
     // Ends the advert on screen as a tap on its skip or close button does.
     void Skip();
     void Close();
@@ -46,10 +46,10 @@ private:
         std::string unitId;
         AdShowListener* listener = nullptr;
         double endsAt = 0.0;
-        Ref<GameObject> view;
+        Ref<Node> view;
         Ref<Label> countdown;
-        Ref<GameObject> skipButton;
-        Ref<GameObject> closeButton;
+        Ref<Node> skipButton;
+        Ref<Node> closeButton;
     };
 
     void FailShow(const std::string& unitId, AdShowListener* listener, AdError error, const char* message);

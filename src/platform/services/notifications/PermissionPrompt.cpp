@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -12,16 +12,16 @@
 
 namespace platform {
 
-GameObject* PermissionPrompt::Show(Engine& engine, const std::string& applicationName,
+Node* PermissionPrompt::Show(Engine& engine, const std::string& applicationName,
                                    std::function<void(bool)> answer) {
     using namespace ScreenParts;
-    GameObject* root = Cover(engine, "NotificationPermission", 1000);
-    GameObject* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 560.0f});
-    panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
+    Node* root = Cover(engine, "NotificationPermission", 1000);
+    Node* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 560.0f});
+    panel->Add<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Text(engine, "Title", panel, {0.0f, 180.0f}, applicationName, 52.0f);
     Label* message = Text(engine, "Message", panel, {0.0f, 40.0f},
                           applicationName + " would like to send you notifications.", 36.0f);
-    message->gameObject().GetComponent<UIRect>()->sizeDelta = {820.0f, 160.0f};
+    message->node().Get<UIRect>()->sizeDelta = {820.0f, 160.0f};
     Button* allow = TextButton(engine, "Allow", panel, {170.0f, -170.0f}, {0.15f, 0.55f, 0.95f, 1.0f});
     Button* deny = TextButton(engine, "DontAllow", panel, {-170.0f, -170.0f}, {0.55f, 0.55f, 0.55f, 1.0f},
                               "Don't allow", 40.0f);

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Engine;
-class GameObject;
+class Node;
 
 // The platform's own question for the notification permission, drawn over the game like the
 // local store's sheet: the game goes on drawing under it, and it cannot fall behind the game's
@@ -16,7 +16,7 @@ class PermissionPrompt {
 public:
     // Puts "<application> would like to send you notifications." with Allow and Don't allow;
     // `answer` gets true for Allow. Answers the prompt's root.
-    static GameObject* Show(Engine& engine, const std::string& applicationName, std::function<void(bool)> answer);
+    static Node* Show(Engine& engine, const std::string& applicationName, std::function<void(bool)> answer);
     // The desktop service's prompt: shown over the game of the running engine; not put when no
     // engine runs.
     static DesktopNotificationService::Prompt OverTheGame(std::string applicationName);

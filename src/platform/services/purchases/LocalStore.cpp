@@ -5,7 +5,7 @@
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/KillSwitch.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/ui/Button.h"
@@ -43,7 +43,7 @@ LocalStore::LocalStore(const std::filesystem::path& folder, LocalStoreCatalogue 
 
 LocalStore::~LocalStore() { CloseSheet(); }
 
-GameObject* LocalStore::Sheet() const { return _sheet.Get(); }
+Node* LocalStore::Sheet() const { return _sheet.Get(); }
 
 // Answers wait for the next frame of the running engine, and are dropped with the store.
 void LocalStore::Later(std::function<void()> action) {
@@ -175,11 +175,11 @@ namespace {
 using ScreenParts::Element;
 using ScreenParts::Text;
 
-Button* SheetButton(Engine& engine, const char* name, GameObject* parent, glm::vec2 at, glm::vec4 colour) {
-    GameObject* o = Element(engine, name, parent, at, {300.0f, 110.0f});
-    o->AddComponent<Image>()->colour = colour;
+Button* SheetButton(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec4 colour) {
+    Node* o = Element(engine, name, parent, at, {300.0f, 110.0f});
+    o->Add<Image>()->colour = colour;
     Text(engine, "Label", o, {0.0f, 0.0f}, name, 44.0f)->colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    return o->AddComponent<Button>();
+    return o->Add<Button>();
 }
 
 }  // namespace
@@ -190,9 +190,9 @@ void LocalStore::ShowSheet(const Product& product) {
     Engine& engine = Engine::Current();
     // The cover survives scene loads: a load must not take the sheet, and with it the purchase's
     // only answer, away.
-    GameObject* root = ScreenParts::Cover(engine, "PurchaseSheet", 1000);
-    GameObject* panel = Element(engine, "Panel", root, {0.0f, -560.0f}, {900.0f, 640.0f});
-    panel->AddComponent<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
+    Node* root = ScreenParts::Cover(engine, "PurchaseSheet", 1000);
+    Node* panel = Element(engine, "Panel", root, {0.0f, -560.0f}, {900.0f, 640.0f});
+    panel->Add<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Text(engine, "Title", panel, {0.0f, 220.0f}, product.metadata.localizedTitle, 52.0f);
     Text(engine, "Description", panel, {0.0f, 120.0f}, product.metadata.localizedDescription, 36.0f);
     Text(engine, "Price", panel, {0.0f, 10.0f}, product.metadata.localizedPriceString, 56.0f);

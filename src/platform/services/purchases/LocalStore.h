@@ -12,7 +12,7 @@
 #include "platform/services/purchases/PurchaseService.h"
 
 namespace platform {
-class GameObject;
+class Node;
 }
 
 namespace platform::purchases {
@@ -55,7 +55,7 @@ public:
     void SetConfirmation(Confirmation confirmation) { _confirmation = confirmation; }
     const PurchaseLedger& Ledger() const { return _ledger; }
     // The open sheet, while a purchase waits for the player.
-    GameObject* Sheet() const;
+    Node* Sheet() const;
 
     void Initialize(StoreListener& listener, const CatalogueBuilder& catalogue) override;
     void Forget(StoreListener& listener) override;
@@ -85,7 +85,7 @@ private:
     ProductCollection _products;
     bool _initialized = false;
     std::optional<std::string> _inFlight;  // the product whose purchase is being confirmed
-    Ref<GameObject> _sheet;
+    Ref<Node> _sheet;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/notifications/PermissionPrompt.h"
 #include "platform/ui/Button.h"
@@ -39,16 +39,16 @@ protected:
         fs::remove_all(dataDir);
     }
 
-    std::vector<platform::GameObject*> Prompts() const {
-        std::vector<platform::GameObject*> out;
-        for (platform::GameObject* root : engine->RootObjects())
+    std::vector<platform::Node*> Prompts() const {
+        std::vector<platform::Node*> out;
+        for (platform::Node* root : engine->RootObjects())
             if (root->Name() == "NotificationPermission") out.push_back(root);
         return out;
     }
     void Tap(const std::string& name) {
-        for (platform::GameObject* prompt : Prompts())
-            for (auto* button : prompt->GetComponentsInChildren<platform::Button>())
-                if (button->gameObject().Name() == name) button->onClick.Invoke();
+        for (platform::Node* prompt : Prompts())
+            for (auto* button : prompt->FindAllInTree<platform::Button>())
+                if (button->node().Name() == name) button->onClick.Invoke();
         Frames(1);
     }
 
@@ -60,12 +60,12 @@ TEST_F(PermissionPromptTest, ThePromptStandsOverTheGameUntilThePlayerAnswers) {
     service->RequestPermission();
     Frames(1);
     ASSERT_EQ(Prompts().size(), 1u);
-    platform::Canvas* canvas = Prompts()[0]->GetComponent<platform::Canvas>();
+    platform::Canvas* canvas = Prompts()[0]->Get<platform::Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(canvas->sortingOverride);
     EXPECT_GE(canvas->sortingOrder, 1000) << "above every canvas of the game";
     std::vector<std::string> texts;
-    for (auto* label : Prompts()[0]->GetComponentsInChildren<platform::Label>()) texts.push_back(label->Text());
+    for (auto* label : Prompts()[0]->FindAllInTree<platform::Label>()) texts.push_back(label->Text());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Pellmora would like to send you notifications."), texts.end());
 
     // The game goes on under it, and asking again puts no second prompt.

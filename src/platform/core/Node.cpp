@@ -1,4 +1,4 @@
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,33 +8,33 @@
 
 namespace platform {
 
-GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
-GameObject::~GameObject() = default;
+Node::Node(std::string name) : _name(std::move(name)), _transform(*this) {}
+Node::~Node() = default;
 
-std::unique_ptr<GameObject> GameObject::Create(std::string name) { return std::make_unique<GameObject>(std::move(name)); }
+std::unique_ptr<Node> Node::Create(std::string name) { return std::make_unique<Node>(std::move(name)); }
 
-GameObject* GameObject::Root() {
-    GameObject* o = this;
+Node* Node::Root() {
+    Node* o = this;
     while (o->_parent) o = o->_parent;
     return o;
 }
 
-int GameObject::Scene() const {
-    const GameObject* o = this;
+int Node::Scene() const {
+    const Node* o = this;
     while (o->_parent) o = o->_parent;
     return o->_scene;
 }
 
-void GameObject::SurviveSceneLoads() { Root()->_scene = kSurvivingScene; }
+void Node::SurviveSceneLoads() { Root()->_scene = kSurvivingScene; }
 
-int GameObject::SiblingIndex() const {
+int Node::SiblingIndex() const {
     if (!_parent) return 0;
     for (int i = 0; i < _parent->ChildCount(); ++i)
         if (_parent->_children[i].get() == this) return i;
     return 0;
 }
 
-void GameObject::SetSiblingIndex(int index) {
+void Node::SetSiblingIndex(int index) {
     if (!_parent) return;
     auto& list = _parent->_children;
     int from = SiblingIndex();
@@ -44,24 +44,24 @@ void GameObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() {
+void Node::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(_parent->ChildCount() - 1);
 }
 
-bool GameObject::IsChildOf(const GameObject* ancestor) const {
-    for (const GameObject* o = this; o; o = o->_parent)
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* o = this; o; o = o->_parent)
         if (o == ancestor) return true;
     return false;
 }
 
-GameObject* GameObject::Find(std::string_view path) const {
-    const GameObject* node = this;
+Node* Node::Find(std::string_view path) const {
+    const Node* node = this;
     while (!path.empty()) {
         auto slash = path.find('/');
         std::string_view step = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (step.empty()) continue;
-        const GameObject* next = nullptr;
+        const Node* next = nullptr;
         for (auto& child : node->_children)
             if (child->_name == step) {
                 next = child.get();
@@ -70,25 +70,25 @@ GameObject* GameObject::Find(std::string_view path) const {
         if (!next) return nullptr;
         node = next;
     }
-    return const_cast<GameObject*>(node);
+    return const_cast<Node*>(node);
 }
 
-GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
-    GameObject* raw = child.get();
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+    Node* raw = child.get();
     if (raw->_parent || raw->_engine) throw std::logic_error("AddChild takes a detached object");
     raw->_parent = this;
     _children.push_back(std::move(child));
     raw->_transform.MarkChanged();
     if (_engine) {
         raw->EnterWorld(_engine);
-        raw->RefreshActive(_activeInHierarchy);
+        raw->RefreshShown(_shownInTree);
     }
     return raw;
 }
 
-GameObject* GameObject::CreateChild(std::string name) { return AddChild(Create(std::move(name))); }
+Node* Node::CreateChild(std::string name) { return AddChild(Create(std::move(name))); }
 
-std::unique_ptr<GameObject> GameObject::Release(GameObject* child) {
+std::unique_ptr<Node> Node::Release(Node* child) {
     for (auto it = _children.begin(); it != _children.end(); ++it)
         if (it->get() == child) {
             auto out = std::move(*it);
@@ -99,7 +99,7 @@ std::unique_ptr<GameObject> GameObject::Release(GameObject* child) {
     return nullptr;
 }
 
-void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) throw std::logic_error("SetParent would make a cycle");
     glm::vec3 position = _transform.Position();
@@ -107,7 +107,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     glm::vec3 scale = _transform.LossyScale();
     Engine* engine = _engine ? _engine : (parent ? parent->_engine : nullptr);
 
-    std::unique_ptr<GameObject> self;
+    std::unique_ptr<Node> self;
     int scene = Scene();
     if (_parent) {
         self = _parent->Release(this);
@@ -133,57 +133,57 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     _transform.MarkChanged();
     if (engine) {
         if (!_engine) EnterWorld(engine);
-        RefreshActive(_parent ? _parent->_activeInHierarchy : true);
+        RefreshShown(_parent ? _parent->_shownInTree : true);
     }
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+Component* Node::Add(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    raw->_gameObject = this;
+    raw->_node = this;
     _components.push_back(std::move(component));
     if (_engine) {
         _engine->Register(raw);
-        if (_activeInHierarchy) ActivateComponent(raw);
+        if (_shownInTree) ActivateComponent(raw);
     }
     return raw;
 }
 
-void GameObject::EnterWorld(Engine* engine) {
+void Node::EnterWorld(Engine* engine) {
     _engine = engine;
     for (auto& c : _components) engine->Register(c.get());
     for (auto& child : _children) child->EnterWorld(engine);
 }
 
-void GameObject::SetActive(bool active) {
-    _activeSelf = active;
-    if (_engine) RefreshActive(_parent ? _parent->_activeInHierarchy : true);
+void Node::SetShown(bool shown) {
+    _shown = shown;
+    if (_engine) RefreshShown(_parent ? _parent->_shownInTree : true);
 }
 
-void GameObject::RefreshActive(bool parentActive) {
-    bool now = parentActive && _activeSelf && _engine && !_destroyRequested;
-    if (now == _activeInHierarchy) {
+void Node::RefreshShown(bool parentShown) {
+    bool now = parentShown && _shown && _engine && !_destroyRequested;
+    if (now == _shownInTree) {
         // Children may still differ when this object was just adopted under an active parent.
         return;
     }
-    _activeInHierarchy = now;
+    _shownInTree = now;
     if (now) {
         Activate();
     } else {
         Deactivate();
     }
     // The hooks above may have changed the tree: walk a snapshot of the children.
-    std::vector<GameObject*> children;
+    std::vector<Node*> children;
     children.reserve(_children.size());
     for (auto& c : _children) children.push_back(c.get());
-    for (GameObject* child : children)
-        if (child->_parent == this) child->RefreshActive(_activeInHierarchy);
+    for (Node* child : children)
+        if (child->_parent == this) child->RefreshShown(_shownInTree);
 }
 
-void GameObject::Activate() {
-    for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) ActivateComponent(_components[i].get());
+void Node::Activate() {
+    for (std::size_t i = 0; i < _components.size() && _shownInTree; ++i) ActivateComponent(_components[i].get());
 }
 
-void GameObject::Deactivate() {
+void Node::Deactivate() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
         DeactivateComponent(c);
@@ -191,13 +191,13 @@ void GameObject::Deactivate() {
     }
 }
 
-void GameObject::ActivateComponent(Component* c) {
+void Node::ActivateComponent(Component* c) {
     if (c->_destroyRequested) return;
     if (!c->_created) {
         c->_created = true;
         c->OnCreate();
     }
-    if (c->_enabled && !c->_enabledHooked && _activeInHierarchy) {
+    if (c->_enabled && !c->_enabledHooked && _shownInTree) {
         c->_enabledHooked = true;
         c->OnEnable();
         // Unless the hook switched it off again.
@@ -209,7 +209,7 @@ void GameObject::ActivateComponent(Component* c) {
     }
 }
 
-void GameObject::DeactivateComponent(Component* c) {
+void Node::DeactivateComponent(Component* c) {
     if (c->_enabledHooked) {
         c->_enabledHooked = false;
         _engine->LeaveFrameLists(c);
