@@ -67,7 +67,7 @@ ShownStage Shown(platform::Engine& engine, int i) {
     return out;
 }
 glm::vec2 OnScreen(const platform::Transform& t) {
-    return glm::vec2(platform::Camera::Main()->WorldToScreenPoint(t.Position()));
+    return glm::vec2(platform::Camera::Main()->ScreenPointOf(t.Position()));
 }
 glm::vec2 Middle(const platform::Component& c) {
     return c.node().Get<platform::UIRect>()->ScreenRect().Center();

@@ -115,7 +115,7 @@ glm::vec2 PlayDriver::BringIntoView(glm::vec3 world) {
     platform::Camera* camera = platform::Camera::Main();
     if (!camera) return {};
     platform::Input& input = platform::Input::Of(_engine);
-    glm::vec2 at = camera->WorldToScreenPoint(world);
+    glm::vec2 at = camera->ScreenPointOf(world);
     for (int attempt = 0; attempt < 10 && (at.y < kBandLow || at.y > kBandHigh); ++attempt) {
         const float move = std::clamp(0.5f * (kBandLow + kBandHigh) - at.y, -700.0f, 700.0f);
         constexpr int kSteps = 10;
@@ -128,7 +128,7 @@ glm::vec2 PlayDriver::BringIntoView(glm::vec3 world) {
         Frames(1);
         input.Release(kEmptyPoint + glm::vec2(0.0f, move));
         Frames(1);
-        const glm::vec2 now = camera->WorldToScreenPoint(world);
+        const glm::vec2 now = camera->ScreenPointOf(world);
         if (std::abs(now.y - at.y) < 1.0f) break;  // the pan range ends here
         at = now;
     }
@@ -159,11 +159,11 @@ bool PlayDriver::TapWorld(const ColliderButton& target) {
     glm::vec2 at = BringIntoView(target.transform().Position());
     const glm::vec2 inside{std::clamp(at.x, 20.0f, 1060.0f), std::clamp(at.y, kTapLow, kTapHigh)};
     if (inside != at) {
-        std::array<platform::RaycastHit, 16> hits;
-        const int count = platform::Physics::RaycastAll(camera->ScreenPointToRay(inside), hits.data(),
+        std::array<platform::RayHit, 16> hits;
+        const int count = platform::Physics::CastRayAll(camera->RayThrough(inside), hits.data(),
                                                         static_cast<int>(hits.size()));
         const bool seen = std::any_of(hits.begin(), hits.begin() + count,
-                                      [collider](const platform::RaycastHit& h) { return h.collider == collider; });
+                                      [collider](const platform::RayHit& h) { return h.collider == collider; });
         if (!seen) return false;
         at = inside;
     }

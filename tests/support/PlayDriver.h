@@ -19,7 +19,7 @@ struct UpgradeModel;
 namespace pellmora::test {
 
 // Plays the real game the way a player would, through the screens only: pointer taps at the
-// screen points of rooms and litter (from the camera's WorldToScreenPoint) and at the centres of
+// screen points of rooms and litter (from the camera's ScreenPointOf) and at the centres of
 // buttons, the camera dragged to bring a room into view. Its policy is the one the economy is
 // measured by: the cheapest affordable step first (the next room, one level of an open room,
 // an upgrade, the next location), litter tapped as it shows, nothing else.

@@ -106,7 +106,7 @@ platform::Rect AuthoredPlacesTest::OverlayRect(const std::string& path) {
 }
 
 glm::vec2 AuthoredPlacesTest::WorldToOverlay(glm::vec3 world) {
-    return glm::vec2(Find("Camera", "")->Get<platform::Camera>()->WorldToScreenPoint(world));
+    return glm::vec2(Find("Camera", "")->Get<platform::Camera>()->ScreenPointOf(world));
 }
 
 glm::vec3 AuthoredPlacesTest::LocationPoint(const std::string& path) {

@@ -40,7 +40,7 @@ protected:
     }
     // Where a world point lands in a capture (top-down rows).
     glm::ivec2 InPicture(glm::vec3 world) const {
-        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        const glm::vec3 s = camera->ScreenPointOf(world);
         return {static_cast<int>(s.x), 1919 - static_cast<int>(s.y)};
     }
 

@@ -260,7 +260,7 @@ protected:
         };
         for (const DrawnBox& box : boxes)
             for (const glm::vec3& p : FacePoints(box)) {
-                const glm::vec3 s = camera.WorldToScreenPoint(p);
+                const glm::vec3 s = camera.ScreenPointOf(p);
                 if (!onScreen(s)) continue;
                 ++points;
                 const float depth = glm::distance(p, camera.transform().Position());
@@ -274,7 +274,7 @@ protected:
             }
         const WorldToScreenUIPosition* follower =
             object.marker ? object.marker->node().FindInParents<WorldToScreenUIPosition>() : nullptr;
-        if (follower && follower->target && onScreen(camera.WorldToScreenPoint(follower->target->Position()))) {
+        if (follower && follower->target && onScreen(camera.ScreenPointOf(follower->target->Position()))) {
             const platform::Rect r = object.marker->ScreenRect();
             for (float u : {0.2f, 0.5f, 0.8f})
                 for (float v : {0.2f, 0.5f, 0.8f}) {
@@ -345,7 +345,7 @@ protected:
         for (const char* v : views)
             if (Node* root = Find(std::string("UI/Screen/") + v))
                 for (platform::Button* b : root->FindAllInTree<platform::Button>())
-                    if (b->IsShownAndEnabled() && platform::CanvasGroup::BlocksRaycastsOf(b->node()) &&
+                    if (b->IsShownAndEnabled() && platform::CanvasGroup::BlocksPointerOf(b->node()) &&
                         platform::CanvasGroup::AlphaOf(b->node()) > 0.02f)
                         CheckButton(state, *b);
     }
@@ -455,7 +455,7 @@ protected:
             scroll->content->SetAnchoredPosition(scroll->content->AnchoredPosition() + scrolledBy);
             at = rect->ScreenRect().Center();
         }
-        platform::Graphic* hit = platform::UiInput::Of(*engine).Raycast(at);
+        platform::Graphic* hit = platform::UiInput::Of(*engine).CastRay(at);
         if (scroll && scroll->content)
             scroll->content->SetAnchoredPosition(scroll->content->AnchoredPosition() - scrolledBy);
         if (!area.Contains(at))
@@ -474,7 +474,7 @@ protected:
     void CheckInSight(const std::string& state, const std::string& what, glm::vec3 world, const Node& drawnOf) {
         Frames(2);
         const platform::Camera& camera = *platform::Camera::Main();
-        const glm::vec2 at(camera.WorldToScreenPoint(world));
+        const glm::vec2 at(camera.ScreenPointOf(world));
         const platform::Rect screen{
             {0.0f, 0.0f},
             {static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())}};
@@ -493,7 +493,7 @@ protected:
             EXPECT_FALSE(Intersection(area, VisibleArea(node)).Contains(at) && area.Contains(at))
                 << state << ": " << what << " is under " << ViewName(node) << ": " << NodePath(node, nullptr);
         }
-        const platform::Ray ray = camera.ScreenPointToRay(at);
+        const platform::Ray ray = camera.RayThrough(at);
         // The location's own things; the people walking about come and go.
         Level& level = *CurrentLevel();
         std::vector<DrawnBox> boxes;
@@ -664,7 +664,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     platform::Camera* camera = platform::Camera::Main();
     for (float x : {5.0f, 1075.0f}) {
         Node* spot = engine->CreateObject("EdgeSpot");
-        spot->transform().SetPosition(camera->ScreenToWorldPoint({x, 900.0f, 20.0f}));
+        spot->transform().SetPosition(camera->WorldPointAt({x, 900.0f, 20.0f}));
         CharacterUI::instance->ShowCoinEarnUIElement(
             &spot->transform(), CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, 123.4e12));
     }

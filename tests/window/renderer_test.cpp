@@ -193,8 +193,8 @@ TEST_F(RendererTest, MeshesShowThroughTheMainCameraUnlessHiddenOrDestroyed) {
     platform::Node* a = place(crate, {-3, 0, 0});
     platform::Node* b = place(ball, {3, 0, 0});
     const platform::Camera& camera = *platform::Camera::Main();
-    const glm::vec2 atA(camera.WorldToScreenPoint(a->transform().Position()));
-    const glm::vec2 atB(camera.WorldToScreenPoint(b->transform().Position()));
+    const glm::vec2 atA(camera.ScreenPointOf(a->transform().Position()));
+    const glm::vec2 atB(camera.ScreenPointOf(b->transform().Position()));
 
     platform::Pixels p = Draw();
     const glm::vec3 red = At(p, atA), blue = At(p, atB);
@@ -222,8 +222,8 @@ TEST_F(RendererTest, AMeshsPartsAreDrawnWithItWhereItsHolderPlacesThem) {
     figure->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     figure->Add<platform::MeshHolder>()->mesh = &head;
     const platform::Camera& camera = *platform::Camera::Main();
-    const glm::vec2 headAt(camera.WorldToScreenPoint({0, 0, 0})), hatAt(camera.WorldToScreenPoint({0, 2, 0}));
-    const glm::vec2 farAbove(camera.WorldToScreenPoint({0, 3.5f, 0}));
+    const glm::vec2 headAt(camera.ScreenPointOf({0, 0, 0})), hatAt(camera.ScreenPointOf({0, 2, 0}));
+    const glm::vec2 farAbove(camera.ScreenPointOf({0, 3.5f, 0}));
     auto red = [](glm::vec3 c) { return c.r > c.b + 60; };
     auto blue = [](glm::vec3 c) { return c.b > c.r + 60; };
 

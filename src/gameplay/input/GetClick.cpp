@@ -24,8 +24,8 @@ void GetClick::TapStep() {
         _pressPosition = pointer;
         _dragged = false;
         if (!_camera) return;
-        _ray = _camera->ScreenPointToRay(pointer);
-        _hitCount = platform::Physics::RaycastAll(_ray, _hits.data(), kMaxHits, RayLength);
+        _ray = _camera->RayThrough(pointer);
+        _hitCount = platform::Physics::CastRayAll(_ray, _hits.data(), kMaxHits, RayLength);
         for (int i = 0; i < _hitCount; ++i)
             _hitColliders[static_cast<std::size_t>(i)] = _hits[static_cast<std::size_t>(i)].collider;
         return;
@@ -37,7 +37,7 @@ void GetClick::TapStep() {
 // Litter in front of a room must not swallow the room's tap, so every target along the ray is
 // clicked; but rooms and bed boxes are exclusive, or one tap would open two rooms.
 void GetClick::ExecuteMouseClick() {
-    std::vector<platform::RaycastHit> alive;
+    std::vector<platform::RayHit> alive;
     for (int i = 0; i < _hitCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (platform::Collider* collider = _hitColliders[index].Get())
@@ -46,10 +46,10 @@ void GetClick::ExecuteMouseClick() {
     for (const Target& target : Resolve(alive)) target.button->OnMouseClick();
 }
 
-std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::RaycastHit> hits) {
+std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::RayHit> hits) {
     std::vector<Target> out;
     bool exclusiveTaken = false;
-    for (const platform::RaycastHit& hit : hits) {
+    for (const platform::RayHit& hit : hits) {
         ColliderButton* button =
             hit.collider ? hit.collider->node().FindInParents<ColliderButton>() : nullptr;
         if (!button || (button->exclusive && exclusiveTaken)) continue;
@@ -61,8 +61,8 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::Raycas
 }
 
 std::vector<GetClick::Target> GetClick::TargetsAt(const platform::Camera& camera, glm::vec2 screenPoint) {
-    std::array<platform::RaycastHit, kMaxHits> hits{};
+    std::array<platform::RayHit, kMaxHits> hits{};
     const int count =
-        platform::Physics::RaycastAll(camera.ScreenPointToRay(screenPoint), hits.data(), kMaxHits, RayLength);
+        platform::Physics::CastRayAll(camera.RayThrough(screenPoint), hits.data(), kMaxHits, RayLength);
     return Resolve(std::span(hits.data(), static_cast<std::size_t>(count)));
 }

@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RayHit.h"
 
 class ColliderButton;
 
@@ -38,13 +38,13 @@ public:
 
     // The targets that hits met by one ray (nearest first) reach, nearest first, each once:
     // every target that is not exclusive, and the nearest exclusive one.
-    static std::vector<Target> Resolve(std::span<const platform::RaycastHit> hits);
+    static std::vector<Target> Resolve(std::span<const platform::RayHit> hits);
     // What a tap at a screen point reaches through a camera, as the release would click it.
     static std::vector<Target> TargetsAt(const platform::Camera& camera, glm::vec2 screenPoint);
 
 private:
     platform::Ref<platform::Camera> _camera;
-    std::array<platform::RaycastHit, kMaxHits> _hits{};
+    std::array<platform::RayHit, kMaxHits> _hits{};
     int _hitCount = 0;
     platform::Ray _ray;
     // What the press hit, held as references: a tapped object may go before the release.

@@ -54,7 +54,7 @@ glm::vec2 Camera::HalfView(float depth) const {
     return {halfHeight * Aspect(), halfHeight};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+glm::vec3 Camera::ScreenPointOf(glm::vec3 world) const {
     const View& view = CachedView();
     const glm::vec3 local = view.toLocal * (world - view.position);
     const glm::vec2 ndc = glm::vec2(local) / HalfView(local.z);
@@ -62,15 +62,15 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     return {(ndc * 0.5f + 0.5f) * size, local.z};
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+glm::vec3 Camera::WorldPointAt(glm::vec3 screen) const {
     const glm::vec2 size(Screen::Width(), Screen::Height());
     const glm::vec2 ndc = glm::vec2(screen) / size * 2.0f - 1.0f;
     const glm::vec3 local(ndc * HalfView(screen.z), screen.z);
     return transform().Position() + transform().Rotation() * local;
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
-    const glm::vec3 origin = ScreenToWorldPoint({screen, nearClipPlane});
+Ray Camera::RayThrough(glm::vec2 screen) const {
+    const glm::vec3 origin = WorldPointAt({screen, nearClipPlane});
     const glm::vec3 direction = orthographic ? transform().Forward() : glm::normalize(origin - transform().Position());
     return {origin, direction};
 }

@@ -28,11 +28,11 @@ public:
     static Camera* Main();
 
     float Aspect() const;
-    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
-    glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
+    glm::vec3 ScreenPointOf(glm::vec3 world) const;
+    glm::vec3 WorldPointAt(glm::vec3 screen) const;
     // From the near plane through the screen point, with a unit direction.
-    Ray ScreenPointToRay(glm::vec2 screen) const;
-    Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+    Ray RayThrough(glm::vec2 screen) const;
+    Ray RayThrough(glm::vec3 screen) const { return RayThrough(glm::vec2(screen)); }
 
     void OnEnable() override;
     void OnDisable() override;

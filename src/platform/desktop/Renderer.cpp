@@ -146,7 +146,7 @@ unsigned Program(const char* vertex, const char* fragment) {
 
 int Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-// The camera's projection as Camera::WorldToScreenPoint computes it for a target of the given
+// The camera's projection as Camera::ScreenPointOf computes it for a target of the given
 // shape: x right, y up and z forward in the camera's space, depth from the near to the far plane.
 glm::mat4 ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();

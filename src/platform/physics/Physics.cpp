@@ -268,15 +268,15 @@ void Physics::Notify(const Pair& pair, Contact contact) {
     tell(*pair.b, *pair.a);
 }
 
-int Physics::RaycastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance, Triggers triggers) {
+int Physics::CastRayAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance, Triggers triggers) {
     return Current().CastAll(ray, buffer, capacity, maxDistance, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Triggers triggers) {
+bool Physics::CastRay(const Ray& ray, RayHit& hit, float maxDistance, Triggers triggers) {
     return Current().CastAll(ray, &hit, 1, maxDistance, triggers) == 1;
 }
 
-int Physics::CastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance, Triggers triggers) {
+int Physics::CastAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance, Triggers triggers) {
     if (!buffer || capacity <= 0 || !(maxDistance >= 0.0f)) return 0;
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !std::isfinite(length)) return 0;
@@ -289,7 +289,7 @@ int Physics::CastAll(const Ray& ray, RaycastHit* buffer, int capacity, float max
         if (distance && *distance <= maxDistance) _hits.push_back({c, unit.GetPoint(*distance), *distance});
     }
     std::stable_sort(_hits.begin(), _hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                     [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     const int count = std::min(capacity, static_cast<int>(_hits.size()));
     std::copy_n(_hits.begin(), count, buffer);
     return count;

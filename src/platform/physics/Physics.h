@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RayHit.h"
 
 namespace platform {
 
@@ -43,10 +43,10 @@ public:
     // buffer; when more are met than the buffer holds, the farthest are dropped. Triggers are
     // hit unless told otherwise. A ray that starts inside a box meets it at distance 0. The
     // direction need not be of unit length; distances are world units. Returns the count.
-    static int RaycastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance = kInfinity,
+    static int CastRayAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance = kInfinity,
                           Triggers triggers = Triggers::Hit);
     // The nearest collider the ray meets; `hit` is left alone when there is none.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+    static bool CastRay(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
                         Triggers triggers = Triggers::Hit);
 
     bool reportExitOnRemoval = false;
@@ -73,7 +73,7 @@ private:
     void Index(Collider& c);
     void Unindex(Collider& c);
     void FindContacts(Collider& c);
-    int CastAll(const Ray& ray, RaycastHit* buffer, int capacity, float maxDistance, Triggers triggers);
+    int CastAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance, Triggers triggers);
     void Step();
     Pair* FindPair(std::uint64_t idA, std::uint64_t idB);
     static void Notify(const Pair& pair, Contact contact);
@@ -93,7 +93,7 @@ private:
     std::vector<Collider*> _stepping;
     std::vector<Pair> _found;
     std::vector<Pair> _next;
-    std::vector<RaycastHit> _hits;
+    std::vector<RayHit> _hits;
 };
 
 }  // namespace platform

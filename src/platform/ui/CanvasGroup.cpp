@@ -12,7 +12,7 @@ static const bool kRegistered = ContentRegistry::RegisterComponent<CanvasGroup>(
 void CanvasGroup::Describe(Fields<CanvasGroup>& f) {
     f.Field("alpha", &CanvasGroup::alpha);
     f.Field("interactable", &CanvasGroup::interactable);
-    f.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    f.Field("blocksPointer", &CanvasGroup::blocksPointer);
 }
 
 namespace {
@@ -36,8 +36,8 @@ bool CanvasGroup::InteractableOf(const Node& object) {
     return AllGroups(object, [](const CanvasGroup& g) { return g.interactable; });
 }
 
-bool CanvasGroup::BlocksRaycastsOf(const Node& object) {
-    return AllGroups(object, [](const CanvasGroup& g) { return g.blocksRaycasts; });
+bool CanvasGroup::BlocksPointerOf(const Node& object) {
+    return AllGroups(object, [](const CanvasGroup& g) { return g.blocksPointer; });
 }
 
 }  // namespace platform

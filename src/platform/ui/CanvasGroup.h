@@ -17,13 +17,13 @@ public:
 public:
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPointer = true;
 
     static void Describe(Fields<CanvasGroup>& f);
 
     static float AlphaOf(const Node& object);
     static bool InteractableOf(const Node& object);
-    static bool BlocksRaycastsOf(const Node& object);
+    static bool BlocksPointerOf(const Node& object);
 };
 
 }  // namespace platform

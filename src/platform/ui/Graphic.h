@@ -19,7 +19,7 @@ public:
 
 public:
     glm::vec4 colour{1.0f};
-    bool raycastTarget = true;
+    bool pointerTarget = true;
 
     float Alpha() const { return colour.a; }
     void SetAlpha(float alpha) { colour.a = alpha; }
@@ -35,7 +35,7 @@ public:
 protected:
     static void DescribeGraphic(auto& f) {
         f.Field("colour", &Graphic::colour);
-        f.Field("raycastTarget", &Graphic::raycastTarget);
+        f.Field("pointerTarget", &Graphic::pointerTarget);
     }
 
 private:

@@ -25,7 +25,7 @@ Label* Text(Engine& engine, const char* name, Node* parent, glm::vec2 at, const 
     auto* label = o->Add<Label>();
     label->fontSize = size;
     label->colour = {0.1f, 0.1f, 0.1f, 1.0f};
-    label->raycastTarget = false;
+    label->pointerTarget = false;
     label->SetText(text);
     return label;
 }

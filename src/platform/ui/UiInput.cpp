@@ -78,7 +78,7 @@ UiInput& UiInput::Of(Engine& engine) {
 bool UiInput::IsPointerOverUI() {
     Engine* engine = Engine::CurrentOrNull();
     UiInput* ui = engine ? engine->Module<UiInput>() : nullptr;
-    return ui && ui->Raycast(Input::Of(*engine).State().position) != nullptr;
+    return ui && ui->CastRay(Input::Of(*engine).State().position) != nullptr;
 }
 
 void UiInput::Add(Graphic* graphic) {
@@ -87,16 +87,16 @@ void UiInput::Add(Graphic* graphic) {
 
 void UiInput::Remove(Graphic* graphic) { std::erase(_graphics, graphic); }
 
-Graphic* UiInput::Raycast(glm::vec2 screenPoint) const {
+Graphic* UiInput::CastRay(glm::vec2 screenPoint) const {
     Graphic* best = nullptr;
     DrawKey bestKey;
     std::vector<Node*> roots;
     for (Graphic* g : _graphics) {
-        if (!g->raycastTarget || !g->IsShownAndEnabled()) continue;
+        if (!g->pointerTarget || !g->IsShownAndEnabled()) continue;
         UIRect* rect = g->Rect();
         if (!rect || !rect->Contains(screenPoint)) continue;
         const Node& element = g->node();
-        if (!CanvasGroup::BlocksRaycastsOf(element) || Clipped(element, screenPoint)) continue;
+        if (!CanvasGroup::BlocksPointerOf(element) || Clipped(element, screenPoint)) continue;
         if (roots.empty()) roots = g->engine().RootObjects();
         DrawKey key = KeyOf(element, roots);
         if (!best || bestKey < key) {
@@ -135,7 +135,7 @@ void UiInput::DispatchPointer(Engine& engine) {
 
     Node* element = nullptr;
     if (wanted)
-        if (Graphic* g = Raycast(pointer.position)) element = &g->node();
+        if (Graphic* g = CastRay(pointer.position)) element = &g->node();
     Node* target = element ? HandlerObject(*element) : nullptr;
     PointerEvent e{pointer.position, 0, delta, _pressPosition};
 

@@ -22,7 +22,7 @@ class TextInput;
 // DragHandler (see PointerHandler.h and DragHandler.h for who receives what). Then typed text
 // goes to the focused TextInput.
 //
-// The topmost element is the active, enabled Graphic with raycastTarget whose rectangle holds
+// The topmost element is the active, enabled Graphic with pointerTarget whose rectangle holds
 // the point, that no canvas group above it keeps from blocking and no scroll view above it
 // clips away; among several, the one in the highest canvas sorting order, then the one drawn
 // last in tree order. The search runs in frames where the pointer is pressed, released or
@@ -37,7 +37,7 @@ public:
     static bool IsPointerOverUI();
 
     // The topmost element at a screen point, or null.
-    Graphic* Raycast(glm::vec2 screenPoint) const;
+    Graphic* CastRay(glm::vec2 screenPoint) const;
     // The object the pointer is over, as the hooks saw it: the one that got OnPointerEnter.
     Node* Hovered() const { return _hovered.Get(); }
 

@@ -110,14 +110,14 @@ void GameHUD::Show() {
     if (!canvasGroup) return;
     canvasGroup->alpha = 1.0f;
     canvasGroup->interactable = true;
-    canvasGroup->blocksRaycasts = true;
+    canvasGroup->blocksPointer = true;
 }
 
 void GameHUD::Hide() {
     if (!canvasGroup) return;
     canvasGroup->alpha = 0.0f;
     canvasGroup->interactable = false;
-    canvasGroup->blocksRaycasts = false;
+    canvasGroup->blocksPointer = false;
 }
 
 bool GameHUD::IsMouseOverUI() { return platform::UiInput::IsPointerOverUI(); }

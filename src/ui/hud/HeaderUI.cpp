@@ -94,7 +94,7 @@ platform::Node* CopyIcon(platform::Node& icon, glm::vec3 position) {
         auto* i = copy->Add<platform::Image>();
         i->sprite = image->sprite;
         i->colour = image->colour;
-        i->raycastTarget = image->raycastTarget;
+        i->pointerTarget = image->pointerTarget;
     }
     copy->transform().SetLocalScale(icon.transform().LocalScale());
     copy->transform().SetPosition(position);

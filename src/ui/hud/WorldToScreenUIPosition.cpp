@@ -55,7 +55,7 @@ void WorldToScreenUIPosition::OnLateUpdate() {
 
     const glm::vec3 scale = anchor->LocalScale();
     targetPosition = anchor->Position() + glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
-    dummyVector = camera->WorldToScreenPoint(targetPosition);
+    dummyVector = camera->ScreenPointOf(targetPosition);
     // The overlay's world units are screen pixels; the element is placed once, in its parent's
     // space, and left alone when it is already there.
     dummyVector = parent ? parent->InverseTransformPoint(dummyVector) : dummyVector;

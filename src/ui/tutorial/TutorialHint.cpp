@@ -32,7 +32,7 @@ void TutorialHint::OnLateUpdate() {
     if (_screen) {
         at = _screen->ScreenRect().Center();
     } else if (const platform::Camera* camera = _world ? platform::Camera::Main() : nullptr) {
-        at = glm::vec2(camera->WorldToScreenPoint(_world->Position()));
+        at = glm::vec2(camera->ScreenPointOf(_world->Position()));
     } else {
         return;
     }

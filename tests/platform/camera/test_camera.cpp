@@ -40,19 +40,19 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeWithTheWorld) {
         camera->orthographicSize = 8.0f;
         const Transform& t = camera->transform();
         for (glm::vec3 p : points) {
-            const glm::vec3 screen = camera->WorldToScreenPoint(p);
+            const glm::vec3 screen = camera->ScreenPointOf(p);
             EXPECT_NEAR(screen.z, glm::dot(p - t.Position(), t.Forward()), 1e-3f);
-            const Ray ray = camera->ScreenPointToRay(glm::vec2(screen));
+            const Ray ray = camera->RayThrough(glm::vec2(screen));
             EXPECT_LT(DistanceToRay(ray, p), 1e-3f) << orthographic << " " << p.x;
             EXPECT_GT(glm::dot(p - ray.origin, ray.direction), 0.0f);  // in front of the origin
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
             EXPECT_NEAR(glm::dot(ray.origin - t.Position(), t.Forward()), camera->nearClipPlane, 1e-4f);
-            const glm::vec3 back = camera->ScreenToWorldPoint(screen);
+            const glm::vec3 back = camera->WorldPointAt(screen);
             EXPECT_LT(glm::length(back - p), 1e-3f);
         }
 
         // The middle of the screen looks straight ahead.
-        const Ray centre = camera->ScreenPointToRay(glm::vec2(540, 960));
+        const Ray centre = camera->RayThrough(glm::vec2(540, 960));
         EXPECT_LT(glm::length(centre.direction - t.Forward()), 1e-5f);
         EXPECT_LT(glm::length(centre.origin - (t.Position() + t.Forward() * camera->nearClipPlane)), 1e-4f);
         camera->SetEnabled(false);
@@ -64,16 +64,16 @@ TEST_F(CameraTest, ScreenAxesPointRightAndUpFromTheBottomLeft) {
     // and 4 * 1080/1920 wide.
     Camera* perspective = MakeCamera(false, {0, 0, 0}, {0, 0, 1});
     perspective->fieldOfView = 90.0f;
-    EXPECT_LT(glm::length(perspective->WorldToScreenPoint({0, 1, 2}) - glm::vec3(540, 1440, 2)), 1e-2f);
-    EXPECT_LT(glm::length(perspective->WorldToScreenPoint({-1.125f, -2, 2}) - glm::vec3(0, 0, 2)), 1e-2f);
+    EXPECT_LT(glm::length(perspective->ScreenPointOf({0, 1, 2}) - glm::vec3(540, 1440, 2)), 1e-2f);
+    EXPECT_LT(glm::length(perspective->ScreenPointOf({-1.125f, -2, 2}) - glm::vec3(0, 0, 2)), 1e-2f);
 
     Camera* flat = MakeCamera(true, {0, 0, 0}, {0, 0, 1});
     flat->orthographicSize = 10.0f;
-    EXPECT_LT(glm::length(flat->WorldToScreenPoint({5.625f, 10, 3}) - glm::vec3(1080, 1920, 3)), 1e-2f);
+    EXPECT_LT(glm::length(flat->ScreenPointOf({5.625f, 10, 3}) - glm::vec3(1080, 1920, 3)), 1e-2f);
 
     // A wider screen widens the view, not the height.
     Screen::SetSize(1920, 1080);
-    EXPECT_LT(glm::length(flat->WorldToScreenPoint({17.7778f, 10, 3}) - glm::vec3(1920, 1080, 3)), 1e-2f);
+    EXPECT_LT(glm::length(flat->ScreenPointOf({17.7778f, 10, 3}) - glm::vec3(1920, 1080, 3)), 1e-2f);
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraMarkedMain) {

@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-class RaycastTest : public pellmora::test::EngineTest {
+class CastRayTest : public pellmora::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -34,12 +34,12 @@ protected:
     int _count = 0;
 };
 
-TEST_F(RaycastTest, AllHitsNearestFirstAndTheFarthestDroppedWhenTheBufferIsFull) {
+TEST_F(CastRayTest, AllHitsNearestFirstAndTheFarthestDroppedWhenTheBufferIsFull) {
     // Created far to near so that the order of arrival is not the order along the ray.
     std::vector<BoxCollider*> boxes;
     for (int i = 25; i >= 1; --i) boxes.push_back(Box({0, 0, 2.0f * i}));
-    RaycastHit hits[20];
-    ASSERT_EQ(Physics::RaycastAll(kAlongZ, hits, 20), 20);
+    RayHit hits[20];
+    ASSERT_EQ(Physics::CastRayAll(kAlongZ, hits, 20), 20);
     for (int i = 0; i < 20; ++i) {
         const float face = 2.0f * (i + 1) - 0.5f;
         EXPECT_NEAR(hits[i].distance, face, 1e-4f) << i;
@@ -47,25 +47,25 @@ TEST_F(RaycastTest, AllHitsNearestFirstAndTheFarthestDroppedWhenTheBufferIsFull)
         EXPECT_EQ(hits[i].collider, boxes[24 - i]) << i;
     }
 
-    RaycastHit nearest;
-    ASSERT_TRUE(Physics::Raycast(kAlongZ, nearest));
+    RayHit nearest;
+    ASSERT_TRUE(Physics::CastRay(kAlongZ, nearest));
     EXPECT_EQ(nearest.collider, boxes.back());
 }
 
-TEST_F(RaycastTest, MissLeavesTheHitAlone) {
+TEST_F(CastRayTest, MissLeavesTheHitAlone) {
     Box({0, 0, 5});
     Box({3, 0, 0});
-    RaycastHit hits[4];
-    EXPECT_EQ(Physics::RaycastAll({{0, 2, 0}, {0, 0, 1}}, hits, 4), 0);  // passes over the first
-    EXPECT_EQ(Physics::RaycastAll({{0, 0, 0}, {0, 0, -1}}, hits, 4), 0);  // behind the origin
-    RaycastHit hit;
+    RayHit hits[4];
+    EXPECT_EQ(Physics::CastRayAll({{0, 2, 0}, {0, 0, 1}}, hits, 4), 0);  // passes over the first
+    EXPECT_EQ(Physics::CastRayAll({{0, 0, 0}, {0, 0, -1}}, hits, 4), 0);  // behind the origin
+    RayHit hit;
     hit.distance = -7.0f;
-    EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {-1, 0, 0}}, hit));
+    EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, {-1, 0, 0}}, hit));
     EXPECT_EQ(hit.collider, nullptr);
     EXPECT_EQ(hit.distance, -7.0f);
 }
 
-TEST_F(RaycastTest, BoxesAreTurnedAndScaledByTheirTransform) {
+TEST_F(CastRayTest, BoxesAreTurnedAndScaledByTheirTransform) {
     struct Case {
         const char* name;
         glm::vec3 size;
@@ -91,8 +91,8 @@ TEST_F(RaycastTest, BoxesAreTurnedAndScaledByTheirTransform) {
         BoxCollider* box = Box({0, 0, 5}, c.size);
         box->transform().SetEulerAngles(c.eulerY);
         box->transform().SetLocalScale(c.scale);
-        RaycastHit hit;
-        const bool found = Physics::Raycast(c.ray, hit);
+        RayHit hit;
+        const bool found = Physics::CastRay(c.ray, hit);
         if (c.expected < 0) {
             EXPECT_FALSE(found) << c.name;
         } else {
@@ -104,17 +104,17 @@ TEST_F(RaycastTest, BoxesAreTurnedAndScaledByTheirTransform) {
     }
 }
 
-TEST_F(RaycastTest, MaxDistanceIncludesAFaceAtExactlyThatDistance) {
+TEST_F(CastRayTest, MaxDistanceIncludesAFaceAtExactlyThatDistance) {
     Box({0, 0, 2});  // face at 1.5
     Box({0, 0, 6});  // face at 5.5
-    RaycastHit hits[4];
-    EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 4, 1.0f), 0);
-    EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 4, 3.0f), 1);
-    EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 4, 5.5f), 2);
-    EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 4), 2);
+    RayHit hits[4];
+    EXPECT_EQ(Physics::CastRayAll(kAlongZ, hits, 4, 1.0f), 0);
+    EXPECT_EQ(Physics::CastRayAll(kAlongZ, hits, 4, 3.0f), 1);
+    EXPECT_EQ(Physics::CastRayAll(kAlongZ, hits, 4, 5.5f), 2);
+    EXPECT_EQ(Physics::CastRayAll(kAlongZ, hits, 4), 2);
 }
 
-TEST_F(RaycastTest, SeesOnlyCollidersInTheWorldAndTriggersUnlessTold) {
+TEST_F(CastRayTest, SeesOnlyCollidersInTheWorldAndTriggersUnlessTold) {
     BoxCollider* trigger = Box({0, 0, 2}, glm::vec3(1.0f), true);
     BoxCollider* disabled = Box({0, 0, 4});
     BoxCollider* inactive = Box({0, 0, 6});
@@ -126,21 +126,21 @@ TEST_F(RaycastTest, SeesOnlyCollidersInTheWorldAndTriggersUnlessTold) {
     inactive->node().SetShown(false);
     engine->Destroy(&doomed->node());
 
-    RaycastHit hits[8];
-    ASSERT_EQ(Physics::RaycastAll(kAlongZ, hits, 8), 2);
+    RayHit hits[8];
+    ASSERT_EQ(Physics::CastRayAll(kAlongZ, hits, 8), 2);
     EXPECT_EQ(hits[0].collider, trigger);
     EXPECT_EQ(hits[1].collider, solid);
-    ASSERT_EQ(Physics::RaycastAll(kAlongZ, hits, 8, Physics::kInfinity, Physics::Triggers::Ignore), 1);
+    ASSERT_EQ(Physics::CastRayAll(kAlongZ, hits, 8, Physics::kInfinity, Physics::Triggers::Ignore), 1);
     EXPECT_EQ(hits[0].collider, solid);
 
     inactive->node().SetShown(true);
-    EXPECT_EQ(Physics::RaycastAll(kAlongZ, hits, 8), 3);
+    EXPECT_EQ(Physics::CastRayAll(kAlongZ, hits, 8), 3);
 }
 
-TEST_F(RaycastTest, ARayStartingInsideABoxMeetsItAtItsOrigin) {
+TEST_F(CastRayTest, ARayStartingInsideABoxMeetsItAtItsOrigin) {
     BoxCollider* room = Box({0, 0, 0}, glm::vec3(10.0f));
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({{1, 2, 3}, {0, -1, 0}}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({{1, 2, 3}, {0, -1, 0}}, hit));
     EXPECT_EQ(hit.collider, room);
     EXPECT_EQ(hit.distance, 0.0f);
     EXPECT_EQ(hit.point, glm::vec3(1, 2, 3));

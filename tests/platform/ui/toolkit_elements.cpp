@@ -202,9 +202,9 @@ TEST_F(ElementTest, ScrollViewPositionMovesTheContent) {
     InputScript::Drag(*engine, Screen({0, 100}), Screen({5, 95}), 2);
     EXPECT_EQ(clicks, 1);
     item->Get<UIRect>()->SetAnchoredPosition({0, -200});
-    EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -700})), nullptr);
+    EXPECT_EQ(UiInput::Of(*engine).CastRay(Screen({0, -700})), nullptr);
     item->Get<UIRect>()->SetAnchoredPosition({0, 400});
-    EXPECT_EQ(UiInput::Of(*engine).Raycast(Screen({0, -100})), item->Get<Image>());
+    EXPECT_EQ(UiInput::Of(*engine).CastRay(Screen({0, -100})), item->Get<Image>());
 }
 
 TEST_F(ElementTest, ScrollViewHoldsItsContentInPlaceNotOnlyWhileDragged) {

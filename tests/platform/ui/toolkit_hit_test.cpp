@@ -24,7 +24,7 @@ namespace {
 class HitTest : public pellmora::test::UiTest {
 protected:
     std::string HitAt(glm::vec2 local) {
-        Graphic* hit = UiInput::Of(*engine).Raycast(Screen(local));
+        Graphic* hit = UiInput::Of(*engine).CastRay(Screen(local));
         return hit ? hit->node().Name() : "";
     }
 };
@@ -69,21 +69,21 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
          },
          "B"},
         {"a group that does not block lets hits through",
-         [](Scene& s, HitTest&) { s.b->Add<CanvasGroup>()->blocksRaycasts = false; }, "A"},
+         [](Scene& s, HitTest&) { s.b->Add<CanvasGroup>()->blocksPointer = false; }, "A"},
         {"a non-blocking group above hides the whole subtree",
-         [](Scene& s, HitTest&) { s.layer->Add<CanvasGroup>()->blocksRaycasts = false; }, ""},
+         [](Scene& s, HitTest&) { s.layer->Add<CanvasGroup>()->blocksPointer = false; }, ""},
         {"a disabled group does not count",
          [](Scene& s, HitTest&) {
              auto* g = s.b->Add<CanvasGroup>();
-             g->blocksRaycasts = false;
+             g->blocksPointer = false;
              g->SetEnabled(false);
          },
          "B"},
         {"an inactive element is ignored", [](Scene& s, HitTest&) { s.b->SetShown(false); }, "A"},
         {"a disabled image is ignored",
          [](Scene& s, HitTest&) { s.b->Get<Image>()->SetEnabled(false); }, "A"},
-        {"raycastTarget off passes through",
-         [](Scene& s, HitTest&) { s.b->Get<Image>()->raycastTarget = false; }, "A"},
+        {"pointerTarget off passes through",
+         [](Scene& s, HitTest&) { s.b->Get<Image>()->pointerTarget = false; }, "A"},
         {"an element scaled to nothing has no area",
          [](Scene& s, HitTest&) { s.b->transform().SetLocalScale({0, 1, 1}); }, "A"},
         {"a scaled element covers its scaled rectangle",
@@ -275,7 +275,7 @@ TEST_F(PointerDispatchTest, AButtonCountsOnlyWhileItCanBeUsed) {
 TEST_F(PointerDispatchTest, PointerOverUiCountsEveryElementThatTakesHits) {
     Node* hud = Rect("HUD", {0, 0}, {1080, 1920});
     Box("Settings", {400, 800}, {100, 100}, hud);
-    Box("Backdrop", {0, -800}, {1080, 300})->Get<Image>()->raycastTarget = false;
+    Box("Backdrop", {0, -800}, {1080, 300})->Get<Image>()->pointerTarget = false;
     Input& input = Input::Of(*engine);
     struct Case {
         const char* name;
@@ -293,7 +293,7 @@ TEST_F(PointerDispatchTest, PointerOverUiCountsEveryElementThatTakesHits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         group->alpha = c.hudShown ? 1.0f : 0.0f;
-        group->blocksRaycasts = c.hudShown;
+        group->blocksPointer = c.hudShown;
         input.Move(Screen(c.at));
         Frames(1);
         EXPECT_EQ(UiInput::IsPointerOverUI(), c.over);

@@ -300,7 +300,7 @@ TEST_P(GameHudButtonTest, OpensItsViewAndHidesTheHudUnlessItIsTheUpgrades) {
     EXPECT_TRUE(view->IsVisible());
     EXPECT_FALSE(view->IsShowing()) << "shown with its animation, which has ended";
     EXPECT_EQ(group->alpha, c.hudStaysVisible ? 1.0f : 0.0f);
-    EXPECT_EQ(group->blocksRaycasts, c.hudStaysVisible);
+    EXPECT_EQ(group->blocksPointer, c.hudStaysVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,11 +318,11 @@ TEST_F(GameHudTest, HiddenWhenEnabledAndShownOnRequest) {
     Frames(1);
     EXPECT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(group->interactable);
-    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(group->blocksPointer);
     hud->Show();
     EXPECT_EQ(group->alpha, 1.0f);
     EXPECT_TRUE(group->interactable);
-    EXPECT_TRUE(group->blocksRaycasts);
+    EXPECT_TRUE(group->blocksPointer);
     EXPECT_EQ(GameHUD::Instance, hud);
 }
 

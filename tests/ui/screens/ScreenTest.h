@@ -20,7 +20,7 @@ protected:
     }
     platform::Label* AddLabel(platform::Node& parent, const std::string& name) {
         auto* label = Child(parent, name)->Add<platform::Label>();
-        label->raycastTarget = false;
+        label->pointerTarget = false;
         return label;
     }
     platform::Image* AddImage(platform::Node& parent, const std::string& name, glm::vec2 at = {0, 0},

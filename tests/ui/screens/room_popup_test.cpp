@@ -49,7 +49,7 @@ protected:
         header = root->Add<HeaderUI>();
         for (const char* name : {"Cash", "Gem"}) {
             Node* icon = Child(*root, name, {0, 0}, {40, 40});
-            icon->Add<platform::Image>()->raycastTarget = false;
+            icon->Add<platform::Image>()->pointerTarget = false;
             (std::string(name) == "Cash" ? header->dummyCashIcon : header->dummyGenIcon) = icon;
         }
         header->moneyText = AddLabel(*root, "Money");

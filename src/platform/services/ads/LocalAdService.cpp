@@ -49,7 +49,7 @@ Label* AddLabel(Engine& engine, Node& parent, const char* name, const std::strin
                 glm::vec2 size, glm::vec2 at) {
     auto* label = AddRect(engine, parent, name, size, at)->Add<Label>();
     label->fontSize = fontSize;
-    label->raycastTarget = false;
+    label->pointerTarget = false;
     label->SetText(text);
     return label;
 }
