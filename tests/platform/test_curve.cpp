@@ -1,4 +1,4 @@
-#include "platform/math/AnimationCurve.h"
+#include "platform/math/Curve.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-TEST(AnimationCurve, EmptyAndSingleKey) {
-    AnimationCurve empty;
+TEST(Curve, EmptyAndSingleKey) {
+    Curve empty;
     EXPECT_EQ(empty.Evaluate(0.0f), 0.0f);
     EXPECT_EQ(empty.Evaluate(3.0f), 0.0f);
 
-    AnimationCurve one{Keyframe{2.0f, 7.0f, 5.0f, -5.0f}};
+    Curve one{CurveKey{2.0f, 7.0f, 5.0f, -5.0f}};
     for (float t : {-10.0f, 2.0f, 2.5f, 100.0f}) EXPECT_EQ(one.Evaluate(t), 7.0f) << t;
 }
 
-TEST(AnimationCurve, KeysStaySortedAndOneKeyPerTime) {
-    AnimationCurve c;
+TEST(Curve, KeysStaySortedAndOneKeyPerTime) {
+    Curve c;
     EXPECT_EQ(c.AddKey(2.0f, 20.0f), 0);
     EXPECT_EQ(c.AddKey(0.0f, 0.0f), 0);
     EXPECT_EQ(c.AddKey(1.0f, 10.0f), 1);
@@ -32,11 +32,11 @@ TEST(AnimationCurve, KeysStaySortedAndOneKeyPerTime) {
 
 // Tangents that are not used by the spans (the in of the first key, the out of the last) are
 // wild so that using the wrong side shows.
-AnimationCurve HermitePair() {
-    return AnimationCurve{Keyframe{2.0f, 1.0f, 100.0f, 3.0f}, Keyframe{4.0f, 5.0f, -1.0f, -100.0f}};
+Curve HermitePair() {
+    return Curve{CurveKey{2.0f, 1.0f, 100.0f, 3.0f}, CurveKey{4.0f, 5.0f, -1.0f, -100.0f}};
 }
 
-TEST(AnimationCurve, HermiteBetweenKeys) {
+TEST(Curve, HermiteBetweenKeys) {
     // dt = 2, so the tangents scale to m0 = 6, m1 = -2.
     // u = 0.5:  0.5*1 + 0.125*6 + 0.5*5 + (-0.125)*(-2)                 = 4.0
     // u = 0.25: 0.84375*1 + 0.140625*6 + 0.15625*5 + (-0.046875)*(-2)   = 2.5625
@@ -44,24 +44,24 @@ TEST(AnimationCurve, HermiteBetweenKeys) {
         float t, expected;
     };
     const Case cases[] = {{2.0f, 1.0f}, {2.5f, 2.5625f}, {3.0f, 4.0f}, {4.0f, 5.0f}};
-    AnimationCurve c = HermitePair();
+    Curve c = HermitePair();
     for (const Case& k : cases) EXPECT_NEAR(c.Evaluate(k.t), k.expected, 1e-5f) << k.t;
 }
 
-TEST(AnimationCurve, ValuesAtKeysAndHeldEnds) {
-    AnimationCurve c{Keyframe{-1.0f, 3.0f, 4.0f, 4.0f}, Keyframe{0.5f, -2.0f, 1.0f, -6.0f},
-                     Keyframe{3.0f, 8.0f, 2.0f, 2.0f}};
-    for (const Keyframe& k : c.keys()) EXPECT_FLOAT_EQ(c.Evaluate(k.time), k.value) << k.time;
+TEST(Curve, ValuesAtKeysAndHeldEnds) {
+    Curve c{CurveKey{-1.0f, 3.0f, 4.0f, 4.0f}, CurveKey{0.5f, -2.0f, 1.0f, -6.0f},
+                     CurveKey{3.0f, 8.0f, 2.0f, 2.0f}};
+    for (const CurveKey& k : c.keys()) EXPECT_FLOAT_EQ(c.Evaluate(k.time), k.value) << k.time;
     EXPECT_EQ(c.Evaluate(-1.5f), 3.0f);
     EXPECT_EQ(c.Evaluate(-1000.0f), 3.0f);
     EXPECT_EQ(c.Evaluate(3.5f), 8.0f);
     EXPECT_EQ(c.Evaluate(1e9f), 8.0f);
 }
 
-TEST(AnimationCurve, InfiniteTangentHoldsTheLeftValue) {
-    AnimationCurve outInf{Keyframe{0.0f, 1.0f, 0.0f, kInf}, Keyframe{1.0f, 9.0f, 0.0f, 0.0f}};
-    AnimationCurve inInf{Keyframe{0.0f, 1.0f, 0.0f, 0.0f}, Keyframe{1.0f, 9.0f, -kInf, 0.0f}};
-    for (const AnimationCurve* c : {&outInf, &inInf}) {
+TEST(Curve, InfiniteTangentHoldsTheLeftValue) {
+    Curve outInf{CurveKey{0.0f, 1.0f, 0.0f, kInf}, CurveKey{1.0f, 9.0f, 0.0f, 0.0f}};
+    Curve inInf{CurveKey{0.0f, 1.0f, 0.0f, 0.0f}, CurveKey{1.0f, 9.0f, -kInf, 0.0f}};
+    for (const Curve* c : {&outInf, &inInf}) {
         EXPECT_EQ(c->Evaluate(0.0f), 1.0f);
         EXPECT_EQ(c->Evaluate(0.5f), 1.0f);
         EXPECT_EQ(c->Evaluate(0.999f), 1.0f);
@@ -69,20 +69,20 @@ TEST(AnimationCurve, InfiniteTangentHoldsTheLeftValue) {
     }
 }
 
-TEST(AnimationCurve, LinearAndConstantHelpers) {
-    AnimationCurve up = AnimationCurve::Linear(0.0f, 0.0f, 10.0f, 20.0f);
+TEST(Curve, LinearAndConstantHelpers) {
+    Curve up = Curve::Linear(0.0f, 0.0f, 10.0f, 20.0f);
     EXPECT_NEAR(up.Evaluate(2.5f), 5.0f, 1e-5f);
     EXPECT_NEAR(up.Evaluate(7.0f), 14.0f, 1e-5f);
     EXPECT_EQ(up.Evaluate(12.0f), 20.0f);
 
-    AnimationCurve down = AnimationCurve::Linear(1.0f, 4.0f, 3.0f, 0.0f);
+    Curve down = Curve::Linear(1.0f, 4.0f, 3.0f, 0.0f);
     EXPECT_NEAR(down.Evaluate(1.5f), 3.0f, 1e-5f);
 
-    AnimationCurve point = AnimationCurve::Linear(2.0f, 6.0f, 2.0f, 8.0f);
+    Curve point = Curve::Linear(2.0f, 6.0f, 2.0f, 8.0f);
     ASSERT_EQ(point.keys().size(), 1u);
     EXPECT_EQ(point.Evaluate(5.0f), 6.0f);
 
-    AnimationCurve flat = AnimationCurve::Constant(1.0f, 3.0f, 7.0f);
+    Curve flat = Curve::Constant(1.0f, 3.0f, 7.0f);
     for (float t : {0.0f, 1.0f, 2.2f, 3.0f, 9.0f}) EXPECT_EQ(flat.Evaluate(t), 7.0f) << t;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"

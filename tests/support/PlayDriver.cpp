@@ -21,7 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewManager.h"

@@ -27,9 +27,9 @@ protected:
         return renderer().ReadFramebuffer();
     }
 
-    platform::Node* Layer(int sortingOrder) {
-        platform::Node* o = engine->CreateObject("Layer" + std::to_string(sortingOrder));
-        o->Add<platform::Canvas>()->sortingOrder = sortingOrder;
+    platform::Node* Layer(int drawOrder) {
+        platform::Node* o = engine->CreateObject("Layer" + std::to_string(drawOrder));
+        o->Add<platform::Canvas>()->drawOrder = drawOrder;
         auto* rect = o->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};

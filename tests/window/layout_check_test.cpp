@@ -42,7 +42,7 @@
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -117,7 +117,7 @@ struct DrawnElement {
 void CollectElements(Node& object, std::vector<DrawnElement>& out) {
     if (!object.IsShownInTree()) return;
     for (platform::Graphic* g : object.GetAll<platform::Graphic>())
-        if (g->enabled()) out.push_back({g, platform::Canvas::SortingOrderOf(object)});
+        if (g->enabled()) out.push_back({g, platform::Canvas::DrawOrderOf(object)});
     for (int i = 0; i < object.ChildCount(); ++i) CollectElements(*object.Child(i), out);
 }
 
@@ -345,8 +345,8 @@ protected:
         for (const char* v : views)
             if (Node* root = Find(std::string("UI/Screen/") + v))
                 for (platform::Button* b : root->FindAllInTree<platform::Button>())
-                    if (b->IsShownAndEnabled() && platform::CanvasGroup::BlocksPointerOf(b->node()) &&
-                        platform::CanvasGroup::AlphaOf(b->node()) > 0.02f)
+                    if (b->IsShownAndEnabled() && platform::ElementGroup::BlocksPointerOf(b->node()) &&
+                        platform::ElementGroup::AlphaOf(b->node()) > 0.02f)
                         CheckButton(state, *b);
     }
 
@@ -630,11 +630,11 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     closeAll();
     hintOnly(-1);
     auto* boxCanvas = hints->Find("BoxHighlight")->Get<platform::Canvas>();
-    boxCanvas->sortingOverride = true;
+    boxCanvas->ownDrawOrder = true;
     show(ViewId::GamePlay::Store);
     EXPECT_TRUE(saysSomething(*hints->Find("BoxHighlight"))) << "the tutorial's hint over the store shows nothing";
     CheckScreen("the tutorial's hint over the store", {"Store", "Tutorial"});
-    boxCanvas->sortingOverride = false;
+    boxCanvas->ownDrawOrder = false;
     closeAll();
     hintOnly(6);
     Find("UI/Screen/Box")->Get<BoxOpenScreen>()->OpenBox(false);

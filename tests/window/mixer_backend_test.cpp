@@ -37,7 +37,7 @@ protected:
 
     platform::AudioSource* Source(platform::AudioClip& clip, const std::string& group) {
         auto* source = engine->CreateObject("Audio_" + clip.name)->Add<platform::AudioSource>();
-        source->playOnAwake = false;
+        source->playOnCreate = false;
         source->clip = &clip;
         source->outputGroup = group;
         return source;

@@ -8,7 +8,7 @@
 #include "platform/render/MeshHolder.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/ScrollView.h"
@@ -18,7 +18,7 @@ namespace {
 
 using platform::FillMethod;
 
-TEST_F(RendererTest, LayersDrawInSortingOrderThenSiblingsInTreeOrder) {
+TEST_F(RendererTest, LayersDrawInDrawOrderThenSiblingsInTreeOrder) {
     platform::Node* top = Layer(1);
     platform::Node* bottom = Layer(0);  // later in the tree, but a lower layer
     Box(top, {-200, 0}, {300, 300}, kRed);
@@ -79,7 +79,7 @@ TEST_F(RendererTest, AButtonThatIsNotInteractableIsDrawnGreyed) {
     platform::Button* off = button({300, 0});
     platform::Button* grouped = button({0, 500});
     off->interactable = false;
-    grouped->node().Add<platform::CanvasGroup>()->interactable = false;
+    grouped->node().Add<platform::ElementGroup>()->interactable = false;
 
     const platform::Pixels p = Draw();
     const glm::vec3 live = At(p, {540 - 300 + 120, 960}), dead = At(p, {540 + 300 + 120, 960});
@@ -94,11 +94,11 @@ TEST_F(RendererTest, AButtonThatIsNotInteractableIsDrawnGreyed) {
     EXPECT_TRUE(Near(At(Draw(), {540 + 300 + 120, 960}), live)) << "and back when it can be used";
 }
 
-TEST_F(RendererTest, CanvasGroupAlphaAndScrollViewClipShowInThePicture) {
+TEST_F(RendererTest, ElementGroupAlphaAndScrollViewClipShowInThePicture) {
     platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
     platform::Node* group = Rect(layer, {-300, 500}, {300, 300});
-    group->Add<platform::CanvasGroup>()->alpha = 0.5f;
+    group->Add<platform::ElementGroup>()->alpha = 0.5f;
     Box(group, {0, 0}, {300, 300}, kWhite);
 
     // A viewport 400 high over content twice as tall: only the part inside it shows.

@@ -9,7 +9,7 @@
 #include "core/currency/CurrencyType.h"
 #include "platform/content/FieldsFwd.h"
 #include "platform/events/Event.h"
-#include "platform/math/AnimationCurve.h"
+#include "platform/math/Curve.h"
 
 // A treatment room's progression: authored prices, production range, curves and milestones,
 // the room's two stored values (unlocked, level) and the numbers derived from them. The
@@ -24,11 +24,11 @@ public:
     CurrencyType productionCurrency = CurrencyType::Money;
     double baseProduction = 1.0;
     double maxProduction = 1.0;
-    platform::AnimationCurve productionCurve = EaseInOut();
+    platform::Curve productionCurve = EaseInOut();
     CurrencyType upgradeCurrency = CurrencyType::Money;
     double baseUpgradeCost = 0.0;
     double maxUpgradeCost = 0.0;
-    platform::AnimationCurve upgradeCostCurve = EaseInOut();
+    platform::Curve upgradeCostCurve = EaseInOut();
     std::vector<CheckpointModel> checkpointLevels;
     std::vector<MeshProbability> miscInConfig;
     std::vector<MeshProbability> miscOutConfig;
@@ -61,8 +61,8 @@ public:
 
 private:
     // Flat at (0, 0) and (1, 1): 3t² − 2t³ on [0, 1].
-    static platform::AnimationCurve EaseInOut() {
-        return {platform::Keyframe{0.0f, 0.0f, 0.0f, 0.0f}, platform::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}};
+    static platform::Curve EaseInOut() {
+        return {platform::CurveKey{0.0f, 0.0f, 0.0f, 0.0f}, platform::CurveKey{1.0f, 1.0f, 0.0f, 0.0f}};
     }
     // Milestones passed at a level and the fraction of the next stretch already done.
     std::pair<int, float> GetCheckpointAndSubLap(int subLapCount) const;

@@ -17,7 +17,7 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Field("outputGroup", &AudioSource::outputGroup);
     f.Field("loop", &AudioSource::loop);
     f.Field("volume", &AudioSource::volume);
-    f.Field("playOnAwake", &AudioSource::playOnAwake);
+    f.Field("playOnCreate", &AudioSource::playOnCreate);
 }
 
 AudioSource::~AudioSource() {
@@ -30,7 +30,7 @@ void AudioSource::OnCreate() {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+    if (playOnCreate) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -18,7 +18,7 @@ public:
     std::string outputGroup;  // a group of AudioMixer::Current(); empty: straight to the output
     bool loop = false;
     float volume = 1.0f;      // linear, 0 to 1
-    bool playOnAwake = true;  // starts the clip whenever the source is enabled
+    bool playOnCreate = true;  // starts the clip whenever the source is enabled
 
     static void Describe(Fields<AudioSource>& f);
 

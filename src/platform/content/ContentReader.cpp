@@ -146,7 +146,7 @@ TemplateRef ContentReader::Template(const json& j) {
     return TemplateRef(_library, id);
 }
 
-AnimationCurve ContentReader::Curve(const json& j) {
+Curve ContentReader::ReadCurve(const json& j) {
     if (!j.is_array()) Expected("an array of keys", j);
     auto number = [&](const json& v, float& out) {
         std::string_view text;
@@ -156,9 +156,9 @@ AnimationCurve ContentReader::Curve(const json& j) {
         }
         out = static_cast<float>(Number(v, std::numeric_limits<float>::max()));
     };
-    AnimationCurve curve;
+    Curve curve;
     Elements(j, [&](std::size_t, const json& k) {
-        Keyframe key;
+        CurveKey key;
         simdjson::dom::array parts;
         if (!k.get_array().get(parts) && (parts.size() == 2 || parts.size() == 4)) {
             float* fields[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};

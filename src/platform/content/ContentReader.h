@@ -10,7 +10,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/TemplateRef.h"
-#include "platform/math/AnimationCurve.h"
+#include "platform/math/Curve.h"
 
 namespace platform {
 
@@ -77,7 +77,7 @@ public:
     TemplateRef Template(const JsonValue& j);
     // An array of keys, each [time, value, inTangent, outTangent] (or [time, value]) or an
     // object with those names; "Infinity" and "-Infinity" stand for step tangents.
-    AnimationCurve Curve(const JsonValue& j);
+    Curve ReadCurve(const JsonValue& j);
     // A registered name or one of the registered integers.
     int EnumValue(std::type_index type, const JsonValue& j);
     // {"ref": "Canvas/Splash/Bar"} or null. `assign` runs once the whole tree is built and

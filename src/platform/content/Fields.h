@@ -17,7 +17,7 @@
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
-#include "platform/math/AnimationCurve.h"
+#include "platform/math/Curve.h"
 
 namespace platform {
 
@@ -156,8 +156,8 @@ void Read(const JsonValue& j, M& out, ContentReader& r) {
     } else if constexpr (IsGlmVec<M>::value) {
         r.ArraySize(j, static_cast<std::size_t>(M::length()));
         r.Elements(j, [&](std::size_t i, const JsonValue& v) { Read(v, out[static_cast<glm::length_t>(i)], r); });
-    } else if constexpr (std::is_same_v<M, AnimationCurve>) {
-        out = r.Curve(j);
+    } else if constexpr (std::is_same_v<M, Curve>) {
+        out = r.ReadCurve(j);
     } else if constexpr (std::is_same_v<M, TemplateRef>) {
         out = r.Template(j);
     } else if constexpr (IsRef<M>::value) {

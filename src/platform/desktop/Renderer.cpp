@@ -26,7 +26,7 @@
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -408,9 +408,9 @@ void Renderer::CollectUi(Node& object, PixelRect clip, bool greyed, std::vector<
         Component* component = c.get();
         if (!component->enabled()) continue;
         if (dynamic_cast<Image*>(component) || dynamic_cast<Label*>(component)) {
-            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip, greyed});
+            out.push_back({Canvas::DrawOrderOf(object), order++, component, clip, greyed});
         } else if (auto* burst = dynamic_cast<ParticleBurst*>(component); burst && burst->IsPlaying()) {
-            out.push_back({Canvas::SortingOrderOf(object), order++, component, clip, greyed});
+            out.push_back({Canvas::DrawOrderOf(object), order++, component, clip, greyed});
         } else if (auto* scroll = dynamic_cast<ScrollView*>(component)) {
             if (UIRect* viewport = scroll->Viewport()) {
                 const Rect r = viewport->ScreenRect();
@@ -569,7 +569,7 @@ void Renderer::DrawLabel(Label& label) {
 void Renderer::DrawParticles(ParticleBurst& burst) {
     const glm::vec2 origin(burst.transform().Position());
     const float size = burst.sprite ? std::min(40.0f, std::max(burst.sprite->size.x, burst.sprite->size.y)) : 24.0f;
-    const float alpha = CanvasGroup::AlphaOf(burst.node());
+    const float alpha = ElementGroup::AlphaOf(burst.node());
     for (const ParticleBurst::Particle& p : burst.Particles()) {
         // Each particle fades out over its life.
         const float life = alpha * (burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f);

@@ -43,7 +43,7 @@ struct FrameStats {
 
 // Draws the world and the screen overlay with OpenGL 3.3 core, into whatever framebuffer is
 // bound: first every active mesh holder through the main camera (depth, one directional
-// light), then the screen elements in their canvas sorting order and tree order. Needs a
+// light), then the screen elements in their canvas draw order and tree order. Needs a
 // current GL context for its whole life. As an engine module it draws in phase 9 of the frames
 // the display settings let through.
 class Renderer final : public Drawing {

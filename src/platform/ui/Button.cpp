@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Node.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ static const bool kRegistered = ContentRegistry::RegisterComponent<Button>("Butt
 void Button::Describe(Fields<Button>& f) { f.Field("interactable", &Button::interactable); }
 
 bool Button::IsInteractable() const {
-    return interactable && IsShownAndEnabled() && CanvasGroup::InteractableOf(node());
+    return interactable && IsShownAndEnabled() && ElementGroup::InteractableOf(node());
 }
 
 bool Button::ShowsDisabled(const Node& object) {

@@ -8,19 +8,19 @@ namespace platform {
 static const bool kRegistered = ContentRegistry::RegisterComponent<Canvas>("Canvas");
 
 void Canvas::Describe(Fields<Canvas>& f) {
-    f.Field("sortingOverride", &Canvas::sortingOverride);
-    f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("ownDrawOrder", &Canvas::ownDrawOrder);
+    f.Field("drawOrder", &Canvas::drawOrder);
 }
 
-int Canvas::SortingOrderOf(const Node& object) {
+int Canvas::DrawOrderOf(const Node& object) {
     const Canvas* outermost = nullptr;
     for (const Node* o = &object; o; o = o->Parent()) {
         const Canvas* canvas = o->Get<Canvas>();
         if (!canvas || !canvas->enabled()) continue;
-        if (canvas->sortingOverride) return canvas->sortingOrder;
+        if (canvas->ownDrawOrder) return canvas->drawOrder;
         outermost = canvas;
     }
-    return outermost ? outermost->sortingOrder : 0;
+    return outermost ? outermost->drawOrder : 0;
 }
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/Node.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiInput.h"
 
 namespace platform {
 
-float Graphic::DrawnAlpha() const { return colour.a * CanvasGroup::AlphaOf(node()); }
+float Graphic::DrawnAlpha() const { return colour.a * ElementGroup::AlphaOf(node()); }
 
 UIRect* Graphic::Rect() const {
     if (!_rect) _rect = node().Get<UIRect>();

@@ -30,12 +30,12 @@ Label* Text(Engine& engine, const char* name, Node* parent, glm::vec2 at, const 
     return label;
 }
 
-Node* Cover(Engine& engine, const char* name, int sortingOrder) {
+Node* Cover(Engine& engine, const char* name, int drawOrder) {
     Node* root = Element(engine, name, nullptr, {540.0f, 960.0f}, {1080.0f, 1920.0f});
     root->SurviveSceneLoads();
     auto* canvas = root->Add<Canvas>();
-    canvas->sortingOverride = true;
-    canvas->sortingOrder = sortingOrder;
+    canvas->ownDrawOrder = true;
+    canvas->drawOrder = drawOrder;
     root->Add<Image>()->colour = {0.0f, 0.0f, 0.0f, 0.5f};
     return root;
 }

@@ -19,7 +19,7 @@ Node* Element(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm:
 Label* Text(Engine& engine, const char* name, Node* parent, glm::vec2 at, const std::string& text, float size);
 // A full-screen root above every canvas of the game that takes the taps meant for the game and
 // survives scene loads.
-Node* Cover(Engine& engine, const char* name, int sortingOrder);
+Node* Cover(Engine& engine, const char* name, int drawOrder);
 // A coloured 300 x 110 button with a white label (its name unless `label` is given).
 Button* TextButton(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec4 colour,
                    const std::string& label = {}, float textSize = 44.0f);

@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Node.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/UiInput.h"
 
 namespace platform {
@@ -66,7 +66,7 @@ bool TextInput::IsFocused() const {
 }
 
 void TextInput::ActivateInput() {
-    if (interactable && IsShownAndEnabled() && CanvasGroup::InteractableOf(node()))
+    if (interactable && IsShownAndEnabled() && ElementGroup::InteractableOf(node()))
         UiInput::Of(engine()).Focus(this);
 }
 

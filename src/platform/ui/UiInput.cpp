@@ -7,7 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
@@ -31,7 +31,7 @@ struct DrawKey {
 };
 
 DrawKey KeyOf(const Node& element, const std::vector<Node*>& roots) {
-    DrawKey key{Canvas::SortingOrderOf(element), {}};
+    DrawKey key{Canvas::DrawOrderOf(element), {}};
     const Node* node = &element;
     for (; node->Parent(); node = node->Parent()) key.path.push_back(node->SiblingIndex());
     key.path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), node) - roots.begin()));
@@ -96,7 +96,7 @@ Graphic* UiInput::CastRay(glm::vec2 screenPoint) const {
         UIRect* rect = g->Rect();
         if (!rect || !rect->Contains(screenPoint)) continue;
         const Node& element = g->node();
-        if (!CanvasGroup::BlocksPointerOf(element) || Clipped(element, screenPoint)) continue;
+        if (!ElementGroup::BlocksPointerOf(element) || Clipped(element, screenPoint)) continue;
         if (roots.empty()) roots = g->engine().RootObjects();
         DrawKey key = KeyOf(element, roots);
         if (!best || bestKey < key) {

@@ -24,7 +24,7 @@ class TextInput;
 //
 // The topmost element is the active, enabled Graphic with pointerTarget whose rectangle holds
 // the point, that no canvas group above it keeps from blocking and no scroll view above it
-// clips away; among several, the one in the highest canvas sorting order, then the one drawn
+// clips away; among several, the one in the highest canvas draw order, then the one drawn
 // last in tree order. The search runs in frames where the pointer is pressed, released or
 // moved, or something is hovered or pressed; a pointer resting over nothing does not notice an
 // element that slides under it until it moves.

@@ -2,7 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -16,8 +16,8 @@ Tween UiTweens::Fade(Graphic* graphic, float alpha, float seconds) {
         .SetTarget(graphic);
 }
 
-Tween UiTweens::Fade(CanvasGroup* group, float alpha, float seconds) {
-    Ref<CanvasGroup> g(group);
+Tween UiTweens::Fade(ElementGroup* group, float alpha, float seconds) {
+    Ref<ElementGroup> g(group);
     return Tweens::To<float>([g] { return g ? g->alpha : 0.0f; },
                              [g](float a) { if (g) g->alpha = a; }, alpha, seconds)
         .SetTarget(group);

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class CanvasGroup;
+class ElementGroup;
 class Graphic;
 class Image;
 class UIRect;
@@ -17,7 +17,7 @@ class UiTweens {
 public:
     // The alpha of an image's or label's colour.
     static Tween Fade(Graphic* graphic, float alpha, float seconds);
-    static Tween Fade(CanvasGroup* group, float alpha, float seconds);
+    static Tween Fade(ElementGroup* group, float alpha, float seconds);
     static Tween Colour(Graphic* graphic, glm::vec4 colour, float seconds);
     static Tween SizeDelta(UIRect* rect, glm::vec2 sizeDelta, float seconds);
     static Tween AnchoredPosition(UIRect* rect, glm::vec2 position, float seconds);

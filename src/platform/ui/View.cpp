@@ -5,7 +5,7 @@
 #include "platform/core/Node.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/ViewManager.h"
 
 namespace platform {
@@ -23,10 +23,10 @@ bool View::IsVisible() const {
     return (_state == State::Visible || _state == State::Showing) && node().IsShown();
 }
 
-CanvasGroup& View::Group() {
+ElementGroup& View::Group() {
     if (!_group) {
-        _group = node().Get<CanvasGroup>();
-        if (!_group) _group = node().Add<CanvasGroup>();
+        _group = node().Get<ElementGroup>();
+        if (!_group) _group = node().Add<ElementGroup>();
     }
     return *_group;
 }
@@ -108,7 +108,7 @@ void View::StopAnimation() {
 void View::Animate(float alpha, float scale, void (View::*finish)()) {
     const int animation = ++_animation;
     Ref<View> self(this);
-    Ref<CanvasGroup> group(&Group());
+    Ref<ElementGroup> group(&Group());
     // The scale goes first: the end of the fade finishes the show or hide and must come last.
     Tweens::To<glm::vec3>([self] { return self ? self->transform().LocalScale() : glm::vec3(1.0f); },
                           [self](glm::vec3 s) {

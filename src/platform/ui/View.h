@@ -8,13 +8,13 @@
 
 namespace platform {
 
-class CanvasGroup;
+class ElementGroup;
 
 // The two groups of view ids: views shared by every scene, and views of the game screen.
 enum class ViewCategory { Common, GamePlay };
 
 // A screen or popup that shows and hides as a whole. A hidden view's object is inactive. Its
-// own animation fades the view's CanvasGroup (added when the object has none) and scales the
+// own animation fades the view's ElementGroup (added when the object has none) and scales the
 // object from 90% of its size, over kAnimationSeconds of unscaled time; the instant forms jump
 // to the end. A show or hide asked for during the other one turns it round from where it is;
 // asking for the one already under way, or for the state the view is in, does nothing.
@@ -57,7 +57,7 @@ public:
 private:
     enum class State { Hidden, Showing, Visible, Hiding };
 
-    CanvasGroup& Group();
+    ElementGroup& Group();
     // The authored scale, which the animations return to.
     void RememberScale();
     // Stops the running animation without ending its show or hide.
@@ -70,7 +70,7 @@ private:
     glm::vec3 _baseScale{1.0f};
     bool _scaleKnown = false;
     int _animation = 0;  // counts animations, so a stopped one does not finish its successor
-    Ref<CanvasGroup> _group;
+    Ref<ElementGroup> _group;
 };
 
 }  // namespace platform

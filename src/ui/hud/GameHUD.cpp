@@ -12,7 +12,7 @@
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/ViewManager.h"

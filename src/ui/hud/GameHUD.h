@@ -10,7 +10,7 @@
 
 namespace platform {
 class Button;
-class CanvasGroup;
+class ElementGroup;
 class Label;
 }
 class HeaderUI;
@@ -28,7 +28,7 @@ public:
     platform::Ref<WorldToScreenUIPosition> guideHand;
     platform::Ref<HeaderUI> headerUI;
     platform::Ref<platform::Button> settingButton;
-    platform::Ref<platform::CanvasGroup> canvasGroup;
+    platform::Ref<platform::ElementGroup> canvasGroup;
     platform::Ref<platform::Button> locationButton;
     platform::Ref<platform::Button> shopButton;
     platform::Ref<platform::Button> upgradeButton;

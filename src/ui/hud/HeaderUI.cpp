@@ -12,7 +12,7 @@
 #include "platform/random/Random.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"

@@ -14,7 +14,7 @@
 
 namespace platform {
 class Button;
-class CanvasGroup;
+class ElementGroup;
 class Label;
 class View;
 }
@@ -25,7 +25,7 @@ class HeaderUI : public platform::Component {
 public:
     platform::Ref<platform::Node> dummyGenIcon;   // diamond icon: template and goal of the copies
     platform::Ref<platform::Node> dummyCashIcon;  // money icon: template and goal of the copies
-    platform::Ref<platform::CanvasGroup> canvasGroup;
+    platform::Ref<platform::ElementGroup> canvasGroup;
     platform::Ref<platform::View> storeUIView;
     platform::Ref<platform::Label> moneyText;
     platform::Ref<platform::Label> diamondAmountText;

@@ -12,7 +12,7 @@
 #include "platform/render/Animator.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiTweens.h"
 #include "platform/ui/View.h"
@@ -51,7 +51,7 @@ void ShowGamePlayView(ViewId::GamePlay id, bool show) {
     show ? views.Show(ViewId::CategoryOf(id), id, true) : views.Hide(ViewId::CategoryOf(id), id, true);
 }
 
-platform::CanvasGroup* HeaderGroup() {
+platform::ElementGroup* HeaderGroup() {
     GameHUD* hud = GameHUD::Instance;
     HeaderUI* header = hud ? hud->headerUI.Get() : nullptr;
     return header ? header->canvasGroup.Get() : nullptr;
@@ -151,7 +151,7 @@ void BoxOpenScreen::ResetScreen() {
 
 platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
     if (GameHUD::Instance) GameHUD::Instance->Hide();
-    if (platform::CanvasGroup* header = HeaderGroup()) header->alpha = 0.0f;
+    if (platform::ElementGroup* header = HeaderGroup()) header->alpha = 0.0f;
     ResetScreen();
     if (normalBoxAnimator) normalBoxAnimator->node().SetShown(!_isGold);
     if (rareBoxAnimator) rareBoxAnimator->node().SetShown(_isGold);
@@ -201,7 +201,7 @@ platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
 
     co_await platform::Wait::Seconds(2.0);
     PrefsUtility::DeleteKey(kUnseenOpeningKey);
-    if (platform::CanvasGroup* header = HeaderGroup()) header->alpha = 1.0f;
+    if (platform::ElementGroup* header = HeaderGroup()) header->alpha = 1.0f;
     if (normalBoxAnimator) normalBoxAnimator->Play("Idle");
     ShowGamePlayView(ViewId::GamePlay::Shop, true);
     if (view) view->Hide(true);

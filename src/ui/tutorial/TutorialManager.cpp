@@ -74,14 +74,14 @@ void TutorialManager::Hint(int index, bool on) {
 void TutorialManager::Raise(platform::Node* element) {
     if (!element) return;
     if (auto* canvas = element->Get<platform::Canvas>()) {
-        canvas->sortingOverride = true;
-        canvas->sortingOrder = 3;
+        canvas->ownDrawOrder = true;
+        canvas->drawOrder = 3;
     }
 }
 
 void TutorialManager::Lower(platform::Node* element) {
     if (!element) return;
-    if (auto* canvas = element->Get<platform::Canvas>()) canvas->sortingOverride = false;
+    if (auto* canvas = element->Get<platform::Canvas>()) canvas->ownDrawOrder = false;
 }
 
 bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
@@ -138,7 +138,7 @@ void TutorialManager::UpdateHints() {
     }
     if (TutorialHint* hint = boxCanvas ? boxCanvas->node().Get<TutorialHint>() : nullptr) {
         const StoreScreen* store = ScreenOf<StoreScreen>(storeView);
-        if (boxCanvas->sortingOverride && store)
+        if (boxCanvas->ownDrawOrder && store)
             hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
         else if (hint->Shown() >= 0)
             hint->Show(-1);
@@ -266,14 +266,14 @@ platform::Routine TutorialManager::Run() {
         const platform::Ref<platform::View> store = storeView;
         const std::function<bool()> storeShown = [store] { return FullyVisible(store); };
         co_await Wait::Until(storeShown);
-        if (boxCanvas) boxCanvas->sortingOverride = true;
+        if (boxCanvas) boxCanvas->ownDrawOrder = true;
         platform::Log::Info("store is active");
         Hint(5, false);
         Lower(button);
         const platform::Ref<platform::View> box = smallBoxScreen;
         const std::function<bool()> boxShown = [box] { return FullyVisible(box); };
         co_await Wait::Until(boxShown);
-        if (boxCanvas) boxCanvas->sortingOverride = false;
+        if (boxCanvas) boxCanvas->ownDrawOrder = false;
         Hint(6, true);
         co_await Wait::NextFrame();
         const std::function<bool()> boxClosed = [box] { return !FullyVisible(box); };

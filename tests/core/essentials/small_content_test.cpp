@@ -47,7 +47,7 @@ protected:
               {"type": "PointerDownUpHandler"},
               {"type": "ButtonClickSound"},
               {"type": "AudioSource", "clip": {"asset": "audio/click"}, "outputGroup": "SFX", "loop": true,
-               "volume": 0.5, "playOnAwake": false}
+               "volume": 0.5, "playOnCreate": false}
             ]}
           ]
         })";
@@ -104,7 +104,7 @@ TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
     EXPECT_EQ(source->outputGroup, "SFX");
     EXPECT_TRUE(source->loop);
     EXPECT_EQ(source->volume, 0.5f);
-    EXPECT_FALSE(source->playOnAwake);
+    EXPECT_FALSE(source->playOnCreate);
 }
 
 }  // namespace

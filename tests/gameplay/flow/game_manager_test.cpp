@@ -18,7 +18,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "ui/hud/CharacterUI.h"
 #include "ui/hud/GameHUD.h"
 
@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, ALoadResetsTheOldLocationThenBuildsTheNewOneBehindTheLoa
     platform::Node* hudObject = engine->CreateObject("HUD");
     hudObject->SetShown(false);
     auto* hud = hudObject->Add<GameHUD>();
-    hud->canvasGroup = hudObject->Add<platform::CanvasGroup>();
+    hud->canvasGroup = hudObject->Add<platform::ElementGroup>();
     GameHUD::Instance = hud;
     GameManager* manager = StartManager();
     Seconds(3.0);

@@ -71,7 +71,7 @@ TEST_F(AudioSourceTest, PlaysOnEnableWhenAskedAndStopsWhenDisabled) {
 
     source->SetEnabled(false);
     EXPECT_FALSE(source->IsPlaying());
-    source->playOnAwake = false;
+    source->playOnCreate = false;
     source->SetEnabled(true);
     EXPECT_FALSE(source->IsPlaying());
 

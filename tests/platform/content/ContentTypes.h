@@ -10,7 +10,7 @@
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
-#include "platform/math/AnimationCurve.h"
+#include "platform/math/Curve.h"
 
 // Types the content tests register: one field of every supported kind.
 namespace content_test {
@@ -26,7 +26,7 @@ struct Level {
 struct Settings {
     double rate = 1.0;
     std::vector<Level> levels;
-    platform::AnimationCurve curve;
+    platform::Curve curve;
     Flavour flavour = Flavour::Plain;
     Settings* partner = nullptr;
     platform::TemplateRef spawn;
@@ -49,7 +49,7 @@ struct Probe : platform::Component {
     glm::vec2 size{0.0f};
     glm::vec3 offset{0.0f};
     glm::vec4 tint{0.0f};
-    platform::AnimationCurve curve;
+    platform::Curve curve;
     Level level;
     std::vector<Level> levels;
     std::vector<int> numbers;

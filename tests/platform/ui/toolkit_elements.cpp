@@ -7,7 +7,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ParticleBurst.h"
@@ -272,15 +272,15 @@ TEST_F(ElementTest, ParticlesLiveForTheirLifetime) {
     EXPECT_FALSE(burst->IsPlaying());
 }
 
-TEST_F(ElementTest, CanvasGroupsMultiplyTheirAlphaDownTheTree) {
+TEST_F(ElementTest, ElementGroupsMultiplyTheirAlphaDownTheTree) {
     Node* panel = Rect("Panel", {0, 0}, {500, 500});
     Node* icon = Box("Icon", {0, 0}, {50, 50}, panel);
     auto* image = icon->Get<Image>();
     image->SetAlpha(0.5f);
-    panel->Add<CanvasGroup>()->alpha = 0.5f;
-    canvas->Add<CanvasGroup>()->alpha = 0.8f;
+    panel->Add<ElementGroup>()->alpha = 0.5f;
+    canvas->Add<ElementGroup>()->alpha = 0.8f;
     EXPECT_FLOAT_EQ(image->DrawnAlpha(), 0.2f);
-    panel->Get<CanvasGroup>()->SetEnabled(false);
+    panel->Get<ElementGroup>()->SetEnabled(false);
     EXPECT_FLOAT_EQ(image->DrawnAlpha(), 0.4f);
 }
 
@@ -289,7 +289,7 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
     auto* image = o->Get<Image>();
     auto* rect = o->Get<UIRect>();
     auto* label = Box("Amount", {0, 100}, {100, 20})->Add<Label>();
-    auto* group = canvas->Add<CanvasGroup>();
+    auto* group = canvas->Add<ElementGroup>();
     image->SetFillAmount(0.0f);
     UiTweens::Fill(image, 1.0f, 0.5f).SetEase(Ease::Linear);
     UiTweens::SizeDelta(rect, {300, 20}, 0.5f).SetEase(Ease::Linear);

@@ -10,7 +10,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerHandler.h"
@@ -48,33 +48,33 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
         {"a child is over its parent", [](Scene& s, HitTest& t) { t.Box("BChild", {-25, 0}, {50, 50}, s.b); }, "BChild"},
         {"a later sibling covers the children of an earlier one",
          [](Scene& s, HitTest& t) { t.Box("AChild", {25, 0}, {50, 50}, s.a); }, "B"},
-        {"a sorting override lifts an earlier element",
+        {"an own draw order lifts an earlier element",
          [](Scene& s, HitTest&) {
              auto* c = s.a->Add<Canvas>();
-             c->sortingOverride = true;
-             c->sortingOrder = 1;
+             c->ownDrawOrder = true;
+             c->drawOrder = 1;
          },
          "A"},
-        {"a lower sorting order sinks a later element",
+        {"a lower draw order sinks a later element",
          [](Scene& s, HitTest&) {
              auto* c = s.b->Add<Canvas>();
-             c->sortingOverride = true;
-             c->sortingOrder = -1;
+             c->ownDrawOrder = true;
+             c->drawOrder = -1;
          },
          "A"},
         {"a canvas without override follows the outer canvas",
          [](Scene& s, HitTest&) {
-             s.layer->Add<Canvas>()->sortingOrder = 5;
-             s.a->Add<Canvas>()->sortingOrder = 9;
+             s.layer->Add<Canvas>()->drawOrder = 5;
+             s.a->Add<Canvas>()->drawOrder = 9;
          },
          "B"},
         {"a group that does not block lets hits through",
-         [](Scene& s, HitTest&) { s.b->Add<CanvasGroup>()->blocksPointer = false; }, "A"},
+         [](Scene& s, HitTest&) { s.b->Add<ElementGroup>()->blocksPointer = false; }, "A"},
         {"a non-blocking group above hides the whole subtree",
-         [](Scene& s, HitTest&) { s.layer->Add<CanvasGroup>()->blocksPointer = false; }, ""},
+         [](Scene& s, HitTest&) { s.layer->Add<ElementGroup>()->blocksPointer = false; }, ""},
         {"a disabled group does not count",
          [](Scene& s, HitTest&) {
-             auto* g = s.b->Add<CanvasGroup>();
+             auto* g = s.b->Add<ElementGroup>();
              g->blocksPointer = false;
              g->SetEnabled(false);
          },
@@ -250,7 +250,7 @@ TEST_F(PointerDispatchTest, AButtonCountsOnlyWhileItCanBeUsed) {
 
     // A group that is not interactable keeps the hit (nothing behind gets it) but not the click.
     events.clear();
-    auto* group = canvas->Add<CanvasGroup>();
+    auto* group = canvas->Add<ElementGroup>();
     group->interactable = false;
     InputScript::Tap(*engine, Screen({0, 0}));
     EXPECT_TRUE(events.empty());
@@ -289,7 +289,7 @@ TEST_F(PointerDispatchTest, PointerOverUiCountsEveryElementThatTakesHits) {
         {"on an element that takes no hits", {0, -800}, true, false},
         {"on the button of a hidden HUD", {400, 800}, false, false},
     };
-    auto* group = hud->Add<CanvasGroup>();
+    auto* group = hud->Add<ElementGroup>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         group->alpha = c.hudShown ? 1.0f : 0.0f;

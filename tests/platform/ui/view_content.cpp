@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(AuthoredViewTest, AnAuthoredPopupShowsTakesClicksAndHides) {
-    // A HUD button made after the popup, so drawn over it but for the popup's sorting layer.
+    // A HUD button made after the popup, so drawn over it but for the popup's own draw order.
     Node* popup = engine->Adopt(library.Clone("store_popup"));
     Node* hudButton = engine->CreateObject("HudButton");
     hudButton->Add<UIRect>()->sizeDelta = {200, 200};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewManager.h"
 #include "toolkit_UiTest.h"
@@ -38,7 +38,7 @@ protected:
         s += v.node().IsShown() ? 'A' : '-';
         return s;
     }
-    static float Alpha(const View& v) { return v.node().Get<CanvasGroup>()->alpha; }
+    static float Alpha(const View& v) { return v.node().Get<ElementGroup>()->alpha; }
     static float Scale(const View& v) { return v.transform().LocalScale().x; }
 };
 

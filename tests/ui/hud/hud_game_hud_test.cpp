@@ -12,7 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -62,7 +62,7 @@ protected:
     // The HUD with every authored part it touches, made active in the world.
     void BuildHud() {
         auto root = Element("HUD", {0, 0}, {1080, 1920});
-        group = root->Add<platform::CanvasGroup>();
+        group = root->Add<platform::ElementGroup>();
         hud = root->Add<GameHUD>();
         hud->canvasGroup = group;
 
@@ -107,7 +107,7 @@ protected:
     GameManager* manager = nullptr;
     GameHUD* hud = nullptr;
     HeaderUI* header = nullptr;
-    platform::CanvasGroup* group = nullptr;
+    platform::ElementGroup* group = nullptr;
 };
 
 // ---- The master multiplier -------------------------------------------------------------------

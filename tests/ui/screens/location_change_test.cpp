@@ -6,7 +6,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Label.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/screens/LevelCard.h"

@@ -68,7 +68,7 @@ protected:
     }
     static bool IsRaised(const platform::Node& o) {
         const auto* c = o.Get<platform::Canvas>();
-        return c->sortingOverride && c->sortingOrder == 3;
+        return c->ownDrawOrder && c->drawOrder == 3;
     }
 
     std::vector<bool> Hints() const {
@@ -204,10 +204,10 @@ TEST_F(TutorialTest, TheLastStepRunsFromTheStoreThroughTheFirstBoxToTheDailyRewa
 
     ShowFully(store);
     EXPECT_FALSE(Hint(5));
-    EXPECT_TRUE(tutorial->boxCanvas->sortingOverride);
+    EXPECT_TRUE(tutorial->boxCanvas->ownDrawOrder);
     ShowFully(box);
     EXPECT_TRUE(Hint(6));
-    EXPECT_FALSE(tutorial->boxCanvas->sortingOverride);
+    EXPECT_FALSE(tutorial->boxCanvas->ownDrawOrder);
     ShowFully(wardrobe);  // the box ends on the wardrobe
     box->Hide();
     Seconds(2.0);

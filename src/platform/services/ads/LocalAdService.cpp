@@ -28,7 +28,7 @@ static const bool kRegistered = ContentRegistry::RegisterAsset<LocalAdSettings>(
 namespace {
 
 // The advert covers every screen of the game.
-constexpr int kAdvertSortingOrder = 10000;
+constexpr int kAdvertDrawOrder = 10000;
 
 UIRect* Place(Node& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 at) {
     auto* rect = object.Add<UIRect>();
@@ -102,8 +102,8 @@ void LocalAdService::BuildView() {
     Node* root = Host().CreateObject("Advert");
     root->SurviveSceneLoads();
     auto* canvas = root->Add<Canvas>();
-    canvas->sortingOverride = true;
-    canvas->sortingOrder = kAdvertSortingOrder;
+    canvas->ownDrawOrder = true;
+    canvas->drawOrder = kAdvertDrawOrder;
     Place(*root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     root->Add<Image>()->colour = {0.05f, 0.05f, 0.1f, 0.92f};
 

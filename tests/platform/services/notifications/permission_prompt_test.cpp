@@ -62,8 +62,8 @@ TEST_F(PermissionPromptTest, ThePromptStandsOverTheGameUntilThePlayerAnswers) {
     ASSERT_EQ(Prompts().size(), 1u);
     platform::Canvas* canvas = Prompts()[0]->Get<platform::Canvas>();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_TRUE(canvas->sortingOverride);
-    EXPECT_GE(canvas->sortingOrder, 1000) << "above every canvas of the game";
+    EXPECT_TRUE(canvas->ownDrawOrder);
+    EXPECT_GE(canvas->drawOrder, 1000) << "above every canvas of the game";
     std::vector<std::string> texts;
     for (auto* label : Prompts()[0]->FindAllInTree<platform::Label>()) texts.push_back(label->Text());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Pellmora would like to send you notifications."), texts.end());
