@@ -20,7 +20,7 @@ void RunTweens(benchmark::State& state, Ease ease) {
         float* v = &values[i];
         // Different lengths, so the tweens sit at different points of their curves.
         Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f + 0.001f * i)
-            .SetEase(ease)
+            .Easing(ease)
             .Repeat(-1, RepeatKind::PingPong);
     }
     runner.Update(1.0f / 60.0f, 1.0f / 60.0f);  // all started

@@ -35,10 +35,10 @@ void Mover::OnEnable() {
     if (playOnEnable) PlayAnimation();
 }
 
-void Mover::OnDestroy() { platform::Tweens::Kill(&transform()); }
+void Mover::OnDestroy() { platform::Tweens::Stop(&transform()); }
 
 void Mover::PlayAnimation() {
-    platform::Tweens::Kill(&transform(), true);
+    platform::Tweens::Stop(&transform(), true);
     transform().SetPosition(_startPosition);
 
     // Drawn once: every pass of this animation has the same pauses and duration.
@@ -67,7 +67,7 @@ void Mover::PlayAnimation() {
         moved->SetPosition(from + shift * (static_cast<float>(pass) + part));
     };
     platform::Tweens::To<float>([] { return 0.0f; }, show, 1.0f, static_cast<float>(total))
-        .SetEase(platform::Ease::Linear)
+        .Easing(platform::Ease::Linear)
         .Repeat(loops, loopType)
-        .SetTarget(&transform());
+        .BelongTo(&transform());
 }

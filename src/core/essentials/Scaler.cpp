@@ -23,10 +23,10 @@ void Scaler::OnEnable() {
     if (playOnEnable) PlayAnimation();
 }
 
-void Scaler::OnDestroy() { _tween.Kill(); }
+void Scaler::OnDestroy() { _tween.Stop(); }
 
 void Scaler::PlayAnimation() {
-    _tween.Kill(true);
+    _tween.Stop(true);
     transform().SetLocalScale(startScale);
     if (!loops) loopCount = 0;
     platform::Ref<platform::Transform> scaled(&transform());
@@ -35,8 +35,8 @@ void Scaler::PlayAnimation() {
                                                  if (scaled) scaled->SetLocalScale(s);
                                              },
                                              endScale, duration)
-                 .SetEase(ease)
+                 .Easing(ease)
                  .Repeat(loopCount, loopType)
-                 .SetDelay(startDelay)
-                 .SetTarget(&transform());
+                 .StartAfter(startDelay)
+                 .BelongTo(&transform());
 }

@@ -85,15 +85,15 @@ void Assistant::OnBoxButtonClicked(bool effect) {
     if (characterSkin) {
         characterSkin->node().SetShown(true);
         const platform::Ref<platform::Transform> look = &characterSkin->transform();
-        platform::Tweens::Kill(look.Get());
+        platform::Tweens::Stop(look.Get());
         look->SetLocalScale(glm::vec3(0.0f));
         platform::Tweens::To<glm::vec3>([look] { return look ? look->LocalScale() : glm::vec3(1.0f); },
                                         [look](glm::vec3 s) {
                                             if (look) look->SetLocalScale(s);
                                         },
                                         glm::vec3(1.0f), 0.5f)
-            .SetEase(platform::Ease::OutBack)
-            .SetTarget(look.Get());
+            .Easing(platform::Ease::OutBack)
+            .BelongTo(look.Get());
     }
     if (effect && onBoxOpenEffect.Valid()) {
         if (auto burst = onBoxOpenEffect.Clone()) {
@@ -141,7 +141,7 @@ platform::Routine Assistant::AssistantLoop() {
     const platform::Ref<Assistant> self = this;
     while (true) {
         // Never cancelled: by the time it fires the assistant may be busy, and then it does nothing.
-        platform::Tweens::DelayedCall(1.0f, [self] {
+        platform::Tweens::CallAfter(1.0f, [self] {
             if (self) self->MoveToRandomPosition();
         });
         co_await Wait::Until([this] { return !IsAvailable(); });

@@ -65,8 +65,8 @@ void Customer::Init() {
                                         if (body) body->SetLocalScale(s);
                                     },
                                     glm::vec3(1.0f), 0.5f)
-        .SetEase(platform::Ease::OutBack)
-        .SetTarget(body.Get());
+        .Easing(platform::Ease::OutBack)
+        .BelongTo(body.Get());
     debugState = "Init Done";
 }
 

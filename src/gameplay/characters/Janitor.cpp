@@ -41,7 +41,7 @@ void Janitor::FindNewTrash() {
 void Janitor::OnArrived() {
     if (_cleaningTrash && _cleaningTrash->IsActive()) {
         const platform::Ref<Janitor> self = this;
-        platform::Tweens::DelayedCall(0.5f, [self] {
+        platform::Tweens::CallAfter(0.5f, [self] {
             if (self) self->Collect();
         });
         return;

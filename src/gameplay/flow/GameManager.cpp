@@ -69,7 +69,7 @@ void GameManager::OnCreate() {
     if (!InitGame::Instance) {
         // Started without the boot scene: nothing here would be set up, so go through it.
         _guarded = true;
-        platform::Tweens::KillAll(false);
+        platform::Tweens::StopAll(false);
         engine().Scenes().LoadScene(0);
         return;
     }
@@ -128,7 +128,7 @@ platform::Routine GameManager::LoadLevelThread() {
     const platform::Ref<GameManager> self(this);
 
     GameReset.Invoke();
-    platform::Tweens::KillAll(false);
+    platform::Tweens::StopAll(false);
     if (Level* level = CurrentLevel()) {
         for (const platform::Ref<Assistant>& assistant : level->assistants)
             if (assistant) assistant->StopAllRoutines();

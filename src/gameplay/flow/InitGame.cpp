@@ -73,8 +73,8 @@ void InitGame::Hide() {
                                         if (bar) bar->SetFillAmount(fill);
                                     },
                                     1.0f, 1.0f)
-            .SetTarget(bar.Get())
-            .OnComplete([] {
+            .BelongTo(bar.Get())
+            .OnFinish([] {
                 platform::ViewManager::Current().Hide(ViewId::CategoryOf(ViewId::Common::Splash),
                                                       ViewId::Common::Splash);
             });

@@ -24,9 +24,9 @@ void AutomaticDoors::OnLeaveVolume(platform::Collider& other) {
     if (it != activeCharacters.end()) activeCharacters.erase(it);
     if (!activeCharacters.empty()) return;
 
-    closeDelay.Kill();
+    closeDelay.Stop();
     platform::Ref<AutomaticDoors> self(this);
-    closeDelay = platform::Tweens::DelayedCall(closeCoolDown, [self] {
+    closeDelay = platform::Tweens::CallAfter(closeCoolDown, [self] {
         if (self) self->CloseIfEmpty();
     });
 }

@@ -137,7 +137,7 @@ platform::Routine Level::SpawnLoop() {
     for (int i = 0; i < levelConfig->currentCustomersCount; ++i) SpawnCustomer();
     for (int i = 0; static_cast<float>(i) < levelConfig->currentAssistantCount; ++i) {
         const platform::Ref<Assistant> assistant = SpawnAssistant();
-        platform::Tweens::DelayedCall(0.1f, [assistant] {
+        platform::Tweens::CallAfter(0.1f, [assistant] {
             if (assistant) assistant->OnBoxButtonClicked(false);
         });
     }
@@ -266,7 +266,7 @@ void Level::ArmTrashTimer() {
     const glm::vec2 range = GameConfig::Instance()->trashSpawnTimeRange;
     const float delay = platform::Random::Current().Range(range.x, range.y);
     const platform::Ref<Level> self = this;
-    platform::Tweens::DelayedCall(delay, [self] {
+    platform::Tweens::CallAfter(delay, [self] {
         if (self) self->SpawnTrash();
     });
 }

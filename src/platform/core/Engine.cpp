@@ -49,7 +49,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     _routines->StopAll();
-    _tweens->KillAll(false);
+    _tweens->StopAll(false);
     for (auto& root : _roots) root->_destroyRequested = true;
     std::vector<Node*> all;
     for (auto& root : _roots) all.push_back(root.get());

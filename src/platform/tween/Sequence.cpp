@@ -74,9 +74,9 @@ void SequenceCore::ShowStart() {
     RewindItems();
 }
 
-void SequenceCore::OnKilled() {
+void SequenceCore::OnStopped() {
     for (std::size_t i = 0; i < _items.size(); ++i)
-        if (_items[i].tween) _items[i].tween->Kill(false);
+        if (_items[i].tween) _items[i].tween->Stop(false);
 }
 
 void SequenceCore::Abandon() {
@@ -115,7 +115,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     return *this;
 }
 
-Sequence& Sequence::SetDelay(float seconds) {
+Sequence& Sequence::StartAfter(float seconds) {
     if (_core) _core->delay = std::max(0.0f, seconds);
     return *this;
 }
@@ -130,7 +130,7 @@ Sequence& Sequence::UseUnscaledTime(bool unscaled) {
     return *this;
 }
 
-Sequence& Sequence::SetTarget(const void* target) {
+Sequence& Sequence::BelongTo(const void* target) {
     if (_core) _core->target = target;
     return *this;
 }
@@ -140,18 +140,18 @@ Sequence& Sequence::OnUpdate(std::function<void()> fn) {
     return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> fn) {
-    if (_core) _core->onComplete = std::move(fn);
+Sequence& Sequence::OnFinish(std::function<void()> fn) {
+    if (_core) _core->onFinish = std::move(fn);
     return *this;
 }
 
 Sequence& Sequence::OnEnd(std::function<void()> fn) {
-    if (_core) _core->onKill = std::move(fn);
+    if (_core) _core->onEnd = std::move(fn);
     return *this;
 }
 
-void Sequence::Kill(bool complete) {
-    if (_core) _core->Kill(complete);
+void Sequence::Stop(bool complete) {
+    if (_core) _core->Stop(complete);
 }
 
 }  // namespace platform

@@ -31,7 +31,7 @@ public:
 protected:
     void Render(int loop, double time) override;
     void ShowStart() override;
-    void OnKilled() override;
+    void OnStopped() override;
 
 private:
     void Play(double to);
@@ -58,13 +58,13 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
 
-    Sequence& SetDelay(float seconds);
+    Sequence& StartAfter(float seconds);
     // Passes of the whole timeline, each from the start; -1 forever.
     Sequence& Repeat(int count);
     Sequence& UseUnscaledTime(bool unscaled);
-    Sequence& SetTarget(const void* target);
+    Sequence& BelongTo(const void* target);
     Sequence& OnUpdate(std::function<void()> fn);
-    Sequence& OnComplete(std::function<void()> fn);
+    Sequence& OnFinish(std::function<void()> fn);
     Sequence& OnEnd(std::function<void()> fn);
 
     bool IsActive() const { return _core && _core->IsAlive(); }
@@ -74,7 +74,7 @@ public:
     // One pass of the timeline.
     float Duration() const { return _core ? _core->duration : 0.0f; }
     // With complete, plays every remaining item to its end (callbacks included) first.
-    void Kill(bool complete = false);
+    void Stop(bool complete = false);
 
     const std::shared_ptr<SequenceCore>& Core() const { return _core; }
 

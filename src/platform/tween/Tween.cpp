@@ -2,12 +2,12 @@
 
 namespace platform {
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::Easing(Ease ease) {
     if (_core) _core->ease = ease;
     return *this;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::StartAfter(float seconds) {
     if (_core) _core->delay = seconds > 0.0f ? seconds : 0.0f;
     return *this;
 }
@@ -25,7 +25,7 @@ Tween& Tween::UseUnscaledTime(bool unscaled) {
     return *this;
 }
 
-Tween& Tween::SetTarget(const void* target) {
+Tween& Tween::BelongTo(const void* target) {
     if (_core) _core->target = target;
     return *this;
 }
@@ -40,18 +40,18 @@ Tween& Tween::OnUpdate(std::function<void()> fn) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (_core) _core->onComplete = std::move(fn);
+Tween& Tween::OnFinish(std::function<void()> fn) {
+    if (_core) _core->onFinish = std::move(fn);
     return *this;
 }
 
 Tween& Tween::OnEnd(std::function<void()> fn) {
-    if (_core) _core->onKill = std::move(fn);
+    if (_core) _core->onEnd = std::move(fn);
     return *this;
 }
 
-void Tween::Kill(bool complete) {
-    if (_core) _core->Kill(complete);
+void Tween::Stop(bool complete) {
+    if (_core) _core->Stop(complete);
 }
 
 }  // namespace platform

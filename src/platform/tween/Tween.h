@@ -14,19 +14,19 @@ public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenCore> core) : _core(std::move(core)) {}
 
-    Tween& SetEase(Ease ease);
-    Tween& SetDelay(float seconds);
+    Tween& Easing(Ease ease);
+    Tween& StartAfter(float seconds);
     // count -1 loops forever; 0 and 1 both mean a single pass.
     Tween& Repeat(int count, RepeatKind type = RepeatKind::Restart);
     // true: counts unscaled time (goes on while the game's time scale is 0).
     Tween& UseUnscaledTime(bool unscaled);
-    // The object the tween belongs to, for Tweens::Kill(target) and Tweens::IsTweening.
-    Tween& SetTarget(const void* target);
+    // The object the tween belongs to, for Tweens::Stop(target) and Tweens::IsTweening.
+    Tween& BelongTo(const void* target);
     // The end value is an offset from the start value.
     Tween& AsOffset(bool relative = true);
     Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnComplete(std::function<void()> fn);
-    // Runs once when the tween ends, completed or killed.
+    Tween& OnFinish(std::function<void()> fn);
+    // Runs once when the tween ends, completed or stopped.
     Tween& OnEnd(std::function<void()> fn);
 
     // Waiting for its delay or playing.
@@ -37,7 +37,7 @@ public:
     // Seconds counted so far, delay included.
     float Elapsed() const { return _core ? static_cast<float>(_core->elapsed) : 0.0f; }
     // With complete, jumps to the end value and runs the completion first.
-    void Kill(bool complete = false);
+    void Stop(bool complete = false);
 
     const std::shared_ptr<TweenCore>& Core() const { return _core; }
 

@@ -51,11 +51,11 @@ void TweenCore::GoTo(double time) {
     if (done && status == Status::Playing) Finish(Status::Complete);
 }
 
-void TweenCore::Kill(bool complete) {
+void TweenCore::Stop(bool complete) {
     if (!IsAlive()) return;
     if (!complete) {
-        OnKilled();
-        Finish(Status::Killed);
+        OnStopped();
+        Finish(Status::Stopped);
         return;
     }
     if (!Start()) return;
@@ -67,11 +67,11 @@ void TweenCore::Kill(bool complete) {
     if (status == Status::Playing) Finish(Status::Complete);
 }
 
-void TweenCore::Abandon() { status = Status::Killed; }
+void TweenCore::Abandon() { status = Status::Stopped; }
 
 void TweenCore::Rewind() {
     elapsed = 0.0;
-    if (status == Status::Killed) return;
+    if (status == Status::Stopped) return;
     status = started ? Status::Playing : Status::Waiting;
     if (started) ShowStart();
 }
@@ -84,12 +84,12 @@ double TweenCore::Length() const {
 void TweenCore::Finish(Status how) {
     status = how;
     // Copies: a callback may replace the callbacks of its own tween.
-    if (how == Status::Complete && onComplete) {
-        auto fn = onComplete;
+    if (how == Status::Complete && onFinish) {
+        auto fn = onFinish;
         fn();
     }
-    if (onKill) {
-        auto fn = onKill;
+    if (onEnd) {
+        auto fn = onEnd;
         fn();
     }
 }

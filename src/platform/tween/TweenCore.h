@@ -18,7 +18,7 @@ enum class RepeatKind { Restart, PingPong, Incremental };
 // next item of a sequence by construction, and nothing drifts however long a loop runs.
 class TweenCore {
 public:
-    enum class Status : std::uint8_t { Waiting, Playing, Complete, Killed };
+    enum class Status : std::uint8_t { Waiting, Playing, Complete, Stopped };
 
     virtual ~TweenCore() = default;
 
@@ -28,7 +28,7 @@ public:
     void GoTo(double time);
     // Ends the tween; with complete it first jumps to its end and runs its completion.
     // Harmless on a tween that has already ended.
-    void Kill(bool complete);
+    void Stop(bool complete);
     // Ends the tween without showing or calling anything (its runner is going away).
     virtual void Abandon();
     // Back to the beginning for another pass of a looping sequence; start values are kept.
@@ -53,8 +53,8 @@ public:
     bool relative = false;  // the end value is an offset from the start value
     const void* target = nullptr;
     std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;  // on every ending: completed or killed
+    std::function<void()> onFinish;
+    std::function<void()> onEnd;  // on every ending: completed or stopped
 
 protected:
     // Reads the start values; runs once, when the delay is over.
@@ -63,7 +63,7 @@ protected:
     virtual void Render(int loop, double time) = 0;
     // Shows the start again (Rewind).
     virtual void ShowStart() = 0;
-    virtual void OnKilled() {}
+    virtual void OnStopped() {}
 
 private:
     bool Start();

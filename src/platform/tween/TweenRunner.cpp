@@ -73,28 +73,28 @@ void TweenRunner::Update(float scaledDt, float unscaledDt) {
 }
 
 template <class Pred>
-int TweenRunner::KillWhere(Pred pred, bool complete) {
-    int killed = 0;
+int TweenRunner::StopWhere(Pred pred, bool complete) {
+    int stopped = 0;
     ++_walking;
     const std::size_t count = _tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* tween = _tweens[i].get();
         if (!tween->IsAlive() || tween->nested || !pred(*tween)) continue;
-        ++killed;
-        Guarded(*tween, [&] { tween->Kill(complete); });
+        ++stopped;
+        Guarded(*tween, [&] { tween->Stop(complete); });
     }
     --_walking;
     Compact();
-    return killed;
+    return stopped;
 }
 
-int TweenRunner::Kill(const void* target, bool complete) {
+int TweenRunner::Stop(const void* target, bool complete) {
     if (!target) return 0;
-    return KillWhere([target](const TweenCore& t) { return t.target == target; }, complete);
+    return StopWhere([target](const TweenCore& t) { return t.target == target; }, complete);
 }
 
-int TweenRunner::KillAll(bool complete) {
-    return KillWhere([](const TweenCore&) { return true; }, complete);
+int TweenRunner::StopAll(bool complete) {
+    return StopWhere([](const TweenCore&) { return true; }, complete);
 }
 
 bool TweenRunner::IsTweening(const void* target) const {
@@ -110,7 +110,7 @@ std::size_t TweenRunner::ActiveCount() const {
 }
 
 void TweenRunner::Compact() {
-    if (_walking > 0) return;  // a Kill from inside Update: the walk compacts when it ends
+    if (_walking > 0) return;  // a Stop from inside Update: the walk compacts when it ends
     std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& t) { return !t->IsAlive() || t->nested; });
 }
 

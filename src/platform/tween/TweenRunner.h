@@ -17,8 +17,8 @@ struct FrameClock;
 // reads the frame number from it, so a tween made earlier in the same frame (in OnUpdate, say)
 // waits for the next frame; without one each Update call counts as a new frame.
 //
-// Callbacks may make and kill tweens while Update runs: new ones wait for the next Update,
-// killed ones are skipped and dropped at the end.
+// Callbacks may make and stop tweens while Update runs: new ones wait for the next Update,
+// stopped ones are skipped and dropped at the end.
 class TweenRunner {
 public:
     explicit TweenRunner(const FrameClock* clock = nullptr);
@@ -35,16 +35,16 @@ public:
     void Update(float scaledDt, float unscaledDt);
 
     // Tweens (and sequences) with this target; returns how many were live.
-    int Kill(const void* target, bool complete = false);
+    int Stop(const void* target, bool complete = false);
     // Every live tween; without complete the values stay where they are.
-    int KillAll(bool complete = false);
+    int StopAll(bool complete = false);
     bool IsTweening(const void* target) const;
     std::size_t ActiveCount() const;
 
 private:
     std::int64_t FrameNow() const;
     template <class Pred>
-    int KillWhere(Pred pred, bool complete);
+    int StopWhere(Pred pred, bool complete);
     void Compact();
 
     const FrameClock* _clock;

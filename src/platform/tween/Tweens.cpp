@@ -27,18 +27,18 @@ platform::Sequence Tweens::Sequence() {
     return platform::Sequence(std::move(core));
 }
 
-Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, bool unscaled) {
+Tween Tweens::CallAfter(float seconds, std::function<void()> fn, bool unscaled) {
     auto core = std::make_shared<IntervalTween>();
     core->duration = seconds > 0.0f ? seconds : 0.0f;
     core->unscaled = unscaled;
-    core->onComplete = std::move(fn);
+    core->onFinish = std::move(fn);
     Runner().Add(core);
     return Tween(std::move(core));
 }
 
-int Tweens::Kill(const void* target, bool complete) { return Runner().Kill(target, complete); }
+int Tweens::Stop(const void* target, bool complete) { return Runner().Stop(target, complete); }
 
-int Tweens::KillAll(bool complete) { return Runner().KillAll(complete); }
+int Tweens::StopAll(bool complete) { return Runner().StopAll(complete); }
 
 bool Tweens::IsTweening(const void* target) { return Runner().IsTweening(target); }
 

@@ -13,7 +13,7 @@ namespace platform {
 // Makes tweens on TweenRunner::Current(). A shorthand for one kind of value is one line over
 // To: read and write the value, and name its owner as the target, e.g.
 //   return Tweens::To<float>([t] { return t->Alpha(); }, [t](float a) { t->SetAlpha(a); },
-//                            alpha, seconds).SetTarget(t);
+//                            alpha, seconds).BelongTo(t);
 class Tweens {
 public:
     // Drives a value from what the getter reads when the tween starts (after its delay) to
@@ -30,12 +30,12 @@ public:
 
     static platform::Sequence Sequence();
     // Calls fn once `seconds` have passed; counts unscaled time unless told otherwise, so the
-    // game's time scale does not hold it back. Killing the handle cancels the call.
-    static Tween DelayedCall(float seconds, std::function<void()> fn, bool unscaled = true);
+    // game's time scale does not hold it back. Stopping the handle cancels the call.
+    static Tween CallAfter(float seconds, std::function<void()> fn, bool unscaled = true);
 
     // See TweenRunner. Tweens inside a sequence answer to the sequence, not to their target.
-    static int Kill(const void* target, bool complete = false);
-    static int KillAll(bool complete = false);
+    static int Stop(const void* target, bool complete = false);
+    static int StopAll(bool complete = false);
     static bool IsTweening(const void* target);
 
     // The current runner; throws std::logic_error when there is none.

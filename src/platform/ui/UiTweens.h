@@ -11,7 +11,7 @@ class Graphic;
 class Image;
 class UIRect;
 
-// Tweens of screen elements, each targeted at the component it drives, so Tweens::Kill(c)
+// Tweens of screen elements, each targeted at the component it drives, so Tweens::Stop(c)
 // stops them. A component destroyed while its tween runs is left alone by the tween.
 class UiTweens {
 public:

@@ -102,7 +102,7 @@ void View::Hide(bool animated) {
 
 void View::StopAnimation() {
     ++_animation;
-    if (node().InWorld()) engine().Tweens().Kill(this);
+    if (node().InWorld()) engine().Tweens().Stop(this);
 }
 
 void View::Animate(float alpha, float scale, void (View::*finish)()) {
@@ -116,14 +116,14 @@ void View::Animate(float alpha, float scale, void (View::*finish)()) {
                           },
                           _baseScale * scale, kAnimationSeconds)
         .UseUnscaledTime(true)
-        .SetTarget(this);
+        .BelongTo(this);
     Tweens::To<float>([group] { return group ? group->alpha : 0.0f; },
                       [group](float a) {
                           if (group) group->alpha = a;
                       },
                       alpha, kAnimationSeconds)
         .UseUnscaledTime(true)
-        .SetTarget(this)
+        .BelongTo(this)
         .OnEnd([self, animation, finish] {
             if (self && self->_animation == animation) (self.Get()->*finish)();
         });

@@ -21,7 +21,7 @@ enum class ViewCategory { Common, GamePlay };
 //
 // Callbacks: onShowStarted once the object is active again, onShown at the end of a show;
 // onHideStarted at once, onHidden after the object has been deactivated at the end of a hide.
-// An animation stopped from outside (Tweens::KillAll) ends its show or hide at once.
+// An animation stopped from outside (Tweens::StopAll) ends its show or hide at once.
 //
 // A view active when it is created is visible from the start, unless startHidden, which hides
 // it at once without callbacks. Views join the ViewManager of their engine when created (so a

@@ -17,7 +17,7 @@ void CircleTimerUIElement::Describe(platform::Fields<CircleTimerUIElement>& f) {
 
 // A timer started again keeps one fill, so only one completion ever removes it.
 void CircleTimerUIElement::Init(platform::Transform* target, float duration) {
-    _fillTween.Kill();
+    _fillTween.Stop();
     if (worldToScreenUIPosition) worldToScreenUIPosition->target = target;
     if (!circleImage) return;
     platform::Ref<platform::Image> image = circleImage;
@@ -28,8 +28,8 @@ void CircleTimerUIElement::Init(platform::Transform* target, float duration) {
                                                  if (image) image->SetFillAmount(fill);
                                              },
                                              1.0f, duration)
-                     .SetTarget(image.Get())
-                     .OnComplete([self] {
+                     .BelongTo(image.Get())
+                     .OnFinish([self] {
                          if (self && CharacterUI::instance) CharacterUI::instance->RemoveItem(&self->node());
                      });
 }

@@ -30,8 +30,8 @@ void EarnCurrencyUIElement::Init(platform::Transform* target, const std::string&
     if (particleBurst) particleBurst->Play();
     if (amountText) {
         // Whatever rise or fade the template plays starts again from the element's centre.
-        platform::Tweens::Kill(amountText.Get());
-        platform::Tweens::Kill(&amountText->transform());
+        platform::Tweens::Stop(amountText.Get());
+        platform::Tweens::Stop(&amountText->transform());
         amountText->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
         amountText->SetAlpha(1.0f);
     }

@@ -108,8 +108,8 @@ platform::Tween MoveTo(platform::Ref<platform::Node> copy, glm::vec3 end, float 
                                                if (copy) copy->transform().SetPosition(p);
                                            },
                                            end, seconds)
-        .SetEase(ease)
-        .SetTarget(copy.Get());
+        .Easing(ease)
+        .BelongTo(copy.Get());
 }
 
 }  // namespace
@@ -132,11 +132,11 @@ platform::Routine HeaderUI::FlyIn(platform::Ref<platform::Node> icon, glm::vec3 
         const glm::vec3 scatter(p.x + d.x * settings.gemRandomMoveRadius, p.y + d.y * settings.gemRandomMoveRadius, 0.0f);
         MoveTo(copy, scatter, settings.gemRandomMoveTime, settings.gemRandomMoveEase);
         MoveTo(copy, icon->transform().Position(), settings.gemMoveTime, settings.gemMoveEase)
-            .SetDelay(settings.gemRandomMoveTime);
+            .StartAfter(settings.gemRandomMoveTime);
 
-        // Removed on the kill as well: a location load stops every tween, and the reward of a
+        // Removed on a stop as well: a location load stops every tween, and the reward of a
         // fly-in under way is still paid instead of being lost.
-        platform::Tweens::DelayedCall((settings.gemRandomMoveTime + settings.gemMoveTime) * 1.05f, nullptr)
+        platform::Tweens::CallAfter((settings.gemRandomMoveTime + settings.gemMoveTime) * 1.05f, nullptr)
             .OnEnd([live, copy] {
                 auto it = std::find(live->begin(), live->end(), copy);
                 if (it != live->end()) live->erase(it);

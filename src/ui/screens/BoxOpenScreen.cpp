@@ -196,7 +196,7 @@ platform::Routine BoxOpenScreen::ShowItems(std::vector<PlayerShopModel*> draw) {
                 if (object) object->transform().SetLocalScale(s);
             },
             glm::vec3(1.0f), itemScaleTime)
-            .SetTarget(&card->transform());
+            .BelongTo(&card->transform());
     }
 
     co_await platform::Wait::Seconds(2.0);

@@ -38,19 +38,19 @@ void NotificationConsent::OnFirstFrame() {
     if (noButton) noButton->onClick.Add([this] { OnNoButtonClicked(); }, this);
 }
 
-void NotificationConsent::KillCheck() {
-    if (_checkingTween.IsActive()) _checkingTween.Kill();
+void NotificationConsent::StopCheck() {
+    if (_checkingTween.IsActive()) _checkingTween.Stop();
 }
 
 void NotificationConsent::Show() {
     if (pitchText) pitchText->SetText(fmt::format("Allow notifications and get {} diamonds!", rewardAmount));
     if (view) GameManager::ActiveViews.emplace_back(view.Get());
-    KillCheck();
+    StopCheck();
 }
 
 void NotificationConsent::OnYesButtonClicked() {
     if (NotificationManager::IsAuthorised()) return OnNoButtonClicked();
-    KillCheck();
+    StopCheck();
     auto value = std::make_shared<float>(0.0f);
     const platform::Ref<NotificationConsent> self = this;
     _checkingTween = platform::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 5.0f)
@@ -61,7 +61,7 @@ void NotificationConsent::OnYesButtonClicked() {
 }
 
 void NotificationConsent::OnNoButtonClicked() {
-    KillCheck();
+    StopCheck();
     if (view && view->IsVisible() && !view->IsShowing() && !view->IsHiding()) view->Hide(true);
 }
 

@@ -39,7 +39,7 @@ public:
     static void Describe(platform::Fields<NotificationConsent>& f);
 
 private:
-    void KillCheck();
+    void StopCheck();
 
     platform::Tween _checkingTween;
 };

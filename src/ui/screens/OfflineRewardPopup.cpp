@@ -112,7 +112,7 @@ void OfflineRewardPopup::OnShow() {
 void OfflineRewardPopup::OnHide() { GameManager::RemoveActiveView(view.Get()); }
 
 void OfflineRewardPopup::StartClickLock() {
-    _waitTween = platform::Tweens::DelayedCall(1.0f, [] {}, true);
+    _waitTween = platform::Tweens::CallAfter(1.0f, [] {}, true);
 }
 
 void OfflineRewardPopup::Hide() {

@@ -47,7 +47,7 @@ void SettingPopup::OnCreate() { Instance = this; }
 
 void SettingPopup::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    if (_musicTween.IsActive()) _musicTween.Kill();
+    if (_musicTween.IsActive()) _musicTween.Stop();
 }
 
 void SettingPopup::OnFirstFrame() {
@@ -87,7 +87,7 @@ static void SetSprite(const platform::Ref<platform::Image>& image, platform::Spr
 
 void SettingPopup::FadeMusic(float target) {
     // Killed where it stands: the next fade starts from the level the last one reached.
-    if (_musicTween.IsActive()) _musicTween.Kill(false);
+    if (_musicTween.IsActive()) _musicTween.Stop(false);
     const GameConfig* config = GameConfig::Instance();
     _musicTween = platform::Tweens::To<float>([] { return AudioManager::MusicVolume(); },
                                               [](float v) { AudioManager::SetMusicVolume(v); }, target,

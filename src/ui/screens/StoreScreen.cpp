@@ -261,7 +261,7 @@ void StoreScreen::OnCloseClick() { Hide(); }
 void StoreScreen::ScrollToJanitor() {
     if (view) view->Show(true);
     if (!scroll || !scroll->content) return;
-    platform::Tweens::Kill(scroll->content.Get());
+    platform::Tweens::Stop(scroll->content.Get());
     scroll->content->SetAnchoredPosition({0.0f, kJanitorScrollPosition});
 }
 

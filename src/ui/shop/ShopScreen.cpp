@@ -101,10 +101,10 @@ void ShopScreen::OnTabChange(int index) {
 
 void ShopScreen::ResetScroll() {
     if (!shopScroll) return;
-    platform::Tweens::Kill(shopScroll.Get());
+    platform::Tweens::Stop(shopScroll.Get());
     if (shopScroll->content)
         platform::UiTweens::AnchoredPosition(shopScroll->content.Get(), {0.0f, 0.0f}, scrollResetTime)
-            .SetEase(scrollResetEase);
+            .Easing(scrollResetEase);
 }
 
 void ShopScreen::OnShow() {

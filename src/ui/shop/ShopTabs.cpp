@@ -48,16 +48,16 @@ void ShopTabs::UpdateVisual(bool animated) {
                         iconColour = active ? activeIconColor : inactiveIconColor;
         const glm::vec2 size = active ? activeSize : inactiveSize;
         auto* rect = tab.img ? tab.img->node().Get<platform::UIRect>() : nullptr;
-        if (tab.img) platform::Tweens::Kill(tab.img.Get(), true);
-        if (rect) platform::Tweens::Kill(rect, true);
+        if (tab.img) platform::Tweens::Stop(tab.img.Get(), true);
+        if (rect) platform::Tweens::Stop(rect, true);
         if (!animated) {
             if (tab.img) tab.img->colour = colour;
             if (rect) rect->sizeDelta = size;
             if (tab.icon) tab.icon->colour = iconColour;
             continue;
         }
-        if (tab.img) platform::UiTweens::Colour(tab.img.Get(), colour, 0.25f).SetEase(platform::Ease::OutSine);
-        if (rect) platform::UiTweens::SizeDelta(rect, size, 0.25f).SetEase(platform::Ease::OutSine);
-        if (tab.icon) platform::UiTweens::Colour(tab.icon.Get(), iconColour, 0.25f).SetEase(platform::Ease::OutSine);
+        if (tab.img) platform::UiTweens::Colour(tab.img.Get(), colour, 0.25f).Easing(platform::Ease::OutSine);
+        if (rect) platform::UiTweens::SizeDelta(rect, size, 0.25f).Easing(platform::Ease::OutSine);
+        if (tab.icon) platform::UiTweens::Colour(tab.icon.Get(), iconColour, 0.25f).Easing(platform::Ease::OutSine);
     }
 }

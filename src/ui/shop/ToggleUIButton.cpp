@@ -43,15 +43,15 @@ void ToggleUIButton::OnStateChange() {
     constexpr float kSeconds = 0.25f;
     const auto ease = platform::Ease::OutSine;
     if (onIcon) {
-        platform::Tweens::Kill(onIcon.Get(), true);
-        platform::UiTweens::Fade(onIcon.Get(), _isOn ? 1.0f : 0.0f, kSeconds).SetEase(ease);
+        platform::Tweens::Stop(onIcon.Get(), true);
+        platform::UiTweens::Fade(onIcon.Get(), _isOn ? 1.0f : 0.0f, kSeconds).Easing(ease);
     }
     if (offIcon) {
-        platform::Tweens::Kill(offIcon.Get(), true);
-        platform::UiTweens::Fade(offIcon.Get(), _isOn ? 0.0f : 1.0f, kSeconds).SetEase(ease);
+        platform::Tweens::Stop(offIcon.Get(), true);
+        platform::UiTweens::Fade(offIcon.Get(), _isOn ? 0.0f : 1.0f, kSeconds).Easing(ease);
     }
     if (handle) {
-        platform::Tweens::Kill(handle.Get(), true);
+        platform::Tweens::Stop(handle.Get(), true);
         platform::Ref<platform::UIRect> rect = handle;
         const float x = _isOn ? 45.0f : -45.0f;
         platform::Tweens::To<float>([rect] { return rect ? rect->AnchoredPosition().x : 0.0f; },
@@ -59,12 +59,12 @@ void ToggleUIButton::OnStateChange() {
                                         if (rect) rect->SetAnchoredPosition({v, rect->AnchoredPosition().y});
                                     },
                                     x, kSeconds)
-            .SetEase(ease)
-            .SetTarget(handle.Get());
+            .Easing(ease)
+            .BelongTo(handle.Get());
     }
     if (baseImage) {
-        platform::Tweens::Kill(baseImage.Get(), true);
-        platform::UiTweens::Colour(baseImage.Get(), _isOn ? onColor : offColor, kSeconds).SetEase(ease);
+        platform::Tweens::Stop(baseImage.Get(), true);
+        platform::UiTweens::Colour(baseImage.Get(), _isOn ? onColor : offColor, kSeconds).Easing(ease);
     }
     onStateChange.Invoke(_isOn);
 }

@@ -92,7 +92,7 @@ TEST_F(GameManagerTest, WithoutTheBootComponentNothingIsSetUpAndTheBootSceneLoad
     engine->Scenes().LoadImmediately(1);
     InitGame::Instance = nullptr;
     bool fired = false;
-    platform::Tween pending = platform::Tweens::DelayedCall(0.01f, [&fired] { fired = true; });
+    platform::Tween pending = platform::Tweens::CallAfter(0.01f, [&fired] { fired = true; });
 
     StartManager();
     EXPECT_EQ(GameManager::instance, nullptr);
@@ -173,7 +173,7 @@ TEST_F(GameManagerTest, ALoadResetsTheOldLocationThenBuildsTheNewOneBehindTheLoa
     int resets = 0;
     GameManager::GameReset.Add([&resets] { ++resets; });
     bool delayedCallRan = false;
-    platform::Tweens::DelayedCall(0.5f, [&delayedCallRan] { delayedCallRan = true; });
+    platform::Tweens::CallAfter(0.5f, [&delayedCallRan] { delayedCallRan = true; });
     const platform::Ref<Level> old = manager->CurrentLevel();
 
     // Asked for inside a frame, as a button or the manager's first frame would.

@@ -35,7 +35,7 @@ protected:
     static platform::Tween FloatTo(float& value, float end, float seconds) {
         return platform::Tweens::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end,
                                            seconds)
-            .SetEase(platform::Ease::Linear);
+            .Easing(platform::Ease::Linear);
     }
 
     platform::FrameClock clock;

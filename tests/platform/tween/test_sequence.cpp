@@ -17,8 +17,8 @@ TEST_F(SequenceTest, ItemsPlayOneAfterAnotherWithIntervalsAndCallbacks) {
                      .Append(FloatTo(x, 1.0f, 0.1f))
                      .AppendInterval(0.05f)
                      .AppendCallback([&] { calledAt = frame; })
-                     .Append(FloatTo(y, 1.0f, 0.1f).OnComplete([&] { yDoneAt = frame; }))
-                     .OnComplete([&] { seqDoneAt = frame; });
+                     .Append(FloatTo(y, 1.0f, 0.1f).OnFinish([&] { yDoneAt = frame; }))
+                     .OnFinish([&] { seqDoneAt = frame; });
     EXPECT_NEAR(s.Duration(), 0.25f, 1e-6f);
     auto step = [&] {
         ++frame;
@@ -81,7 +81,7 @@ TEST_F(SequenceTest, LoopsReplayFromTheStartValuesWithEveryCallback) {
                      .AppendCallback([&] { ++calls; })
                      .Append(FloatTo(y, 1.0f, 0.1f))
                      .Repeat(3)
-                     .OnComplete([&] { ++completions; });
+                     .OnFinish([&] { ++completions; });
     Frames(8);
     EXPECT_EQ(calls, 1);
     // The second pass begins: both values back at their start, not only the first item's.
@@ -102,7 +102,7 @@ TEST_F(SequenceTest, LoopsReplayFromTheStartValuesWithEveryCallback) {
 TEST_F(SequenceTest, DelayAndUnscaledTimeApplyToTheWholeSequence) {
     float x = 0.0f;
     int calls = 0;
-    Tweens::Sequence().SetDelay(0.05f).UseUnscaledTime(true).AppendCallback([&] { ++calls; }).Append(FloatTo(x, 1.0f, 0.1f));
+    Tweens::Sequence().StartAfter(0.05f).UseUnscaledTime(true).AppendCallback([&] { ++calls; }).Append(FloatTo(x, 1.0f, 0.1f));
     Frames(1, 0.0f, kFrame);
     EXPECT_EQ(calls, 0);
     Frames(1, 0.0f, kFrame);
@@ -111,7 +111,7 @@ TEST_F(SequenceTest, DelayAndUnscaledTimeApplyToTheWholeSequence) {
     EXPECT_NEAR(x, 0.5f, 1e-5f);
 }
 
-TEST_F(SequenceTest, KillingASequence) {
+TEST_F(SequenceTest, StoppingASequence) {
     int target = 0;
     float x = 0.0f, y = 0.0f;
     int calls = 0, completions = 0;
@@ -123,15 +123,15 @@ TEST_F(SequenceTest, KillingASequence) {
             .Append(inner)
             .AppendCallback([&] { ++calls; })
             .Append(FloatTo(y, 1.0f, 0.1f))
-            .SetTarget(&target)
-            .OnComplete([&] { ++completions; });
+            .BelongTo(&target)
+            .OnFinish([&] { ++completions; });
     };
 
     Sequence s = make();
     Frames(2);
     EXPECT_FALSE(Tweens::IsTweening(&x));  // nested tweens answer to the sequence
     EXPECT_TRUE(Tweens::IsTweening(&target));
-    EXPECT_EQ(Tweens::Kill(&target), 1);
+    EXPECT_EQ(Tweens::Stop(&target), 1);
     EXPECT_FALSE(inner.IsActive());
     Frames(10);
     EXPECT_NEAR(x, 0.5f, 1e-5f);
@@ -140,12 +140,12 @@ TEST_F(SequenceTest, KillingASequence) {
 
     s = make();
     Frames(2);
-    s.Kill(true);
+    s.Stop(true);
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(y, 1.0f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(completions, 1);
-    s.Kill(true);
+    s.Stop(true);
     EXPECT_EQ(completions, 1);
 }
 

@@ -19,7 +19,7 @@ using TweenTest = pellmora::test::TweenFixture;
 TEST_F(TweenTest, MadeBeforeAFrameItMovesInThatFrameAndEndsOnTime) {
     float x = 0.0f;
     int completions = 0;
-    Tween t = FloatTo(x, 1.0f, 0.1f).OnComplete([&] { ++completions; });
+    Tween t = FloatTo(x, 1.0f, 0.1f).OnFinish([&] { ++completions; });
     const float expected[] = {0.25f, 0.5f, 0.75f};
     for (float e : expected) {
         Frame();
@@ -54,7 +54,7 @@ TEST_F(TweenTest, WithoutAFrameClockEachUpdateIsAFrame) {
     TweenRunner own;
     TweenRunner::SetCurrent(&own);
     float x = 0.0f, y = 0.0f;
-    FloatTo(x, 1.0f, 0.1f).OnComplete([&] { FloatTo(y, 1.0f, 0.05f); });
+    FloatTo(x, 1.0f, 0.1f).OnFinish([&] { FloatTo(y, 1.0f, 0.05f); });
     for (int i = 0; i < 4; ++i) own.Update(kFrame, kFrame);
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(y, 0.0f);  // made inside that Update: moves in the next one
@@ -71,7 +71,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     float x = 0.0f;
-    Tween t = FloatTo(x, 1.0f, 0.1f).SetDelay(0.05f);
+    Tween t = FloatTo(x, 1.0f, 0.1f).StartAfter(0.05f);
     Frame();
     EXPECT_TRUE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
@@ -92,7 +92,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
 TEST_F(TweenTest, ZeroDurationEndsInItsFirstFrame) {
     float x = 0.0f;
     int completions = 0;
-    FloatTo(x, 3.0f, 0.0f).OnComplete([&] { ++completions; });
+    FloatTo(x, 3.0f, 0.0f).OnFinish([&] { ++completions; });
     Frame();
     EXPECT_EQ(x, 3.0f);
     EXPECT_EQ(completions, 1);
@@ -115,7 +115,7 @@ TEST_P(TweenLoops, EachPassPicksUpWhereTheClockIs) {
     const LoopCase& c = GetParam();
     float x = 0.0f;
     int completions = 0;
-    Tween t = FloatTo(x, 1.0f, 0.1f).Repeat(c.loops, c.type).OnComplete([&] { ++completions; });
+    Tween t = FloatTo(x, 1.0f, 0.1f).Repeat(c.loops, c.type).OnFinish([&] { ++completions; });
     int frame = 0;
     for (auto [at, value] : c.samples) {
         while (frame < at) {
@@ -153,8 +153,8 @@ TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroWhileUnscaledGoesOn) {
     int realCalls = 0, gameCalls = 0;
     FloatTo(game, 1.0f, 0.1f);
     Tween u = FloatTo(unscaled, 1.0f, 0.1f).UseUnscaledTime(true);
-    Tweens::DelayedCall(0.1f, [&] { ++realCalls; });
-    Tweens::DelayedCall(0.1f, [&] { ++gameCalls; }, false);
+    Tweens::CallAfter(0.1f, [&] { ++realCalls; });
+    Tweens::CallAfter(0.1f, [&] { ++gameCalls; }, false);
     Frames(3, 0.0f, kFrame);
     EXPECT_EQ(game, 0.0f);
     EXPECT_NEAR(unscaled, 0.75f, 1e-5f);
@@ -170,19 +170,19 @@ TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroWhileUnscaledGoesOn) {
     EXPECT_EQ(gameCalls, 1);
 }
 
-TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
+TEST_F(TweenTest, StopByTargetStopsOnlyThatTargetsTweens) {
     int a = 0, b = 0;
     float a1 = 0.0f, a2 = 0.0f, b1 = 0.0f;
-    int completions = 0, kills = 0;
-    FloatTo(a1, 1.0f, 0.1f).SetTarget(&a).OnComplete([&] { ++completions; }).OnEnd([&] { ++kills; });
-    FloatTo(a2, 1.0f, 0.1f).SetTarget(&a).SetDelay(1.0f);
-    Tween tb = FloatTo(b1, 4.0f, 0.1f).SetTarget(&b).OnComplete([&] { ++completions; });
+    int completions = 0, ends = 0;
+    FloatTo(a1, 1.0f, 0.1f).BelongTo(&a).OnFinish([&] { ++completions; }).OnEnd([&] { ++ends; });
+    FloatTo(a2, 1.0f, 0.1f).BelongTo(&a).StartAfter(1.0f);
+    Tween tb = FloatTo(b1, 4.0f, 0.1f).BelongTo(&b).OnFinish([&] { ++completions; });
     Frames(2);
     EXPECT_TRUE(Tweens::IsTweening(&a));
-    EXPECT_EQ(Tweens::Kill(&a), 2);
+    EXPECT_EQ(Tweens::Stop(&a), 2);
     EXPECT_NEAR(a1, 0.5f, 1e-5f);
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(ends, 1);
     EXPECT_FALSE(Tweens::IsTweening(&a));
     EXPECT_TRUE(Tweens::IsTweening(&b));
     Frame();
@@ -190,27 +190,27 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     EXPECT_EQ(a2, 0.0f);
     EXPECT_NEAR(b1, 3.0f, 1e-5f);
 
-    EXPECT_EQ(Tweens::Kill(&b, true), 1);
+    EXPECT_EQ(Tweens::Stop(&b, true), 1);
     EXPECT_EQ(b1, 4.0f);
     EXPECT_EQ(completions, 1);
-    // Killing what has ended changes nothing.
-    EXPECT_EQ(Tweens::Kill(&b, true), 0);
-    tb.Kill(true);
-    tb.Kill();
-    Tween().Kill(true);
+    // Stopping what has ended changes nothing.
+    EXPECT_EQ(Tweens::Stop(&b, true), 0);
+    tb.Stop(true);
+    tb.Stop();
+    Tween().Stop(true);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(kills, 1);
-    EXPECT_EQ(Tweens::Kill(nullptr), 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Tweens::Stop(nullptr), 0);
 }
 
-TEST_F(TweenTest, KillAllLeavesValuesOrPutsThemAtTheirEnds) {
+TEST_F(TweenTest, StopAllLeavesValuesOrPutsThemAtTheirEnds) {
     float x = 0.0f, y = 0.0f;
     int calls = 0;
     FloatTo(x, 1.0f, 0.1f);
-    FloatTo(y, 1.0f, 0.1f).SetDelay(0.5f);
-    Tweens::DelayedCall(1.0f, [&] { ++calls; });
+    FloatTo(y, 1.0f, 0.1f).StartAfter(0.5f);
+    Tweens::CallAfter(1.0f, [&] { ++calls; });
     Frames(2);
-    EXPECT_EQ(Tweens::KillAll(false), 3);
+    EXPECT_EQ(Tweens::StopAll(false), 3);
     EXPECT_NEAR(x, 0.5f, 1e-5f);
     EXPECT_EQ(y, 0.0f);
     Frames(40);
@@ -219,35 +219,35 @@ TEST_F(TweenTest, KillAllLeavesValuesOrPutsThemAtTheirEnds) {
 
     float yoyo = 0.0f, inc = 0.0f, late = 0.0f;
     int completions = 0;
-    FloatTo(yoyo, 1.0f, 0.1f).Repeat(2, RepeatKind::PingPong).OnComplete([&] { ++completions; });
+    FloatTo(yoyo, 1.0f, 0.1f).Repeat(2, RepeatKind::PingPong).OnFinish([&] { ++completions; });
     FloatTo(inc, 1.0f, 0.1f).Repeat(3, RepeatKind::Incremental);
-    FloatTo(late, 2.0f, 0.1f).SetDelay(5.0f);
-    Tweens::DelayedCall(1.0f, [&] { ++calls; });
+    FloatTo(late, 2.0f, 0.1f).StartAfter(5.0f);
+    Tweens::CallAfter(1.0f, [&] { ++calls; });
     Frames(3);
     late = 1.0f;
-    EXPECT_EQ(Tweens::KillAll(true), 4);
+    EXPECT_EQ(Tweens::StopAll(true), 4);
     EXPECT_EQ(yoyo, 0.0f);  // an even yoyo ends where it began
     EXPECT_EQ(inc, 3.0f);
     EXPECT_EQ(late, 2.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Tweens::KillAll(true), 0);
+    EXPECT_EQ(Tweens::StopAll(true), 0);
 }
 
-TEST_F(TweenTest, CallbacksMayMakeAndKillTweensDuringTheUpdate) {
+TEST_F(TweenTest, CallbacksMayMakeAndStopTweensDuringTheUpdate) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
     std::vector<float> made(300, 0.0f);
     int bCompletions = 0;
     Tween tb;
-    // a ends in the same frame as b, which comes after it: b must not run once killed.
-    FloatTo(a, 1.0f, 0.05f).OnComplete([&] {
-        tb.Kill();
+    // a ends in the same frame as b, which comes after it: b must not run once stopped.
+    FloatTo(a, 1.0f, 0.05f).OnFinish([&] {
+        tb.Stop();
         for (float& m : made) FloatTo(m, 1.0f, 0.1f);  // moves the runner's storage
     });
-    tb = FloatTo(b, 1.0f, 0.05f).OnComplete([&] { ++bCompletions; });
+    tb = FloatTo(b, 1.0f, 0.05f).OnFinish([&] { ++bCompletions; });
     Tween self = FloatTo(c, 1.0f, 1.0f);
     self.OnUpdate([&] {
-        if (c > 0.04f) self.Kill();
+        if (c > 0.04f) self.Stop();
     });
     Frames(2);
     EXPECT_EQ(a, 1.0f);
@@ -260,10 +260,10 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweensDuringTheUpdate) {
     EXPECT_NEAR(made.back(), 0.25f, 1e-5f);
     EXPECT_EQ(c, stopped);
 
-    int killed = -1;
-    FloatTo(a, 0.0f, 0.025f).OnComplete([&] { killed = Tweens::KillAll(false); });
+    int stoppedCount = -1;
+    FloatTo(a, 0.0f, 0.025f).OnFinish([&] { stoppedCount = Tweens::StopAll(false); });
     Frame();
-    EXPECT_EQ(killed, 300);
+    EXPECT_EQ(stoppedCount, 300);
     Frame();
     EXPECT_NEAR(made.back(), 0.5f, 1e-5f);
     EXPECT_EQ(runner.ActiveCount(), 0u);
@@ -287,9 +287,9 @@ TEST_F(TweenTest, VectorsAndRelativeEnds) {
     glm::vec2 size(0.0f);
     Tweens::To([&] { return p; }, [&](glm::vec3 v) { p = v; }, glm::vec3(1.0f), 0.1f).AsOffset();
     Tweens::To([&] { return colour; }, [&](glm::vec4 v) { colour = v; }, glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), 0.1f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Tweens::To([&] { return size; }, [&](glm::vec2 v) { size = v; }, glm::vec2(10.0f, 20.0f), 0.1f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Frames(2);
     EXPECT_NEAR(colour.g, 0.5f, 1e-5f);
     EXPECT_NEAR(size.y, 10.0f, 1e-4f);
@@ -301,7 +301,7 @@ TEST_F(TweenTest, VectorsAndRelativeEnds) {
 
 TEST_F(TweenTest, NoRunnerIsAnError) {
     TweenRunner::SetCurrent(nullptr);
-    EXPECT_THROW(Tweens::DelayedCall(1.0f, [] {}), std::logic_error);
+    EXPECT_THROW(Tweens::CallAfter(1.0f, [] {}), std::logic_error);
 }
 
 }  // namespace

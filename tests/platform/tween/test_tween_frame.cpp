@@ -22,12 +22,12 @@ struct Starter : Component {
         if (madeAt) return;
         madeAt = Frame();
         Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.1f)
-            .OnComplete([this] { tweenDoneAt = Frame(); });
+            .OnFinish([this] { tweenDoneAt = Frame(); });
     }
     void OnLateUpdate() override {
         if (lateMadeAt) return;
         lateMadeAt = Frame();
-        Tweens::DelayedCall(0.1f, [this] { callDoneAt = Frame(); });
+        Tweens::CallAfter(0.1f, [this] { callDoneAt = Frame(); });
     }
     static std::int64_t Frame() { return Engine::Current().Time().frameCount; }
 };

@@ -291,12 +291,12 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
     auto* label = Box("Amount", {0, 100}, {100, 20})->Add<Label>();
     auto* group = canvas->Add<ElementGroup>();
     image->SetFillAmount(0.0f);
-    UiTweens::Fill(image, 1.0f, 0.5f).SetEase(Ease::Linear);
-    UiTweens::SizeDelta(rect, {300, 20}, 0.5f).SetEase(Ease::Linear);
-    UiTweens::AnchoredPosition(rect, {0, 200}, 0.5f).SetEase(Ease::Linear);
-    UiTweens::Colour(image, {1, 0, 0, 1}, 0.5f).SetEase(Ease::Linear);
-    UiTweens::Fade(label, 0.0f, 0.5f).SetEase(Ease::Linear);
-    UiTweens::Fade(group, 0.0f, 0.5f).SetEase(Ease::Linear);
+    UiTweens::Fill(image, 1.0f, 0.5f).Easing(Ease::Linear);
+    UiTweens::SizeDelta(rect, {300, 20}, 0.5f).Easing(Ease::Linear);
+    UiTweens::AnchoredPosition(rect, {0, 200}, 0.5f).Easing(Ease::Linear);
+    UiTweens::Colour(image, {1, 0, 0, 1}, 0.5f).Easing(Ease::Linear);
+    UiTweens::Fade(label, 0.0f, 0.5f).Easing(Ease::Linear);
+    UiTweens::Fade(group, 0.0f, 0.5f).Easing(Ease::Linear);
     Frames(10);  // 0.25 s in
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(rect->sizeDelta.x, 200.0f);
@@ -305,8 +305,8 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
     EXPECT_FLOAT_EQ(label->Alpha(), 0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
 
-    EXPECT_EQ(Tweens::Kill(label), 1);
-    EXPECT_EQ(Tweens::Kill(image), 2);
+    EXPECT_EQ(Tweens::Stop(label), 1);
+    EXPECT_EQ(Tweens::Stop(image), 2);
     Frames(20);
     EXPECT_FLOAT_EQ(label->Alpha(), 0.5f);
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.5f);

@@ -112,11 +112,11 @@ TEST_F(ViewTest, AnAnimationStoppedFromOutsideEndsItsHideAtOnce) {
     View* view = MakeView("Loading");
     view->Hide();
     Frames(3);
-    Tweens::KillAll();
+    Tweens::StopAll();
     EXPECT_EQ(log, (std::vector<std::string>{"hide started --HA", "hidden ----"}));
     view->Show();
     Frames(3);
-    Tweens::KillAll();
+    Tweens::StopAll();
     EXPECT_EQ(State(*view), "V--A");
     EXPECT_EQ(Alpha(*view), 1.0f);
 }

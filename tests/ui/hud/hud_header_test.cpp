@@ -169,12 +169,12 @@ TEST_F(HeaderTest, MoneyCopiesComeFromTheCashIconEvenWhileItIsHidden) {
 TEST_F(HeaderTest, StoppingAllTweensFinishesTheFlyInOnce) {
     FlyDiamonds(5);
     Seconds(0.2);
-    platform::Tweens::KillAll();
+    platform::Tweens::StopAll();
     Frames(1);
     EXPECT_EQ(Copies(), 0);
     EXPECT_EQ(completions, 0) << "copies still to come";
     Seconds(0.3);
-    platform::Tweens::KillAll();
+    platform::Tweens::StopAll();
     Seconds(1.0);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), 5.0);
