@@ -47,7 +47,7 @@ purchases::LocalStoreCatalogue Catalogue() {
     return c;
 }
 
-// A headless engine with an initialised IAPManager on a local store that approves at once.
+// A headless engine with an initialized IAPManager on a local store that approves at once.
 struct World {
     World() {
         platform::Statics::ResetAll();

@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-// Function-local tables, so registrars in other files' static initialisers find them built.
+// Function-local tables, so registrars in other files' static initializers find them built.
 std::map<std::string, ComponentType, std::less<>>& Components() {
     static std::map<std::string, ComponentType, std::less<>> table;
     return table;

@@ -35,7 +35,7 @@ using EnumNames = std::vector<std::pair<std::string, int>>;
 
 // The types content may name. Each registers with one line beside its definitions:
 //   static const bool kRegistered = platform::ContentRegistry::RegisterComponent<InitGame>("InitGame");
-// Registrations are made by static initialisers and last for the whole program (no reset).
+// Registrations are made by static initializers and last for the whole program (no reset).
 class ContentRegistry {
 public:
     template <class T>

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-// A function-local list, so registration from other files' static initialisers is safe.
+// A function-local list, so registration from other files' static initializers is safe.
 std::vector<std::function<void()>>& Resets() {
     static std::vector<std::function<void()>> resets;
     return resets;

@@ -14,7 +14,7 @@ struct State {
     PreferenceStore* current = nullptr;
 };
 
-// Function-local, so that a static initialiser elsewhere may already read preferences.
+// Function-local, so that a static initializer elsewhere may already read preferences.
 State& Current() {
     static State state;
     return state;

@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-// Function-local so that other files' static initialisers may already draw from it.
+// Function-local so that other files' static initializers may already draw from it.
 Random& Default() {
     static Random random;
     return random;

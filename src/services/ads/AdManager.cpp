@@ -60,7 +60,7 @@ void AdManager::OnFirstFrame() {
         _rewardId = kSampleRewardId;
         _bannerId = kSampleBannerId;
     }
-    if (auto* service = Service()) service->Initialise(kGameId, testAds, this);
+    if (auto* service = Service()) service->Initialize(kGameId, testAds, this);
 }
 
 void AdManager::OnDestroy() {
@@ -85,7 +85,7 @@ void AdManager::ShowRewardedAd(Placement /*placement*/, std::function<void(bool)
         const platform::Ref<AdManager> self = this;
         platform::RoutineService::RunAfterFrames(1, [self] {
             if (self)
-                self->OnAdShowFailed(self->_androidRewardAdId, platform::AdError::NotInitialised, "no advert service");
+                self->OnAdShowFailed(self->_androidRewardAdId, platform::AdError::NotInitialized, "no advert service");
         });
     }
 }
@@ -100,12 +100,12 @@ void AdManager::LoadAdvert() {
     service->Load(_androidRewardAdId, this);
 }
 
-void AdManager::OnAdsInitialised() {
-    _initialised = true;
+void AdManager::OnAdsInitialized() {
+    _initialized = true;
     LoadAdvert();
 }
 
-void AdManager::OnAdsInitialisationFailed(platform::AdError, const std::string&) {}
+void AdManager::OnAdsInitializationFailed(platform::AdError, const std::string&) {}
 
 void AdManager::OnAdLoaded(const std::string&) { _loading = false; }
 
@@ -117,7 +117,7 @@ void AdManager::OnAdLoadFailed(const std::string&, platform::AdError, const std:
 // unless a load is already on its way (or the service never started, when it would only fail).
 void AdManager::OnAdShowFailed(const std::string&, platform::AdError, const std::string&) {
     if (auto callback = std::exchange(_rvResult, nullptr)) callback(false);
-    if (_initialised && !_loading) LoadAdvert();
+    if (_initialized && !_loading) LoadAdvert();
     auto* service = Service();
     if (service && service->IsShowing()) return;
     platform::ViewManager::Current().Show(platform::ViewCategory::Common, ViewId::Common::NoAds, true);

@@ -36,8 +36,8 @@ public:
     static void HideBanner();
 
     // The service's answers.
-    void OnAdsInitialised() override;
-    void OnAdsInitialisationFailed(platform::AdError error, const std::string& message) override;
+    void OnAdsInitialized() override;
+    void OnAdsInitializationFailed(platform::AdError error, const std::string& message) override;
     void OnAdLoaded(const std::string& unitId) override;
     void OnAdLoadFailed(const std::string& unitId, platform::AdError error, const std::string& message) override;
     void OnAdShowFailed(const std::string& unitId, platform::AdError error, const std::string& message) override;
@@ -66,6 +66,6 @@ private:
     static std::string _rewardId;
     static std::string _bannerId;
     const std::string _androidRewardAdId = "Interstitial_Android";
-    bool _initialised = false;  // the service said it started
+    bool _initialized = false;  // the service said it started
     bool _loading = false;      // a load is on its way
 };

@@ -27,7 +27,7 @@ void AnalyticsManager::OnFirstFrame() {
 
 void AnalyticsManager::StartAnalytics() {
     if (_hasInitialized) return;
-    if (auto* first = platform::AnalyticsServices::First()) first->Initialise();
+    if (auto* first = platform::AnalyticsServices::First()) first->Initialize();
     if (auto* attribution = platform::AnalyticsServices::Attribution()) attribution->Start();
     _analyticsTimer->Begin();
     _hasInitialized = true;

@@ -9,9 +9,9 @@ namespace purchases = platform::purchases;
 
 IAPManager* IAPManager::instance = nullptr;
 IAPManager::PurchaseSuccessEvent IAPManager::PurchaseSuccess;
-purchases::StoreController* IAPManager::_storeController = nullptr;
-bool IAPManager::_initialisationFailed = false;
-purchases::ExtensionProvider* IAPManager::_extensionProvider = nullptr;
+purchases::Storefront* IAPManager::_storeController = nullptr;
+bool IAPManager::_initializationFailed = false;
+purchases::Restorer* IAPManager::_extensionProvider = nullptr;
 std::vector<IAPManager::Product> IAPManager::_heldBack;
 purchases::PurchaseService* IAPManager::_service = nullptr;
 
@@ -25,7 +25,7 @@ void IAPManager::ResetStatics() {
     PurchaseSuccess.Clear();
     _storeController = nullptr;
     _extensionProvider = nullptr;
-    _initialisationFailed = false;
+    _initializationFailed = false;
     _heldBack.clear();
     _service = nullptr;
 }
@@ -40,7 +40,7 @@ void IAPManager::DeliverHeldBack() {
     if (_heldBack.empty() || PurchaseSuccess.ListenerCount() == 0) return;
     for (const Product& product : std::exchange(_heldBack, {})) {
         PurchaseSuccess.Invoke(product);
-        if (_storeController) _storeController->ConfirmPendingPurchase(product);
+        if (_storeController) _storeController->FinishPending(product);
     }
 }
 
@@ -65,7 +65,7 @@ void IAPManager::OnFirstFrame() {
     builder.AddProduct(Janitor, purchases::ProductType::NonConsumable);
     _service = purchases::PurchaseService::Current();
     if (!_service) {
-        OnInitializeFailed(purchases::InitializationFailureReason::PurchasingUnavailable);
+        OnInitializeFailed(purchases::InitializeFailure::PurchasingUnavailable);
         return;
     }
     _service->Initialize(*this, builder);
@@ -85,9 +85,9 @@ void IAPManager::StartPurchase(const std::string& pID) {
         return;
     }
     const purchases::ProductCollection* products = _storeController->Products();
-    const Product* product = products ? products->WithID(pID) : nullptr;
-    if (product && product->availableToPurchase) {
-        _storeController->InitiatePurchase(pID);
+    const Product* product = products ? products->WithId(pID) : nullptr;
+    if (product && product->available) {
+        _storeController->Buy(pID);
     } else {
         platform::Log::Info("Product is not available for purchase.");
     }
@@ -101,12 +101,12 @@ platform::Routine IAPManager::GetItemPrice(std::string pID, std::function<void(c
     // The store repaints its prices on every balance change, so a look-up that can never be
     // answered (the service failed to start, or does not sell the id) ends instead of waiting on
     // for ever beside the ones asked after it.
-    auto settled = [] { return _storeController != nullptr || _initialisationFailed; };
+    auto settled = [] { return _storeController != nullptr || _initializationFailed; };
     co_await platform::Wait::Until(settled);
     if (!_storeController) co_return;
     auto listed = [] { return _storeController && _storeController->Products() != nullptr; };
     co_await platform::Wait::Until(listed);
-    const purchases::Product* product = _storeController ? _storeController->Products()->WithID(pID) : nullptr;
+    const purchases::Product* product = _storeController ? _storeController->Products()->WithId(pID) : nullptr;
     if (!product) co_return;
     if (res) res(*product);
 }
@@ -116,36 +116,36 @@ void IAPManager::RestorePurchases() {
         platform::Log::Info("Purchase restoration is not supported on this platform.");
         return;
     }
-    _extensionProvider->AppStore().RestoreTransactions([](bool success) {
+    _extensionProvider->RestoreTransactions([](bool success) {
         platform::Log::Info(success ? "Purchase restoration successful." : "Purchase restoration failed.");
     });
 }
 
-void IAPManager::OnInitializeFailed(purchases::InitializationFailureReason reason, const std::string& message) {
-    _initialisationFailed = true;
+void IAPManager::OnInitializeFailed(purchases::InitializeFailure reason, const std::string& message) {
+    _initializationFailed = true;
     platform::Log::Info(std::string("IAP initialization failed: ") + purchases::NameOf(reason) + ", " + message);
 }
 
-purchases::PurchaseProcessingResult IAPManager::ProcessPurchase(const purchases::PurchaseEventArgs& e) {
+purchases::DeliveryAnswer IAPManager::ProcessPurchase(const purchases::Delivery& e) {
     if (PurchaseSuccess.ListenerCount() == 0) {
-        _heldBack.push_back(e.purchasedProduct);
-        return purchases::PurchaseProcessingResult::Pending;
+        _heldBack.push_back(e.product);
+        return purchases::DeliveryAnswer::Pending;
     }
-    PurchaseSuccess.Invoke(e.purchasedProduct);
-    return purchases::PurchaseProcessingResult::Complete;
+    PurchaseSuccess.Invoke(e.product);
+    return purchases::DeliveryAnswer::Complete;
 }
 
 void IAPManager::OnPurchaseFailed(const Product& product, purchases::PurchaseFailureReason reason) {
     platform::Log::Info("Purchase failed: " + product.definition.id + ", Reason: " + purchases::NameOf(reason));
 }
 
-void IAPManager::OnInitialized(purchases::StoreController& controller, purchases::ExtensionProvider& extensions) {
+void IAPManager::OnInitialized(purchases::Storefront& controller, purchases::Restorer& extensions) {
     _storeController = &controller;
     _extensionProvider = &extensions;
     platform::Log::Info("IAP initialization successful");
 }
 
-void IAPManager::OnInitializeFailed(purchases::InitializationFailureReason reason) {
-    _initialisationFailed = true;
+void IAPManager::OnInitializeFailed(purchases::InitializeFailure reason) {
+    _initializationFailed = true;
     platform::Log::Info(std::string("IAP initialization failed: ") + purchases::NameOf(reason));
 }

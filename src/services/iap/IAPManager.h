@@ -36,26 +36,26 @@ public:
     static constexpr const char* DiamondPackSix = "com.tolvern.gempack6";
     static constexpr const char* Janitor = "com.tolvern.janitor";
 
-    static platform::purchases::StoreController* _storeController;
-    static platform::purchases::ExtensionProvider* _extensionProvider;
+    static platform::purchases::Storefront* _storeController;
+    static platform::purchases::Restorer* _extensionProvider;
     // Set once the service has said it cannot start: a price asked for then can never arrive.
-    static bool _initialisationFailed;
+    static bool _initializationFailed;
 
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroy() override;
 
     static void StartPurchase(const std::string& pID);
-    // res runs once, when the service is initialised and lists pID; never otherwise.
+    // res runs once, when the service is initialized and lists pID; never otherwise.
     void GetItem(const std::string& pID, std::function<void(const Product&)> res);
     void RestorePurchases();
 
-    void OnInitializeFailed(platform::purchases::InitializationFailureReason reason, const std::string& message) override;
-    platform::purchases::PurchaseProcessingResult ProcessPurchase(const platform::purchases::PurchaseEventArgs& e) override;
+    void OnInitializeFailed(platform::purchases::InitializeFailure reason, const std::string& message) override;
+    platform::purchases::DeliveryAnswer ProcessPurchase(const platform::purchases::Delivery& e) override;
     void OnPurchaseFailed(const Product& product, platform::purchases::PurchaseFailureReason reason) override;
-    void OnInitialized(platform::purchases::StoreController& controller,
-                       platform::purchases::ExtensionProvider& extensions) override;
-    void OnInitializeFailed(platform::purchases::InitializationFailureReason reason) override;
+    void OnInitialized(platform::purchases::Storefront& controller,
+                       platform::purchases::Restorer& extensions) override;
+    void OnInitializeFailed(platform::purchases::InitializeFailure reason) override;
 
     static void Describe(platform::Fields<IAPManager>& f);
     static void ResetStatics();

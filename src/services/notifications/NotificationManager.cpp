@@ -49,7 +49,7 @@ void NotificationManager::RequestPermission() {
 void NotificationManager::OnFirstFrame() { StartRoutine(StartUp()); }
 
 platform::Routine NotificationManager::StartUp() {
-    if (platform::NotificationService* service = Service()) service->Initialise();
+    if (platform::NotificationService* service = Service()) service->Initialize();
     co_await platform::Wait::Seconds(1.0f);
     // The money gift reads the location's earnings when the number arrives: a location still
     // loading would make it a gift of nothing.

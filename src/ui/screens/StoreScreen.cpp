@@ -101,7 +101,7 @@ std::string PriceText(const Currency& price, bool greyed) {
 void LookUpPrice(const char* id, const Ref<platform::Label>& label) {
     if (!IAPManager::instance) return;
     IAPManager::instance->GetItem(id, [label](const IAPManager::Product& product) {
-        SetText(label, product.metadata.localizedPriceString);
+        SetText(label, product.metadata.priceText);
     });
 }
 
@@ -338,8 +338,8 @@ void StoreScreen::OnPurchased(const IAPManager::Product& product) {
     platform::Log::Info("Purchased: " + id);
     // A store delivers a transaction again when it did not hear that the game was done with
     // it; the game may well have granted it before the process ended.
-    if (WasGranted(product.transactionID)) {
-        platform::Log::Info("Already granted: " + platform::Log::Quote(product.transactionID));
+    if (WasGranted(product.transactionId)) {
+        platform::Log::Info("Already granted: " + platform::Log::Quote(product.transactionId));
         return;
     }
     auto objectOf = [](const auto& ref) -> Ref<platform::Node> {
@@ -377,7 +377,7 @@ void StoreScreen::OnPurchased(const IAPManager::Product& product) {
         } else {
             CurrencyManager::AddToBalance(CurrencyType::Diamond, pack->diamonds);
         }
-        if (!product.transactionID.empty()) PrefsUtility::SetInt(GrantedKey(product.transactionID), 1);
+        if (!product.transactionId.empty()) PrefsUtility::SetInt(GrantedKey(product.transactionId), 1);
     });
     platform::KillSwitch::At("purchase-granted");
 

@@ -17,8 +17,8 @@ using namespace platform;
 // Every answer the service gives, as text.
 struct AdRecorder : AdInitListener, AdLoadListener, AdShowListener {
     std::vector<std::string> log;
-    void OnAdsInitialised() override { log.push_back("initialised"); }
-    void OnAdsInitialisationFailed(AdError, const std::string&) override { log.push_back("initialisation failed"); }
+    void OnAdsInitialized() override { log.push_back("initialized"); }
+    void OnAdsInitializationFailed(AdError, const std::string&) override { log.push_back("initialization failed"); }
     void OnAdLoaded(const std::string& unit) override { log.push_back("loaded " + unit); }
     void OnAdLoadFailed(const std::string& unit, AdError, const std::string&) override {
         log.push_back("load failed " + unit);
@@ -26,7 +26,7 @@ struct AdRecorder : AdInitListener, AdLoadListener, AdShowListener {
     void OnAdShowFailed(const std::string&, AdError error, const std::string&) override {
         log.push_back(error == AdError::NotLoaded        ? "show failed: not loaded"
                       : error == AdError::AlreadyShowing ? "show failed: already showing"
-                      : error == AdError::NotInitialised ? "show failed: not initialised"
+                      : error == AdError::NotInitialized ? "show failed: not initialized"
                                                          : "show failed");
     }
     void OnAdShowStarted(const std::string&) override { log.push_back("started"); }
@@ -43,10 +43,10 @@ protected:
     LocalAdService& Make(LocalAdSettings settings = {}) {
         return static_cast<LocalAdService&>(AdService::Install(*engine, std::make_unique<LocalAdService>(settings)));
     }
-    // Initialised, with one advert loaded.
+    // Initialized, with one advert loaded.
     LocalAdService& Ready(LocalAdSettings settings = {}) {
         LocalAdService& service = Make(settings);
-        service.Initialise("game", true, &rec);
+        service.Initialize("game", true, &rec);
         service.Load("unit", &rec);
         Seconds(settings.loadSeconds + 0.1);
         rec.log.clear();
@@ -61,10 +61,10 @@ protected:
 TEST_F(LocalAdServiceTest, ALoadTakesItsTimeAndFillsAtTheRate) {
     LocalAdService& service = Make({.loadSeconds = 1.0});
     service.Load("unit", &rec);
-    service.Initialise("game", true, &rec);
+    service.Initialize("game", true, &rec);
     Frames(1);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"load failed unit", "initialised"}))
-        << "no load before initialisation";
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"load failed unit", "initialized"}))
+        << "no load before initialization";
     rec.log.clear();
     service.Load("unit", &rec);
     Seconds(0.9);
@@ -75,19 +75,19 @@ TEST_F(LocalAdServiceTest, ALoadTakesItsTimeAndFillsAtTheRate) {
 
 TEST_F(LocalAdServiceTest, ANoFillRateFailsEveryLoad) {
     LocalAdService& service = Make({.loadSeconds = 0.0, .fillRate = 0.0});
-    service.Initialise("game", true, &rec);
+    service.Initialize("game", true, &rec);
     for (int i = 0; i < 3; ++i) service.Load("unit", &rec);
     Frames(3);
     EXPECT_EQ(rec.log,
-              (std::vector<std::string>{"initialised", "load failed unit", "load failed unit", "load failed unit"}));
+              (std::vector<std::string>{"initialized", "load failed unit", "load failed unit", "load failed unit"}));
 }
 
 TEST_F(LocalAdServiceTest, TurnedOffEveryShowFails) {
     LocalAdService& service = Make({.enabled = false});
-    service.Initialise("game", true, &rec);
+    service.Initialize("game", true, &rec);
     service.Show("unit", &rec);
     Frames(2);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"initialisation failed", "show failed: not initialised"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"initialization failed", "show failed: not initialized"}));
     EXPECT_FALSE(service.IsShowing());
 }
 

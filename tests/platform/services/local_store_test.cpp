@@ -23,21 +23,21 @@ using State = PurchaseLedger::State;
 
 // Writes down everything the store says, and answers deliveries as told.
 struct StoreRecorder : StoreListener {
-    PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
-    StoreController* controller = nullptr;
-    ExtensionProvider* extensions = nullptr;
-    std::optional<InitializationFailureReason> initFailure;
+    DeliveryAnswer answer = DeliveryAnswer::Complete;
+    Storefront* controller = nullptr;
+    Restorer* extensions = nullptr;
+    std::optional<InitializeFailure> initFailure;
     std::vector<std::string> delivered;  // "<product> #<transaction>"
     std::vector<std::pair<std::string, PurchaseFailureReason>> failed;
 
-    void OnInitializeFailed(InitializationFailureReason r, const std::string&) override { initFailure = r; }
-    void OnInitializeFailed(InitializationFailureReason r) override { initFailure = r; }
-    PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& e) override {
-        delivered.push_back(e.purchasedProduct.definition.id + " #" + e.purchasedProduct.transactionID);
+    void OnInitializeFailed(InitializeFailure r, const std::string&) override { initFailure = r; }
+    void OnInitializeFailed(InitializeFailure r) override { initFailure = r; }
+    DeliveryAnswer ProcessPurchase(const Delivery& e) override {
+        delivered.push_back(e.product.definition.id + " #" + e.product.transactionId);
         return answer;
     }
     void OnPurchaseFailed(const Product& p, PurchaseFailureReason r) override { failed.emplace_back(p.definition.id, r); }
-    void OnInitialized(StoreController& c, ExtensionProvider& x) override {
+    void OnInitialized(Storefront& c, Restorer& x) override {
         controller = &c;
         extensions = &x;
     }
@@ -73,7 +73,7 @@ protected:
         fs::remove_all(folder);
     }
 
-    // A new process on the same folder: a fresh store and listener, initialised.
+    // A new process on the same folder: a fresh store and listener, initialized.
     void Start(Confirmation confirmation = Confirmation::Approve) {
         listener = std::make_unique<StoreRecorder>();
         store.reset();
@@ -83,12 +83,12 @@ protected:
     }
 
     void Buy(const std::string& id) {
-        listener->controller->InitiatePurchase(id);
+        listener->controller->Buy(id);
         Frames(1);
     }
 
     // "<product> #<transaction>" as the listener writes it, for the ledger's entry at `index`.
-    std::string Delivery(const std::string& product, std::size_t index) const {
+    std::string DeliveryRecord(const std::string& product, std::size_t index) const {
         return product + " #" + std::to_string(store->Ledger().Entries().at(index).id);
     }
 
@@ -114,26 +114,26 @@ TEST_F(LocalStoreTest, ListsTheCatalogueProductsTheGameAsksForAndAnswersInALater
     ASSERT_NE(products, nullptr);
     ASSERT_EQ(products->all.size(), 2u);
     EXPECT_EQ(products->all[0].definition.id, "gate");
-    EXPECT_EQ(products->WithID("gems")->metadata.localizedPriceString, "$0.99");
-    EXPECT_EQ(products->WithID("unlisted"), nullptr);
+    EXPECT_EQ(products->WithId("gems")->metadata.priceText, "$0.99");
+    EXPECT_EQ(products->WithId("unlisted"), nullptr);
     EXPECT_TRUE(fs::exists(folder / PurchaseLedger::kFileName));
 }
 
-TEST_F(LocalStoreTest, ACatalogueWithNoneOfTheProductsFailsToInitialise) {
+TEST_F(LocalStoreTest, ACatalogueWithNoneOfTheProductsFailsToInitialize) {
     listener = std::make_unique<StoreRecorder>();
     store = std::make_unique<LocalStore>(folder, LocalStoreCatalogue{}, Confirmation::Approve);
     store->Initialize(*listener, Wanted());
     Frames(2);
-    EXPECT_EQ(listener->initFailure, InitializationFailureReason::NoProductsAvailable);
+    EXPECT_EQ(listener->initFailure, InitializeFailure::NoProductsAvailable);
     EXPECT_EQ(listener->controller, nullptr);
 }
 
 TEST_F(LocalStoreTest, AnApprovedPurchaseIsDeliveredOnceAndFinishedWhenAnsweredComplete) {
     Start();
-    listener->controller->InitiatePurchase("gems");
+    listener->controller->Buy("gems");
     EXPECT_TRUE(listener->delivered.empty());
     Frames(1);
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{DeliveryRecord("gems", 0)});
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
     Buy("gems");  // a consumable sells again
     EXPECT_EQ(listener->delivered.size(), 2u);
@@ -166,8 +166,8 @@ TEST_F(LocalStoreTest, FailedPurchasesTellTheReasonAndLeaveNoTransaction) {
 
 TEST_F(LocalStoreTest, ASecondPurchaseWhileTheSheetIsOpenIsRefused) {
     Start(Confirmation::Player);
-    listener->controller->InitiatePurchase("gems");
-    listener->controller->InitiatePurchase("gate");
+    listener->controller->Buy("gems");
+    listener->controller->Buy("gate");
     Frames(1);
     ASSERT_EQ(listener->failed.size(), 1u);
     EXPECT_EQ(listener->failed[0].second, PurchaseFailureReason::ExistingPurchasePending);
@@ -195,7 +195,7 @@ TEST_F(LocalStoreTest, TheSheetShowsTheProductAndItsButtonsDecide) {
 
     Buy("gate");
     press("Buy");
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gate", 0)});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{DeliveryRecord("gate", 0)});
     EXPECT_EQ(store->Sheet(), nullptr);
 }
 
@@ -203,12 +203,12 @@ TEST_F(LocalStoreTest, TheSheetShowsTheProductAndItsButtonsDecide) {
 // and once finished it is never delivered a third time.
 TEST_F(LocalStoreTest, AnUnfinishedPurchaseIsDeliveredAgainAtTheNextStartUntilFinished) {
     Start();
-    listener->answer = PurchaseProcessingResult::Pending;
+    listener->answer = DeliveryAnswer::Pending;
     Buy("gems");
     EXPECT_EQ(States(), std::vector<State>{State::Delivered});
 
     Start();  // killed and started again
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{DeliveryRecord("gems", 0)});
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
 
     Start();
@@ -217,11 +217,11 @@ TEST_F(LocalStoreTest, AnUnfinishedPurchaseIsDeliveredAgainAtTheNextStartUntilFi
 
 TEST_F(LocalStoreTest, AConfirmedPendingPurchaseIsNotDeliveredAgain) {
     Start();
-    listener->answer = PurchaseProcessingResult::Pending;
+    listener->answer = DeliveryAnswer::Pending;
     Buy("gems");
-    Product product = *listener->controller->Products()->WithID("gems");
-    product.transactionID = std::to_string(store->Ledger().Entries().at(0).id);
-    listener->controller->ConfirmPendingPurchase(product);
+    Product product = *listener->controller->Products()->WithId("gems");
+    product.transactionId = std::to_string(store->Ledger().Entries().at(0).id);
+    listener->controller->FinishPending(product);
     EXPECT_EQ(States(), std::vector<State>{State::Finished});
     Start();
     EXPECT_TRUE(listener->delivered.empty());
@@ -233,10 +233,10 @@ TEST_F(LocalStoreTest, RestoreDeliversOwnedNonConsumablesOnly) {
     Buy("gate");
     Start();
     std::optional<bool> result;
-    listener->extensions->AppStore().RestoreTransactions([&](bool ok) { result = ok; });
+    listener->extensions->RestoreTransactions([&](bool ok) { result = ok; });
     Frames(1);
     EXPECT_EQ(result, true);
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gate", 1)});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{DeliveryRecord("gate", 1)});
 }
 
 // The game keeps the ids it has granted: a ledger put back from an older copy must not hand
@@ -270,12 +270,12 @@ TEST_F(LocalStoreTest, TheSheetOutlivesASceneLoadSoThePurchaseStillGetsItsAnswer
     Frames(1);
     ASSERT_NE(store->Sheet(), nullptr);
     store->Approve();
-    EXPECT_EQ(listener->delivered, std::vector<std::string>{Delivery("gems", 0)});
+    EXPECT_EQ(listener->delivered, std::vector<std::string>{DeliveryRecord("gems", 0)});
 }
 
 TEST_F(LocalStoreTest, AForgottenListenerHearsNothingMore) {
     Start();
-    listener->controller->InitiatePurchase("gems");
+    listener->controller->Buy("gems");
     store->Forget(*listener);
     Frames(2);
     EXPECT_TRUE(listener->delivered.empty());

@@ -25,7 +25,7 @@ public:
     bool ready = false;
     std::map<std::string, std::string> values;
 
-    void Initialise() override {}
+    void Initialize() override {}
     void DesignEvent(const std::string& name, const platform::AnalyticsParameters& parameters, bool) override {
         events.push_back({name, parameters});
     }

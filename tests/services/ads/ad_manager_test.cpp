@@ -8,25 +8,25 @@ using Outcome = platform::ScriptedAdService::ShowOutcome;
 
 class AdManagerTest : public pellmora::test::AdsTest {};
 
-TEST_F(AdManagerTest, FirstFrameInitialisesThenLoadsTheOneUnit) {
-    EXPECT_EQ(service->initialiseRequests, 0) << "nothing before the first frame";
+TEST_F(AdManagerTest, FirstFrameInitializesThenLoadsTheOneUnit) {
+    EXPECT_EQ(service->initializeRequests, 0) << "nothing before the first frame";
     Frames(1);
-    EXPECT_EQ(service->initialiseRequests, 1);
+    EXPECT_EQ(service->initializeRequests, 1);
     EXPECT_EQ(service->lastGameId, AdManager::kGameId);
     EXPECT_TRUE(service->lastTestMode) << "a new component has testAds on";
-    EXPECT_EQ(service->loadRequests, 0) << "the load waits for initialisation to answer";
+    EXPECT_EQ(service->loadRequests, 0) << "the load waits for initialization to answer";
     Frames(1);
     EXPECT_EQ(service->loadRequests, 1);
     EXPECT_EQ(service->lastUnitId, "Interstitial_Android");
     Frames(10);
-    EXPECT_EQ(service->initialiseRequests, 1);
+    EXPECT_EQ(service->initializeRequests, 1);
     EXPECT_EQ(service->loadRequests, 1) << "a loaded advert is not loaded again";
 }
 
-TEST_F(AdManagerTest, FailedInitialisationIsNotRetriedAndEveryShowAnswersFalse) {
-    service->autoInitialise = false;
+TEST_F(AdManagerTest, FailedInitializationIsNotRetriedAndEveryShowAnswersFalse) {
+    service->autoInitialize = false;
     Frames(5);
-    EXPECT_EQ(service->initialiseRequests, 1);
+    EXPECT_EQ(service->initializeRequests, 1);
     EXPECT_EQ(service->loadRequests, 0);
     std::vector<bool> answers;
     Ask(answers);
@@ -159,7 +159,7 @@ TEST_F(AdManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysLive) {
     Frames(3);
     EXPECT_EQ(AdManager::instance, manager);
     EXPECT_EQ(engine->FindRoot("AdManager (2)"), nullptr);
-    EXPECT_EQ(service->initialiseRequests, 1);
+    EXPECT_EQ(service->initializeRequests, 1);
 }
 
 TEST_F(AdManagerTest, AManagerGoneWithAnAnswerDueHearsNothing) {

@@ -21,7 +21,7 @@ TEST_F(AnalyticsManagerTest, FirstFrameStartsTheServicesOnceAndSendsTheLaunchEve
 
     std::vector<std::string> operations;
     for (const Call& call : recording->calls) operations.push_back(call.service + ": " + call.operation + " " + call.name);
-    EXPECT_EQ(operations, (std::vector<std::string>{"first: initialise ", "attribution: start ",
+    EXPECT_EQ(operations, (std::vector<std::string>{"first: initialize ", "attribution: start ",
                                                     "second: send buffered events ", "second: report event level_start",
                                                     "second: send buffered events "}));
     EXPECT_FALSE(recording->calls[3].hasParameters) << "the launch event carries no map at all";

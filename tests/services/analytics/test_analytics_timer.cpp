@@ -159,7 +159,7 @@ TEST_F(AnalyticsTimerTest, ASecondTrackerRemovesItselfAndThenItsWholeObject) {
     EXPECT_EQ(AnalyticsTimer::Instance(), first);
     EXPECT_EQ(first->NoOfSessions(), 1);
     int starts = 0;
-    for (const auto& call : recording->calls) starts += call.operation == "initialise";
+    for (const auto& call : recording->calls) starts += call.operation == "initialize";
     EXPECT_EQ(starts, 1);
 }
 

@@ -47,14 +47,14 @@ protected:
     int sink = 0;
 };
 
-TEST_F(IAPManagerTest, RegistersTheEightProductsAndReportsTheInitialisation) {
+TEST_F(IAPManagerTest, RegistersTheEightProductsAndReportsTheInitialization) {
     CreateManager();
     EXPECT_TRUE(Logged("IAP initialization successful"));
     ASSERT_NE(IAPManager::_storeController, nullptr);
     const ProductCollection* products = IAPManager::_storeController->Products();
     ASSERT_NE(products, nullptr);
-    EXPECT_NE(products->WithID("com.tolvern.gempack1"), nullptr);
-    EXPECT_EQ(products->WithID("com.tolvern.gempack2"), nullptr);  // not listed by this store
+    EXPECT_NE(products->WithId("com.tolvern.gempack1"), nullptr);
+    EXPECT_EQ(products->WithId("com.tolvern.gempack2"), nullptr);  // not listed by this store
 }
 
 // The service's two failure answers, with and without a message.
@@ -66,7 +66,7 @@ struct InitFailure {
 class IAPInitFailureTest : public IAPManagerTest, public ::testing::WithParamInterface<InitFailure> {};
 
 TEST_P(IAPInitFailureTest, IsLoggedWithItsReasonAndLeavesPurchasesOff) {
-    service.initializeFailure = InitializationFailureReason::PurchasingUnavailable;
+    service.initializeFailure = InitializeFailure::PurchasingUnavailable;
     service.initializeFailureMessage = GetParam().message;
     CreateManager();
     EXPECT_TRUE(Logged(GetParam().expected));
@@ -100,7 +100,7 @@ TEST_F(IAPManagerTest, AnIdTheStoreDoesNotListIsNotAvailable) {
 TEST_F(IAPManagerTest, GetItemAnswersEveryCallOnceTheProductIsListedAndNeverForAnUnlistedOne) {
     engine->CreateObject("IAP")->Add<IAPManager>();
     std::vector<std::string> prices;
-    auto record = [&](const IAPManager::Product& p) { prices.push_back(p.metadata.localizedPriceString); };
+    auto record = [&](const IAPManager::Product& p) { prices.push_back(p.metadata.priceText); };
     IAPManager::instance->GetItem(IAPManager::Janitor, record);
     IAPManager::instance->GetItem(IAPManager::Janitor, record);
     IAPManager::instance->GetItem(IAPManager::DiamondPackSix, record);
@@ -116,7 +116,7 @@ class IAPUnanswerableLookUpTest : public IAPManagerTest, public ::testing::WithP
 
 TEST_P(IAPUnanswerableLookUpTest, Ends) {
     const bool failedStart = GetParam();
-    if (failedStart) service.initializeFailure = InitializationFailureReason::PurchasingUnavailable;
+    if (failedStart) service.initializeFailure = InitializeFailure::PurchasingUnavailable;
     CreateManager();
     const std::size_t before = engine->Routines().RunningCount();
     int answers = 0;

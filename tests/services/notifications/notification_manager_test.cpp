@@ -90,7 +90,7 @@ TEST_F(NotificationManagerTest, TheOpeningNotificationIsAnnouncedOneSecondAfterS
         NotificationManager::NotificationOpen.Add([&opened](int n) { opened.push_back(n); });
         NotificationManager* manager = Start();
         Frames(1);
-        EXPECT_EQ(service->initialised, intent ? 1 : 2);
+        EXPECT_EQ(service->initialized, intent ? 1 : 2);
         Seconds(0.9);
         EXPECT_TRUE(opened.empty());
         Seconds(0.2);

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class AdError { NotInitialised, NotLoaded, AlreadyShowing, NoFill, Disabled, Internal };
+enum class AdError { NotInitialized, NotLoaded, AlreadyShowing, NoFill, Disabled, Internal };
 
 // How a shown advert ended.
 enum class AdCompletion { Completed, Skipped, Unknown };
@@ -17,8 +17,8 @@ enum class AdCompletion { Completed, Skipped, Unknown };
 class AdInitListener {
 public:
     virtual ~AdInitListener() = default;
-    virtual void OnAdsInitialised() = 0;
-    virtual void OnAdsInitialisationFailed(AdError error, const std::string& message) = 0;
+    virtual void OnAdsInitialized() = 0;
+    virtual void OnAdsInitializationFailed(AdError error, const std::string& message) = 0;
 };
 
 class AdLoadListener {
@@ -48,7 +48,7 @@ public:
     // Installs the service once per engine; later calls are ignored and return the first one.
     static AdService& Install(Engine& engine, std::unique_ptr<AdService> service);
 
-    virtual void Initialise(const std::string& gameId, bool testMode, AdInitListener* listener) = 0;
+    virtual void Initialize(const std::string& gameId, bool testMode, AdInitListener* listener) = 0;
     virtual void Load(const std::string& unitId, AdLoadListener* listener) = 0;
     virtual void Show(const std::string& unitId, AdShowListener* listener) = 0;
     // True while an advert of the service fills the screen.

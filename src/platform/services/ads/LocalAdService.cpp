@@ -60,21 +60,21 @@ LocalAdService::LocalAdService(LocalAdSettings settings) : _settings(settings), 
 
 double LocalAdService::Now() const { return Host().Time().realTimeSinceStart; }
 
-void LocalAdService::Initialise(const std::string& /*gameId*/, bool /*testMode*/, AdInitListener* listener) {
+void LocalAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/, AdInitListener* listener) {
     if (!_settings.enabled) {
         Answer(listener, [listener] {
-            listener->OnAdsInitialisationFailed(AdError::Disabled, "adverts are turned off");
+            listener->OnAdsInitializationFailed(AdError::Disabled, "adverts are turned off");
         });
         return;
     }
-    _initialised = true;
-    Answer(listener, [listener] { listener->OnAdsInitialised(); });
+    _initialized = true;
+    Answer(listener, [listener] { listener->OnAdsInitialized(); });
 }
 
 void LocalAdService::Load(const std::string& unitId, AdLoadListener* listener) {
-    if (!_initialised) {
+    if (!_initialized) {
         Answer(listener, [listener, unitId] {
-            listener->OnAdLoadFailed(unitId, AdError::NotInitialised, "the service is not initialised");
+            listener->OnAdLoadFailed(unitId, AdError::NotInitialized, "the service is not initialized");
         });
         return;
     }
@@ -88,7 +88,7 @@ void LocalAdService::FailShow(const std::string& unitId, AdShowListener* listene
 }
 
 void LocalAdService::Show(const std::string& unitId, AdShowListener* listener) {
-    if (!_initialised) return FailShow(unitId, listener, AdError::NotInitialised, "the service is not initialised");
+    if (!_initialized) return FailShow(unitId, listener, AdError::NotInitialized, "the service is not initialized");
     if (IsShowing()) return FailShow(unitId, listener, AdError::AlreadyShowing, "an advert is already showing");
     if (!_loaded[unitId]) return FailShow(unitId, listener, AdError::NotLoaded, "no advert is loaded");
     _loaded[unitId] = false;

@@ -20,7 +20,7 @@ class LocalAdService final : public AdService {
 public:
     explicit LocalAdService(LocalAdSettings settings = {});
 
-    void Initialise(const std::string& gameId, bool testMode, AdInitListener* listener) override;
+    void Initialize(const std::string& gameId, bool testMode, AdInitListener* listener) override;
     void Load(const std::string& unitId, AdLoadListener* listener) override;
     void Show(const std::string& unitId, AdShowListener* listener) override;
     bool IsShowing() const override { return _showing.listener != nullptr; }
@@ -59,7 +59,7 @@ private:
 
     LocalAdSettings _settings;
     Random _fill;
-    bool _initialised = false;
+    bool _initialized = false;
     std::map<std::string, bool> _loaded;
     std::vector<Loading> _loading;
     Showing _showing;

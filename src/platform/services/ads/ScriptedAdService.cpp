@@ -5,12 +5,12 @@
 
 namespace platform {
 
-void ScriptedAdService::Initialise(const std::string& gameId, bool testMode, AdInitListener* listener) {
-    ++initialiseRequests;
+void ScriptedAdService::Initialize(const std::string& gameId, bool testMode, AdInitListener* listener) {
+    ++initializeRequests;
     lastGameId = gameId;
     lastTestMode = testMode;
     _inits.push_back(listener);
-    if (autoInitialise) AnswerInitialise(*autoInitialise);
+    if (autoInitialize) AnswerInitialize(*autoInitialize);
 }
 
 void ScriptedAdService::Load(const std::string& unitId, AdLoadListener* listener) {
@@ -29,7 +29,7 @@ void ScriptedAdService::FailShow(const std::string& unitId, AdShowListener* list
 void ScriptedAdService::Show(const std::string& unitId, AdShowListener* listener) {
     ++showRequests;
     lastUnitId = unitId;
-    if (!_initialised) return FailShow(unitId, listener, AdError::NotInitialised, "not initialised");
+    if (!_initialized) return FailShow(unitId, listener, AdError::NotInitialized, "not initialized");
     if (IsShowing()) return FailShow(unitId, listener, AdError::AlreadyShowing, "an advert is already showing");
     if (!_loaded.erase(unitId)) return FailShow(unitId, listener, AdError::NotLoaded, "nothing loaded");
     _onScreen = Request{unitId, static_cast<void*>(listener)};
@@ -37,15 +37,15 @@ void ScriptedAdService::Show(const std::string& unitId, AdShowListener* listener
     if (autoShow) AnswerShow(*autoShow);
 }
 
-bool ScriptedAdService::AnswerInitialise(bool succeeded) {
+bool ScriptedAdService::AnswerInitialize(bool succeeded) {
     if (_inits.empty()) return false;
     AdInitListener* listener = _inits.front();
     _inits.pop_front();
     if (succeeded) {
-        _initialised = true;
-        Answer(listener, [listener] { listener->OnAdsInitialised(); });
+        _initialized = true;
+        Answer(listener, [listener] { listener->OnAdsInitialized(); });
     } else {
-        Answer(listener, [listener] { listener->OnAdsInitialisationFailed(AdError::Internal, "scripted failure"); });
+        Answer(listener, [listener] { listener->OnAdsInitializationFailed(AdError::Internal, "scripted failure"); });
     }
     return true;
 }
@@ -55,7 +55,7 @@ bool ScriptedAdService::AnswerLoad(bool succeeded) {
     Request request = _loads.front();
     _loads.pop_front();
     auto* listener = static_cast<AdLoadListener*>(request.listener);
-    if (succeeded && _initialised) {
+    if (succeeded && _initialized) {
         _loaded.insert(request.unitId);
         Answer(listener, [listener, unitId = request.unitId] { listener->OnAdLoaded(unitId); });
     } else {

@@ -7,11 +7,11 @@
 namespace platform {
 
 // The first analytics service: design events, and the remote configuration it fetches after
-// initialisation.
+// initialization.
 class FirstAnalyticsService : public RemoteValues {
 public:
-    // Its settings belong to the back-end, so initialisation passes nothing.
-    virtual void Initialise() = 0;
+    // Its settings belong to the back-end, so initialization passes nothing.
+    virtual void Initialize() = 0;
     virtual void DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool merge) = 0;
 };
 

@@ -37,9 +37,9 @@ std::string LocalFirstAnalyticsService::Merge(const std::string& jsonText) {
     return {};
 }
 
-void LocalFirstAnalyticsService::Initialise() {
-    if (_initialised) return;
-    _initialised = true;
+void LocalFirstAnalyticsService::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
 
     const std::filesystem::path local = _folder / kRemoteConfigFileName;
     const RegularFile::Contents file = RegularFile::Read(local, kMaxConfigBytes);

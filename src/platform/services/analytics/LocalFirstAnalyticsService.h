@@ -13,7 +13,7 @@ class HttpClient;
 struct AnalyticsSettings;
 
 // Keeps the design events on this machine, in <folder>/first.jsonl. Its remote configuration is
-// read at initialisation from the authored values, then from <folder>/remote-config.json (one
+// read at initialization from the authored values, then from <folder>/remote-config.json (one
 // JSON object; a value that is not text is kept as its JSON text) and, with a collector, from
 // GET <collector>/config; it counts as arrived once the last of these has answered.
 class LocalFirstAnalyticsService : public FirstAnalyticsService {
@@ -26,7 +26,7 @@ public:
     LocalFirstAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings, HttpClient* http);
     ~LocalFirstAnalyticsService() override;
 
-    void Initialise() override;
+    void Initialize() override;
     void DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool merge) override;
     bool IsRemoteConfigReady() const override { return _ready; }
     std::string GetRemoteValue(const std::string& key, const std::string& defaultValue) const override;
@@ -40,7 +40,7 @@ private:
     std::string _collectorUrl;
     HttpClient* _http;
     std::map<std::string, std::string> _values;
-    bool _initialised = false;
+    bool _initialized = false;
     bool _ready = false;
     HttpRequest _configRequest;
 };

@@ -21,7 +21,7 @@ void RecordingAnalytics::SendEvent(const std::string& name, const AnalyticsParam
     calls.push_back({"attribution", "send event", name, parameters, true, false});
 }
 
-void RecordingAnalytics::Initialise() { calls.push_back({"first", "initialise", "", {}, false, false}); }
+void RecordingAnalytics::Initialize() { calls.push_back({"first", "initialize", "", {}, false, false}); }
 
 void RecordingAnalytics::DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool merge) {
     calls.push_back({"first", "design event", name, parameters, true, merge});

@@ -13,7 +13,7 @@ class RecordingAnalytics : public AttributionService, public FirstAnalyticsServi
 public:
     struct Call {
         std::string service;    // "attribution", "first", "second"
-        std::string operation;  // "start", "send event", "initialise", "design event",
+        std::string operation;  // "start", "send event", "initialize", "design event",
                                 // "report event", "send buffered events"
         std::string name;
         AnalyticsParameters parameters;
@@ -33,7 +33,7 @@ public:
 
     void Start() override;
     void SendEvent(const std::string& name, const AnalyticsParameters& parameters) override;
-    void Initialise() override;
+    void Initialize() override;
     void DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool merge) override;
     bool IsRemoteConfigReady() const override { return _ready; }
     std::string GetRemoteValue(const std::string& key, const std::string& defaultValue) const override;

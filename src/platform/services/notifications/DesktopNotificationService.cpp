@@ -148,7 +148,7 @@ void DesktopNotificationService::Fail(const std::string& what) {
     Log::Warning("Notifications: " + what + "; notifications will not be shown");
 }
 
-void DesktopNotificationService::Initialise() {
+void DesktopNotificationService::Initialize() {
     if (_state != State::Idle) return;
     const std::string address = SessionBusAddress();
     if (address.empty()) return Fail("no session bus");
@@ -255,7 +255,7 @@ int DesktopNotificationService::DeliverDue(const DateTime& now) {
         _schedule.Save();
         return 0;
     }
-    if (_state == State::Idle) Initialise();
+    if (_state == State::Idle) Initialize();
     if (_state != State::Ready) {
         _moreDue = _state != State::Unreachable;
         return 0;

@@ -47,7 +47,7 @@ public:
     ~DesktopNotificationService() override;
 
     // Starts connecting to the session bus and asking for the notification server.
-    void Initialise() override;
+    void Initialize() override;
     std::optional<int> LastNotificationIntent() override { return _openedFrom; }
     void CancelAllNotifications() override;
     void CancelAllScheduledNotifications() override;

@@ -61,7 +61,7 @@ int NotificationDeliverer::Run(const std::filesystem::path& dataDir, const std::
     if (ftruncate(lock.fd, 0) != 0) Log::Warning("Notifications: the deliverer could not clear its lock file");
 
     DesktopNotificationService service(dataDir, applicationName, nullptr);
-    service.Initialise();
+    service.Initialize();
     service.SetLauncher(launcher);
     while (!stop() && !StopRequested(lock.fd)) {
         DesktopNotificationService::Pump();

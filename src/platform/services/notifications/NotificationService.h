@@ -41,7 +41,7 @@ public:
     // Installs the service once per engine; later calls are ignored and return the first one.
     static NotificationService& Install(Engine& engine, std::unique_ptr<NotificationService> service);
 
-    virtual void Initialise() = 0;
+    virtual void Initialize() = 0;
     // The number of the notification whose activation started the application, if any.
     virtual std::optional<int> LastNotificationIntent() = 0;
     // Removes every shown notification of the application.

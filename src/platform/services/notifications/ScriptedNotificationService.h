@@ -21,7 +21,7 @@ public:
     // What the next request turns the permission into; unset leaves it as it is.
     std::optional<bool> answerToRequest;
 
-    int initialised = 0;
+    int initialized = 0;
     int shownCancels = 0;
     int scheduledCancels = 0;
     int requests = 0;
@@ -29,7 +29,7 @@ public:
     // The schedule: emptied by CancelAllScheduledNotifications.
     std::vector<Sent> scheduled;
 
-    void Initialise() override { ++initialised; }
+    void Initialize() override { ++initialized; }
     std::optional<int> LastNotificationIntent() override { return intent; }
     void CancelAllNotifications() override { ++shownCancels; }
     void CancelAllScheduledNotifications() override {

@@ -64,7 +64,7 @@ void LocalStore::Initialize(StoreListener& listener, const CatalogueBuilder& cat
                 _products.all.push_back({d, {p->price, p->title, p->description}, true, {}});
         }
         if (_products.all.empty()) {
-            _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable,
+            _listener->OnInitializeFailed(InitializeFailure::NoProductsAvailable,
                                           "the store lists none of the game's products");
             return;
         }
@@ -72,7 +72,7 @@ void LocalStore::Initialize(StoreListener& listener, const CatalogueBuilder& cat
         _listener->OnInitialized(*this, *this);
         // What an earlier run received but never finished comes again, as a real store does.
         for (const PurchaseLedger::Entry& e : _ledger.Unfinished()) {
-            const Product* product = _products.WithID(e.product);
+            const Product* product = _products.WithId(e.product);
             if (product && _listener) Deliver(*product, e.id);
         }
     });
@@ -88,16 +88,16 @@ void LocalStore::Forget(StoreListener& listener) {
 void LocalStore::Fail(const std::string& productId, PurchaseFailureReason reason) {
     Later([this, productId, reason] {
         if (!_listener) return;
-        const Product* known = _products.WithID(productId);
+        const Product* known = _products.WithId(productId);
         Product product = known ? *known : Product{{productId, ProductType::Consumable}, {}, false, {}};
         _listener->OnPurchaseFailed(product, reason);
     });
 }
 
-void LocalStore::InitiatePurchase(const std::string& productId) {
+void LocalStore::Buy(const std::string& productId) {
     if (!_initialized) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
     if (_inFlight) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
-    const Product* product = _products.WithID(productId);
+    const Product* product = _products.WithId(productId);
     if (!product) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
     if (product->definition.type == ProductType::NonConsumable && _ledger.Owns(productId))
         return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
@@ -115,7 +115,7 @@ void LocalStore::Approve() {
     if (!_inFlight) return;
     const std::string id = *std::exchange(_inFlight, std::nullopt);
     CloseSheet();
-    const Product* product = _products.WithID(id);
+    const Product* product = _products.WithId(id);
     if (!product || !_listener) return;
     KillSwitch::At("purchase-approved");
     // On record before the game hears of it: from here on the purchase cannot be lost.
@@ -129,14 +129,14 @@ void LocalStore::Cancel() {
     const std::string id = *std::exchange(_inFlight, std::nullopt);
     CloseSheet();
     if (!_listener) return;
-    const Product* product = _products.WithID(id);
+    const Product* product = _products.WithId(id);
     if (product) _listener->OnPurchaseFailed(*product, PurchaseFailureReason::UserCancelled);
 }
 
 void LocalStore::Deliver(const Product& listed, std::int64_t transaction) {
     Product product = listed;
-    product.transactionID = std::to_string(transaction);
-    if (_listener->ProcessPurchase({product}) != PurchaseProcessingResult::Complete) return;
+    product.transactionId = std::to_string(transaction);
+    if (_listener->ProcessPurchase({product}) != DeliveryAnswer::Complete) return;
     // The game has granted it and said so, but the ledger does not know yet: a redelivery
     // from here on must find the grant already on the game's record.
     KillSwitch::At("purchase-answered");
@@ -144,10 +144,10 @@ void LocalStore::Deliver(const Product& listed, std::int64_t transaction) {
     KillSwitch::At("purchase-finished");
 }
 
-void LocalStore::ConfirmPendingPurchase(const Product& product) {
-    if (product.transactionID.empty()) return;
+void LocalStore::FinishPending(const Product& product) {
+    if (product.transactionId.empty()) return;
     try {
-        _ledger.Finish(std::stoll(product.transactionID));
+        _ledger.Finish(std::stoll(product.transactionId));
     } catch (const std::logic_error&) {
         // Not one of ours: nothing to finish.
     }
@@ -193,9 +193,9 @@ void LocalStore::ShowSheet(const Product& product) {
     Node* root = ScreenParts::Cover(engine, "PurchaseSheet", 1000);
     Node* panel = Element(engine, "Panel", root, {0.0f, -560.0f}, {900.0f, 640.0f});
     panel->Add<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
-    Text(engine, "Title", panel, {0.0f, 220.0f}, product.metadata.localizedTitle, 52.0f);
-    Text(engine, "Description", panel, {0.0f, 120.0f}, product.metadata.localizedDescription, 36.0f);
-    Text(engine, "Price", panel, {0.0f, 10.0f}, product.metadata.localizedPriceString, 56.0f);
+    Text(engine, "Title", panel, {0.0f, 220.0f}, product.metadata.title, 52.0f);
+    Text(engine, "Description", panel, {0.0f, 120.0f}, product.metadata.description, 36.0f);
+    Text(engine, "Price", panel, {0.0f, 10.0f}, product.metadata.priceText, 56.0f);
     Button* buy = SheetButton(engine, "Buy", panel, {170.0f, -200.0f}, {0.15f, 0.55f, 0.95f, 1.0f});
     Button* cancel = SheetButton(engine, "Cancel", panel, {-170.0f, -200.0f}, {0.55f, 0.55f, 0.55f, 1.0f});
     std::weak_ptr<int> alive = _alive;

@@ -45,8 +45,7 @@ struct LocalStoreCatalogue {
 // confirmation sheet of its own over the game, and a ledger file beside the preferences. Like a
 // real store it answers in a later frame, delivers again at start-up whatever the game did not
 // finish, refuses a second purchase of an owned non-consumable and restores those it owns.
-class LocalStore final : public PurchaseService, public StoreController, public ExtensionProvider,
-                         public AppStoreExtensions {
+class LocalStore final : public PurchaseService, public Storefront, public Restorer {
 public:
     LocalStore(const std::filesystem::path& folder, LocalStoreCatalogue catalogue,
                Confirmation confirmation = Confirmation::Player);
@@ -61,10 +60,9 @@ public:
     void Forget(StoreListener& listener) override;
 
     const ProductCollection* Products() const override { return _initialized ? &_products : nullptr; }
-    void InitiatePurchase(const std::string& productId) override;
-    void ConfirmPendingPurchase(const Product& product) override;
+    void Buy(const std::string& productId) override;
+    void FinishPending(const Product& product) override;
 
-    AppStoreExtensions& AppStore() override { return *this; }
     void RestoreTransactions(std::function<void(bool)> done) override;
 
     // The sheet's buttons; also what the headless setting does.

@@ -6,11 +6,11 @@ namespace {
 PurchaseService* gCurrent = nullptr;
 }
 
-const char* NameOf(InitializationFailureReason reason) {
+const char* NameOf(InitializeFailure reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-        case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+        case InitializeFailure::PurchasingUnavailable: return "PurchasingUnavailable";
+        case InitializeFailure::NoProductsAvailable: return "NoProductsAvailable";
+        case InitializeFailure::AppNotKnown: return "AppNotKnown";
     }
     return "Unknown";
 }
@@ -29,7 +29,7 @@ const char* NameOf(PurchaseFailureReason reason) {
     return "Unknown";
 }
 
-const Product* ProductCollection::WithID(const std::string& id) const {
+const Product* ProductCollection::WithId(const std::string& id) const {
     for (const Product& p : all)
         if (p.definition.id == id) return &p;
     return nullptr;

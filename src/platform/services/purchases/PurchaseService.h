@@ -7,7 +7,7 @@ namespace platform::purchases {
 
 enum class ProductType { Consumable, NonConsumable };
 
-enum class InitializationFailureReason { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
+enum class InitializeFailure { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
 
 enum class PurchaseFailureReason {
     PurchasingUnavailable,
@@ -21,11 +21,11 @@ enum class PurchaseFailureReason {
 };
 
 // The game's answer to a delivered purchase: Complete lets the store finish the transaction;
-// Pending keeps it open until ConfirmPendingPurchase (or until it is delivered again at the
-// next initialisation).
-enum class PurchaseProcessingResult { Complete, Pending };
+// Pending keeps it open until FinishPending (or until it is delivered again at the
+// next initialization).
+enum class DeliveryAnswer { Complete, Pending };
 
-const char* NameOf(InitializationFailureReason reason);
+const char* NameOf(InitializeFailure reason);
 const char* NameOf(PurchaseFailureReason reason);
 
 struct ProductDefinition {
@@ -45,16 +45,16 @@ private:
 
 // What a shop shows for a product, in the player's own currency and language.
 struct ProductMetadata {
-    std::string localizedPriceString;
-    std::string localizedTitle;
-    std::string localizedDescription;
+    std::string priceText;
+    std::string title;
+    std::string description;
 };
 
 struct Product {
     ProductDefinition definition;
     ProductMetadata metadata;
-    bool availableToPurchase = true;
-    std::string transactionID;  // set on a delivered purchase
+    bool available = true;
+    std::string transactionId;  // set on a delivered purchase
 };
 
 // The products the store knows, in catalogue order.
@@ -63,45 +63,39 @@ public:
     std::vector<Product> all;
 
     // Null when the store does not list the id.
-    const Product* WithID(const std::string& id) const;
+    const Product* WithId(const std::string& id) const;
 };
 
-class StoreController {
+class Storefront {
 public:
-    virtual ~StoreController() = default;
+    virtual ~Storefront() = default;
     virtual const ProductCollection* Products() const = 0;
     // Answers later with exactly one of ProcessPurchase or OnPurchaseFailed.
-    virtual void InitiatePurchase(const std::string& productId) = 0;
+    virtual void Buy(const std::string& productId) = 0;
     // Finishes a transaction that was answered Pending.
-    virtual void ConfirmPendingPurchase(const Product& product) = 0;
+    virtual void FinishPending(const Product& product) = 0;
 };
 
-class AppStoreExtensions {
+class Restorer {
 public:
-    virtual ~AppStoreExtensions() = default;
+    virtual ~Restorer() = default;
     // Delivers every owned non-consumable again through ProcessPurchase, then calls done.
     virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
 };
 
-class ExtensionProvider {
-public:
-    virtual ~ExtensionProvider() = default;
-    virtual AppStoreExtensions& AppStore() = 0;
-};
-
-struct PurchaseEventArgs {
-    const Product& purchasedProduct;
+struct Delivery {
+    const Product& product;
 };
 
 // The game's side. Every call comes on the main thread, in a frame after the request.
 class StoreListener {
 public:
     virtual ~StoreListener() = default;
-    virtual void OnInitializeFailed(InitializationFailureReason reason, const std::string& message) = 0;
-    virtual PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& e) = 0;
+    virtual void OnInitializeFailed(InitializeFailure reason, const std::string& message) = 0;
+    virtual DeliveryAnswer ProcessPurchase(const Delivery& e) = 0;
     virtual void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) = 0;
-    virtual void OnInitialized(StoreController& controller, ExtensionProvider& extensions) = 0;
-    virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
+    virtual void OnInitialized(Storefront& store, Restorer& restorer) = 0;
+    virtual void OnInitializeFailed(InitializeFailure reason) = 0;
 };
 
 // The platform's purchase service: one back-end in use at a time (the local store in the game,

@@ -42,18 +42,18 @@ void ScriptedPurchaseService::Forget(StoreListener& listener) {
 }
 
 void ScriptedPurchaseService::Deliver(const std::string& productId) {
-    const Product* listed = _products.WithID(productId);
+    const Product* listed = _products.WithId(productId);
     if (!listed || !_listener) return;
     Product product = *listed;
-    product.transactionID = "t" + std::to_string(++_transactions);
-    if (_listener->ProcessPurchase({product}) == PurchaseProcessingResult::Complete) {
-        confirmed.push_back(product.transactionID);
+    product.transactionId = "t" + std::to_string(++_transactions);
+    if (_listener->ProcessPurchase({product}) == DeliveryAnswer::Complete) {
+        confirmed.push_back(product.transactionId);
     } else {
-        leftPending.push_back(product.transactionID);
+        leftPending.push_back(product.transactionId);
     }
 }
 
-void ScriptedPurchaseService::InitiatePurchase(const std::string& productId) {
+void ScriptedPurchaseService::Buy(const std::string& productId) {
     initiated.push_back(productId);
     std::optional<PurchaseFailureReason> answer;
     if (!answers.empty()) {
@@ -63,17 +63,17 @@ void ScriptedPurchaseService::InitiatePurchase(const std::string& productId) {
     Later([this, productId, answer] {
         if (!_listener) return;
         if (!answer) return Deliver(productId);
-        const Product* listed = _products.WithID(productId);
+        const Product* listed = _products.WithId(productId);
         _listener->OnPurchaseFailed(listed ? *listed : Product{{productId, ProductType::Consumable}, {}, false, {}},
                                     *answer);
     });
 }
 
-void ScriptedPurchaseService::ConfirmPendingPurchase(const Product& product) {
-    auto it = std::find(leftPending.begin(), leftPending.end(), product.transactionID);
+void ScriptedPurchaseService::FinishPending(const Product& product) {
+    auto it = std::find(leftPending.begin(), leftPending.end(), product.transactionId);
     if (it == leftPending.end()) return;
     leftPending.erase(it);
-    confirmed.push_back(product.transactionID);
+    confirmed.push_back(product.transactionId);
 }
 
 void ScriptedPurchaseService::RestoreTransactions(std::function<void(bool)> done) {

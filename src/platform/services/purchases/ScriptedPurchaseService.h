@@ -12,11 +12,10 @@ namespace platform::purchases {
 
 // A purchase service on which a test decides every answer. Like the real ones it answers in
 // the next frame of the running engine, once per request.
-class ScriptedPurchaseService final : public PurchaseService, public StoreController, public ExtensionProvider,
-                                      public AppStoreExtensions {
+class ScriptedPurchaseService final : public PurchaseService, public Storefront, public Restorer {
 public:
     // Set before Initialize.
-    std::optional<InitializationFailureReason> initializeFailure;  // fail instead of initialising
+    std::optional<InitializeFailure> initializeFailure;  // fail instead of initializing
     std::string initializeFailureMessage;                          // given: the two-argument failure
     std::map<std::string, std::string> prices;  // the ids the store lists, with their price texts
     std::vector<std::string> unfinished;        // purchases an earlier run left unfinished
@@ -36,9 +35,8 @@ public:
     void Initialize(StoreListener& listener, const CatalogueBuilder& catalogue) override;
     void Forget(StoreListener& listener) override;
     const ProductCollection* Products() const override { return _initialized ? &_products : nullptr; }
-    void InitiatePurchase(const std::string& productId) override;
-    void ConfirmPendingPurchase(const Product& product) override;
-    AppStoreExtensions& AppStore() override { return *this; }
+    void Buy(const std::string& productId) override;
+    void FinishPending(const Product& product) override;
     void RestoreTransactions(std::function<void(bool)> done) override;
 
 private:

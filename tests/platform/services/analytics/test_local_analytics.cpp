@@ -150,7 +150,7 @@ TEST_F(LocalAnalyticsTest, AFifoInPlaceOfAFileIsRefusedAtOnceAndTheDefaultsStay)
     settings.remoteValues = {{"colour", "blue"}};
     LogCapture log;
     LocalAnalytics analytics(folder, settings, &http);
-    analytics.First().Initialise();
+    analytics.First().Initialize();
     EXPECT_TRUE(analytics.First().IsRemoteConfigReady());
     EXPECT_EQ(analytics.First().GetRemoteValue("colour", "none"), "blue");
     for (int i = 0; i < 3; ++i) {
@@ -254,7 +254,7 @@ TEST_F(CollectorTest, RemoteConfigurationLayersTheAuthoredValuesTheDataFolderAnd
     LocalFirstAnalyticsService first(folder, settings, &http);
     EXPECT_FALSE(first.IsRemoteConfigReady());
     EXPECT_EQ(first.GetRemoteValue("colour", "none"), "none") << "nothing before it has arrived";
-    first.Initialise();
+    first.Initialize();
     EXPECT_FALSE(first.IsRemoteConfigReady()) << "waits for the collector";
     ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
 
@@ -280,7 +280,7 @@ TEST_F(CollectorTest, AConfigurationNestedThreeHundredThousandDeepIsRefusedWitho
         server.Route("/collect/config", HttpReply{200, fromCollector ? deep : "{}", {}, {}});
         LogCapture log;
         LocalFirstAnalyticsService first(folder, settings, &http);
-        first.Initialise();
+        first.Initialize();
         ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
         EXPECT_EQ(first.GetRemoteValue("colour", "none"), "blue");
         EXPECT_EQ(log.CountContaining("nested deeper than 64 levels", LogLevel::Warning), 1);
@@ -292,7 +292,7 @@ TEST_F(CollectorTest, AnUnreachableCollectorLeavesTheLocalConfiguration) {
     server.SetFailure(LocalHttpServer::Failure::CloseWithoutAnswer);
     LogCapture log;
     LocalFirstAnalyticsService first(folder, settings, &http);
-    first.Initialise();
+    first.Initialize();
     ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
     EXPECT_EQ(first.GetRemoteValue("colour", "default"), "blue");
     EXPECT_EQ(log.CountContaining("remote configuration from", LogLevel::Warning), 1);
@@ -300,7 +300,7 @@ TEST_F(CollectorTest, AnUnreachableCollectorLeavesTheLocalConfiguration) {
     // Without a collector the local values count as arrived at once.
     settings.analyticsCollectorUrl.clear();
     LocalFirstAnalyticsService local(folder, settings, &http);
-    local.Initialise();
+    local.Initialize();
     EXPECT_TRUE(local.IsRemoteConfigReady());
 }
 

@@ -147,7 +147,7 @@ protected:
             answer(true);
             return true;
         });
-        s->Initialise();
+        s->Initialize();
         s->RequestPermission();
         EXPECT_TRUE(WaitFor([&] { return s->Available(); }));
         return s;
@@ -305,7 +305,7 @@ TEST_F(DesktopNotificationTest, AServerThatNeverAnswersHoldsNothingUpAndIsLogged
         DesktopNotificationService service(dataDir, "Pellmora", granted);
         service.RequestPermission();
         service.SendNotification(Notification(3, "Never Answered", DateTime::Now()), "idle_revenue");
-        service.Initialise();
+        service.Initialize();
         // A call that waited for its answer would return only after its time limit, logged.
         EXPECT_FALSE(service.Unreachable());
         EXPECT_EQ(log.CountContaining("Notifications:", platform::LogLevel::Warning), 0);
@@ -380,7 +380,7 @@ TEST(DesktopNotificationKilledDeliverer, RunUntilTheShow) {
     if (!dir) GTEST_SKIP() << "started by DesktopNotificationTest.ADelivererKilledBeforeTheShowLosesNothing";
     DesktopNotificationService service(dir, "Pellmora", nullptr);
     service.beforeShow = [](const NotificationSchedule::Entry&) { raise(SIGKILL); };
-    service.Initialise();
+    service.Initialize();
     ASSERT_TRUE(WaitFor([&] { return service.Available(); }));
     service.DeliverDue(DateTime::Now());
     _exit(5);  // the moment was never reached
