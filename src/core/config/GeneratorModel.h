@@ -49,6 +49,8 @@ public:
     double currentUpgradeCost = 0.0;
 
     std::string Key() const { return "GeneratorModel_" + id; }
+    // The preference keys of the room's two stored values.
+    std::vector<std::string> PreferenceKeys() const;
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
     int CurrentLevel() const;

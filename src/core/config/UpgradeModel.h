@@ -29,7 +29,8 @@ struct UpgradeModel {
     GeneratorModel* generator = nullptr;  // the room that production and time upgrades act on
     std::string key;                      // stem of the stored flag; also the analytics id
 
-    // Upgrades that share a key share the flag.
+    // The start-up check refuses two upgrades of one key: they would share the flag.
+    std::string UnlockedKey() const { return key + "IsUnlocked"; }
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
 
