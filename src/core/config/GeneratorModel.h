@@ -68,6 +68,7 @@ private:
     }
     // Milestones passed at a level and the fraction of the next stretch already done.
     std::pair<int, float> GetCheckpointAndSubLap(int subLapCount) const;
+    // Locks the room again at level 1. The game does not call it yet.
     void ResetUpgrades();
 
     // The stored values' keys, made again only when the id changes: waits on a room's unlock

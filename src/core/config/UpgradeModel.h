@@ -37,5 +37,6 @@ struct UpgradeModel {
     static void Describe(platform::Fields<UpgradeModel>& f);
 
 private:
+    // The game does not call it yet.
     bool ShowGenerator() const;
 };
