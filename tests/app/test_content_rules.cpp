@@ -103,10 +103,6 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
         {"two rooms of one id", "rooms/location3/mri.json", [](json& d) { d["id"] = "location1_xray"; },
          "rooms/location3/mri.json: field \"id\": the stored key \"GeneratorModel_location1_xrayIsUnlocked\" is "
          "made here and by rooms/location1/xray.json (field \"id\")"},
-        {"two upgrades of one key", "upgrades/location2.json",
-         [](json& d) { d["upgrades"][3]["key"] = "location2_upgrade1"; },
-         "upgrades/location2.json: field \"upgrades[3].key\": the stored key \"location2_upgrade1IsUnlocked\" is "
-         "made here and by upgrades/location2.json (field \"upgrades[0].key\")"},
     };
     ContentRules::Register();
     for (const Unplayable& c : cases) {
@@ -121,6 +117,11 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
             EXPECT_EQ(e.what(), c.error);
         }
     }
+    // Upgrades that share a key share one flag: that is allowed.
+    ContentCopy shared("rules");
+    shared.Edit("upgrades/location2.json", [](json& d) { d["upgrades"][3]["key"] = "location2_upgrade1"; });
+    platform::ContentLibrary sharing(shared.Root());
+    EXPECT_NO_THROW(sharing.CheckAll()) << "two upgrades of one key";
     platform::ContentLibrary shipped(PELLMORA_SOURCE_CONTENT_DIR);
     EXPECT_NO_THROW(shipped.CheckAll()) << "the game's own content keeps every rule";
 }

@@ -29,7 +29,7 @@ struct UpgradeModel {
     GeneratorModel* generator = nullptr;  // the room that production and time upgrades act on
     std::string key;                      // stem of the stored flag; also the analytics id
 
-    // The start-up check refuses two upgrades of one key: they would share the flag.
+    // Upgrades that share a key share the flag; no other id may make the same key.
     std::string UnlockedKey() const { return key + "IsUnlocked"; }
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
