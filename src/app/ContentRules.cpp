@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <map>
 #include <string>
 
 #include "core/config/CharacterSkinConfig.h"
@@ -182,6 +183,39 @@ void CheckSprite(const platform::Sprite& sprite, ContentReader& r) {
     if (!problem.empty()) r.Fail("the picture " + sprite.file + " cannot be drawn: " + problem);
 }
 
+// The player's flags and levels are stored under keys made from content ids: a location's index,
+// a room's id, an upgrade's key, a wardrobe item's id. Two ids that make one key would share one
+// saved value (buying the third location would own the wardrobe item of id 2), so every key has
+// one maker in the whole content.
+void CheckStoredKeys(platform::ContentLibrary& library) {
+    // Upgrades of one key share their flag on purpose; any other pair of ids making one key
+    // would have two things read and write one saved value.
+    enum class Kind { Location, Room, Upgrade, Item };
+    struct Maker {
+        std::string file, field;
+        Kind kind;
+    };
+    std::map<std::string, Maker> makers;
+    auto claim = [&](const std::string& key, const std::string& id, const std::string& field, Kind kind) {
+        const std::string file = id + ".json";
+        const auto [it, fresh] = makers.emplace(key, Maker{file, field, kind});
+        if (fresh || (kind == Kind::Upgrade && it->second.kind == Kind::Upgrade)) return;
+        ContentReader r(library, file);
+        auto step = r.Enter(field);
+        r.Fail("the stored key \"" + key + "\" is made here and by " + it->second.file + " (field \"" +
+               it->second.field + "\")");
+    };
+    for (const auto& [id, location] : library.LoadedAssets<LevelConfig>())
+        claim(location->UnlockedKey(), id, "levelIndex", Kind::Location);
+    for (const auto& [id, room] : library.LoadedAssets<GeneratorModel>())
+        for (const std::string& key : room->PreferenceKeys()) claim(key, id, "id", Kind::Room);
+    for (const auto& [id, list] : library.LoadedAssets<PrestigeUpgrades>())
+        for (std::size_t i = 0; i < list->upgrades.size(); ++i)
+            claim(list->upgrades[i].UnlockedKey(), id, "upgrades[" + std::to_string(i) + "].key", Kind::Upgrade);
+    for (const auto& [id, item] : library.LoadedAssets<PlayerShopModel>())
+        for (const std::string& key : item->PreferenceKeys()) claim(key, id, "id", Kind::Item);
+}
+
 }  // namespace
 
 void ContentRules::Register() {
@@ -196,6 +230,7 @@ void ContentRules::Register() {
         ContentRegistry::RegisterCheck<platform::BoxCollider>(CheckFloor);
         ContentRegistry::RegisterCheck<PlayerShopModel>(CheckItem);
         ContentRegistry::RegisterCheck<platform::Sprite>(CheckSprite);
+        ContentRegistry::RegisterContentCheck(CheckStoredKeys);
         return true;
     }();
     (void)registered;

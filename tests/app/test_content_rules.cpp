@@ -92,6 +92,17 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
          "sprites/ui/money.json: field \"file\": the picture sprites/ui/coin.png cannot be drawn: there is no such file"},
         {"no assistant template", "scenes/Main.json", [](json& d) { d["roots"][1]["components"][0]["poolModels"].erase(1); },
          pool + "\": the customer and assistant templates are both needed"},
+        // Two ids that make one stored key would share one saved value.
+        {"a wardrobe item of a location's index", "shop/items/misc_wand.json", [](json& d) { d["id"] = 2; },
+         "shop/items/misc_wand.json: field \"id\": the stored key \"2IsUnlocked\" is made here and by "
+         "locations/location3.json (field \"levelIndex\")"},
+        {"an upgrade keyed as a room", "upgrades/location1.json",
+         [](json& d) { d["upgrades"][0]["key"] = "GeneratorModel_location2_scan"; },
+         "upgrades/location1.json: field \"upgrades[0].key\": the stored key "
+         "\"GeneratorModel_location2_scanIsUnlocked\" is made here and by rooms/location2/scan.json (field \"id\")"},
+        {"two rooms of one id", "rooms/location3/mri.json", [](json& d) { d["id"] = "location1_xray"; },
+         "rooms/location3/mri.json: field \"id\": the stored key \"GeneratorModel_location1_xrayIsUnlocked\" is "
+         "made here and by rooms/location1/xray.json (field \"id\")"},
     };
     ContentRules::Register();
     for (const Unplayable& c : cases) {
@@ -106,6 +117,11 @@ TEST(ContentRulesTest, ContentThatCannotBePlayedIsRefusedAtTheCheck) {
             EXPECT_EQ(e.what(), c.error);
         }
     }
+    // Upgrades that share a key share one flag: that is allowed.
+    ContentCopy shared("rules");
+    shared.Edit("upgrades/location2.json", [](json& d) { d["upgrades"][3]["key"] = "location2_upgrade1"; });
+    platform::ContentLibrary sharing(shared.Root());
+    EXPECT_NO_THROW(sharing.CheckAll()) << "two upgrades of one key";
     platform::ContentLibrary shipped(PELLMORA_SOURCE_CONTENT_DIR);
     EXPECT_NO_THROW(shipped.CheckAll()) << "the game's own content keeps every rule";
 }

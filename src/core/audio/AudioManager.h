@@ -8,7 +8,7 @@
 // AudioMixer::Current(), the one whose groups GameConfig names.
 class AudioManager {
 public:
-    // "sfxVol" of the effects group's mixer; 0 when it is not exposed.
+    // "sfxVol" of the effects group's mixer; 0 when it is not exposed. The game does not call it yet.
     static float SfxVolume();
     static void SetSfxVolume(float value);
     // "musicVol" of the music group's mixer; 0 when it is not exposed.

@@ -18,6 +18,7 @@ struct AdsData {
     // The record as pretty-printed JSON, members in declaration order.
     std::string CopyJson() const;
 
+    // The game does not count adverts or their revenue yet: nothing calls these eight.
     static int RvCount();
     static void SetRvCount(int value);
     static int InterCount();

@@ -18,7 +18,8 @@ public:
     static platform::Mesh* SelectMeshByProbability(const std::vector<MeshProbability>& list);
     static float GetTotalProbability(const std::vector<MeshProbability>& list);
 
-    // Rescales every pool's weights when the asset is edited with auto-update on.
+    // Rescales every pool's weights when the asset is edited with auto-update on. The game does not
+    // call it yet.
     void OnValueChanged();
 
     static void Describe(platform::Fields<CharacterSkinConfig>& f);

@@ -20,6 +20,8 @@ const GeneratorModel::StoredKeys& GeneratorModel::Keys() const {
     return _keys;
 }
 
+std::vector<std::string> GeneratorModel::PreferenceKeys() const { return {Keys().unlocked, Keys().level}; }
+
 bool GeneratorModel::IsUnlocked() const { return PrefsUtility::GetBool(Keys().unlocked, false); }
 
 void GeneratorModel::SetIsUnlocked(bool value) { PrefsUtility::SetBool(Keys().unlocked, value); }

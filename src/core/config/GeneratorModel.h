@@ -49,6 +49,8 @@ public:
     double currentUpgradeCost = 0.0;
 
     std::string Key() const { return "GeneratorModel_" + id; }
+    // The preference keys of the room's two stored values.
+    std::vector<std::string> PreferenceKeys() const;
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
     int CurrentLevel() const;
@@ -66,6 +68,7 @@ private:
     }
     // Milestones passed at a level and the fraction of the next stretch already done.
     std::pair<int, float> GetCheckpointAndSubLap(int subLapCount) const;
+    // Locks the room again at level 1. The game does not call it yet.
     void ResetUpgrades();
 
     // The stored values' keys, made again only when the id changes: waits on a room's unlock

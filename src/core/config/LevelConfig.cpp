@@ -8,10 +8,10 @@
 static const bool kRegistered = platform::ContentRegistry::RegisterAsset<LevelConfig>("LevelConfig");
 
 bool LevelConfig::IsUnlocked() const {
-    return PrefsUtility::GetBool(std::to_string(levelIndex) + "IsUnlocked", unlockCost.value == 0);
+    return PrefsUtility::GetBool(UnlockedKey(), unlockCost.value == 0);
 }
 
-void LevelConfig::SetIsUnlocked(bool value) { PrefsUtility::SetBool(std::to_string(levelIndex) + "IsUnlocked", value); }
+void LevelConfig::SetIsUnlocked(bool value) { PrefsUtility::SetBool(UnlockedKey(), value); }
 
 void LevelConfig::CalculateLevelStates() {
     currentCustomersCount = initialCustomerCount;

@@ -38,7 +38,9 @@ public:
     float masterProductionMultiple = 0.0f;
     float currentAssistantCount = 1.0f;
 
-    // Stored under the index's text + "IsUnlocked", the same pattern as wardrobe items.
+    // Stored under the index's text + "IsUnlocked", the same pattern as wardrobe items: the
+    // start-up check keeps the indexes and the items' ids apart.
+    std::string UnlockedKey() const { return std::to_string(levelIndex) + "IsUnlocked"; }
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/render/Sprite.h"
 #include "platform/content/FieldsFwd.h"
@@ -14,7 +15,7 @@ enum class ItemRarity { Common = 0, Rare = 1, Epic = 2, Legendary = 3 };
 // whether the player owns and wears it lives in the preference store under the item's id.
 class PlayerShopModel {
 public:
-    int id = 0;  // stem of the stored keys; shares the key pattern of location indexes
+    int id = 0;  // stem of the stored keys; shares the key pattern of location indexes (kept apart at start-up)
     ItemType itemType = ItemType::Head;
     ItemRarity itemRarity = ItemRarity::Common;
     platform::Mesh* itemMesh = nullptr;
@@ -34,6 +35,8 @@ public:
     bool IsEquipped() const;
     // An item the player does not own is always stored as not worn.
     void SetIsEquipped(bool value);
+    // The preference keys of the two stored flags.
+    std::vector<std::string> PreferenceKeys() const { return {Key("IsUnlocked"), Key("IsEquipped")}; }
 
 private:
     std::string Key(const char* suffix) const;

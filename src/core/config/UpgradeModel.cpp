@@ -14,9 +14,9 @@ static const bool kUpgradeTypeNames = platform::ContentRegistry::RegisterEnum<eU
     {"MasterProductionMultiplier", 6},
 });
 
-bool UpgradeModel::IsUnlocked() const { return PrefsUtility::GetBool(key + "IsUnlocked", false); }
+bool UpgradeModel::IsUnlocked() const { return PrefsUtility::GetBool(UnlockedKey(), false); }
 
-void UpgradeModel::SetIsUnlocked(bool value) { PrefsUtility::SetBool(key + "IsUnlocked", value); }
+void UpgradeModel::SetIsUnlocked(bool value) { PrefsUtility::SetBool(UnlockedKey(), value); }
 
 bool UpgradeModel::ShowGenerator() const {
     return rewardType == eUpgradeType::GeneratorProduction || rewardType == eUpgradeType::GeneratorTime;

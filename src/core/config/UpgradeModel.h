@@ -29,12 +29,14 @@ struct UpgradeModel {
     GeneratorModel* generator = nullptr;  // the room that production and time upgrades act on
     std::string key;                      // stem of the stored flag; also the analytics id
 
-    // Upgrades that share a key share the flag.
+    // Upgrades that share a key share the flag; no other id may make the same key.
+    std::string UnlockedKey() const { return key + "IsUnlocked"; }
     bool IsUnlocked() const;
     void SetIsUnlocked(bool value);
 
     static void Describe(platform::Fields<UpgradeModel>& f);
 
 private:
+    // The game does not call it yet.
     bool ShowGenerator() const;
 };

@@ -25,8 +25,9 @@ public:
                                                  bool isDisabled = false, bool isAppended = true);
     // Sprite numbers, −1 for a currency without an icon.
     static int GetEmojiId(CurrencyType currencyId);
+    // The game does not call it yet.
     static int GetDisabledEmojiId(CurrencyType currencyId);
-    // Installs a fresh standard format and tells the listeners.
+    // Installs a fresh standard format and tells the listeners. The game does not call it yet.
     static void ToggleCurrencyUnits();
 
     static void ResetStatics();

@@ -4,8 +4,8 @@
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 
-// How the desktop front-end's scene view draws the box collider of this object: a solid box
-// in gizmoColor while showGizmo is set. Nothing in the running game reads it.
+// Authored colour and switch for showing the box collider of this object as a solid box. The
+// game has no view that draws such boxes: nothing reads it, and no scene or template places it.
 class BoxColliderGizmo : public platform::Component {
 public:
     glm::vec4 gizmoColor{1.0f, 1.0f, 0.0f, 0.3f};  // translucent yellow

@@ -2,7 +2,7 @@
 #include "platform/math/Decimal.h"
 
 // The float maths helpers for decimal numbers. Square root and power go through double
-// precision, so their results carry about 15 significant digits.
+// precision, so their results carry about 15 significant digits. The game does not call them yet.
 class DecimalMath {
 public:
     using Decimal = platform::Decimal;

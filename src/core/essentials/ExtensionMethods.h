@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// General helpers kept beside the game's own code.
+// General helpers kept beside the game's own code. The game does not call them yet.
 class ExtensionMethods {
 public:
     // Flags straight in the preference store, in the same form as PrefsUtility's bools:

@@ -4,7 +4,7 @@
 #include "platform/events/Event.h"
 
 // Raises an event at each moment of the component's life whose flag is set, so designers can
-// hang actions on them.
+// hang actions on them. No scene or template places it yet.
 class LifecycleEvents : public platform::Component {
 public:
     bool whenCreated = false;

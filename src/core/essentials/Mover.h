@@ -10,7 +10,7 @@
 #include "platform/tween/TweenCore.h"
 
 // Moves its object from where it stood at its first enable to a target and back again: a
-// pause, the move, a second pause, played `loops` times.
+// pause, the move, a second pause, played `loops` times. No scene or template places it yet.
 class Mover : public platform::Component {
 public:
     bool playOnEnable = false;

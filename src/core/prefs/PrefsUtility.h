@@ -150,6 +150,7 @@ public:
     // Quarantine) and the default comes back.
     static void SetDouble(const std::string& key, double value);
     static double GetDouble(const std::string& key, double defaultValue = 0.0);
+    // The game stores no decimal yet.
     static void SetDecimal(const std::string& key, const platform::Decimal& value);
     static platform::Decimal GetDecimal(const std::string& key, const platform::Decimal& defaultValue);
     // A stored moment (a boost's end, the last active moment): the decimal text of its date code

@@ -10,7 +10,7 @@
 
 // A development tool placed in a scene: renders each object of its list alone through its
 // camera onto transparent black and writes one PNG per object, named after it, for icons.
-// Needs the desktop window's renderer; the headless engine cannot draw.
+// Needs the desktop window's renderer; the headless engine cannot draw. No scene places it yet.
 class SaveImage : public platform::Component {
 public:
     SaveImage() { SkipFrameCalls(); }

@@ -32,6 +32,7 @@ public:
 
     // Free for the dispatcher: unboxed and serving nobody.
     bool IsAvailable() const;
+    // The game does not call it yet.
     bool IsTicking() const;
 
     void InitMovement() override;

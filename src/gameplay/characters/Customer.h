@@ -14,8 +14,8 @@ class TreatmentRoom;
 class Assistant;
 class CharacterChatBubbleUIElement;
 
-// Where a customer is in its visit. Assistants and the dispatcher read and write it; Leaving is
-// kept for the saved numbering but no step enters it.
+// Where a customer is in its visit. Assistants and the dispatcher read and write it; nothing
+// stores it. No step enters Leaving yet: a treated customer keeps ReceivingTreatment until it goes.
 enum class CustomerState {
     None = 0,
     Arriving = 1,

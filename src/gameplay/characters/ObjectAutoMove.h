@@ -2,13 +2,14 @@
 #include "gameplay/characters/BaseCharacter.h"
 
 // A figure that keeps walking toward a target object until it is within a stop distance.
-// Nothing creates it in code; scenes place it.
+// Nothing creates it in code, and no scene or template places it yet.
 class ObjectAutoMove : public BaseCharacter {
 public:
     platform::Ref<platform::Transform> targetPosition;
     float stopDistance = 0.25f;
 
     void MoveToTarget();
+    // The game does not call it yet.
     void CalculatePath();
 
     void OnUpdate() override;

@@ -53,6 +53,7 @@ private:
     friend class GameManagerTestAccess;
     void FirstTimeOpen();
     static void EnergySaverStateUpdate();
+    // The game does not call it yet.
     void DummyHaptic();
     platform::Routine LoadLevelThread();
 

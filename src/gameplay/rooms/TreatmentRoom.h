@@ -29,6 +29,7 @@ public:
 
     // The model's treatment time and production; 0 without a model.
     float TreatmentDuration() const;
+    // The game does not call it yet.
     double TreatmentGeneration() const;
 
     void InitRoom();

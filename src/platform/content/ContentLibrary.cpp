@@ -150,6 +150,13 @@ const AssetType& ContentLibrary::AssetTypeOf(const std::string& id) {
 
 // The object is registered before its fields are read, so assets may refer to each other in
 // a cycle; one that failed stays, so that objects which already point at it never dangle.
+std::vector<std::pair<std::string, const void*>> ContentLibrary::LoadedAssets(std::type_index type) const {
+    std::vector<std::pair<std::string, const void*>> out;
+    for (const auto& [id, asset] : _assets)
+        if (asset.error.empty() && asset.type->type == type) out.emplace_back(id, asset.object.get());
+    return out;
+}
+
 void* ContentLibrary::LoadAsset(const std::string& id, std::optional<std::type_index> type) {
     std::string file = id + ".json";
     auto it = _assets.find(id);
@@ -320,6 +327,7 @@ void ContentLibrary::CheckAll() {
             ContentRegistry::Check(AssetTypeOf(id).type, asset, r);
         }
     }
+    ContentRegistry::CheckContent(*this);
 }
 
 void ContentLibrary::CheckTree(const std::string& file, const Node& node, const std::string& parentPath) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Node.h"
@@ -48,6 +49,16 @@ public:
     void* LoadAsset(const std::string& id, std::optional<std::type_index> type = std::nullopt);
     // The registered type an asset's file declares.
     const AssetType& AssetTypeOf(const std::string& id);
+    // Every asset of type T loaded so far, with its id, in id order; after CheckAll, every
+    // asset of the content.
+    template <class T>
+    std::vector<std::pair<std::string, const T*>> LoadedAssets() const {
+        std::vector<std::pair<std::string, const T*>> out;
+        for (const auto& [id, object] : LoadedAssets(std::type_index(typeid(T))))
+            out.emplace_back(id, static_cast<const T*>(object));
+        return out;
+    }
+    std::vector<std::pair<std::string, const void*>> LoadedAssets(std::type_index type) const;
 
     // A fresh detached tree of templates/<id>.json: a copy of the template's tree, built from
     // its JSON once, on first use.

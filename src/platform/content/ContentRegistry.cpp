@@ -53,6 +53,22 @@ bool ContentRegistry::AddCheck(std::type_index type, std::function<void(const vo
 
 bool ContentRegistry::HasChecks(std::type_index type) { return Checks().contains(type); }
 
+namespace {
+std::vector<std::function<void(ContentLibrary&)>>& ContentChecks() {
+    static std::vector<std::function<void(ContentLibrary&)>> list;
+    return list;
+}
+}  // namespace
+
+bool ContentRegistry::RegisterContentCheck(std::function<void(ContentLibrary&)> check) {
+    ContentChecks().push_back(std::move(check));
+    return true;
+}
+
+void ContentRegistry::CheckContent(ContentLibrary& library) {
+    for (auto& check : ContentChecks()) check(library);
+}
+
 void ContentRegistry::Check(std::type_index type, const void* object, ContentReader& r) {
     auto it = Checks().find(type);
     if (it == Checks().end()) return;

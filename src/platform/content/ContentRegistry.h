@@ -77,6 +77,11 @@ public:
     // Runs the rules of the object's exact type; no rule, no error.
     static void Check(std::type_index type, const void* object, ContentReader& r);
     static bool HasChecks(std::type_index type);
+    // A rule across files (ids that must differ from one asset to another). These run at the
+    // end of the start-up check, once every asset is loaded; they report through a reader of
+    // their own making, so the message names the file and field at fault.
+    static bool RegisterContentCheck(std::function<void(ContentLibrary&)> check);
+    static void CheckContent(ContentLibrary& library);
 
     static const ComponentType* FindComponent(std::string_view name);
     static const ComponentType* FindComponent(std::type_index type);

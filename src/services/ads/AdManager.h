@@ -53,6 +53,7 @@ public:
     static void ResetStatics();
 
 private:
+    // The game does not call these four yet.
     static bool ShowRv(Placement placement);
     static bool ShowInterstitialAd(Placement placement);
     static void LoadRewardedAd();

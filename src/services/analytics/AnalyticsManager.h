@@ -34,6 +34,7 @@ private:
     // Reached only as the tutorial's step listener.
     static void OnGuideStep(int step);
     void StartAnalytics();
+    // The game does not call it yet.
     void StopAnalytics();
     // Adds "session" and "timer" after the event's own parameters and hands it to the services.
     static void SendEvent(const std::string& name, const platform::AnalyticsParameters& own);

@@ -48,6 +48,7 @@ public:
     static void StartPurchase(const std::string& pID);
     // res runs once, when the service is initialized and lists pID; never otherwise.
     void GetItem(const std::string& pID, std::function<void(const Product&)> res);
+    // The game does not call it yet.
     void RestorePurchases();
 
     void OnInitializeFailed(platform::purchases::InitializeFailure reason, const std::string& message) override;

@@ -65,6 +65,7 @@ public:
     // True while some screen element lies under the pointer.
     static bool IsMouseOverUI();
     void TimerThread();
+    // No control is bound to it yet.
     void OnLeaderBoardButtonClicked();
 
     // What is left of a boost, as "04m:07s"; the minutes are not capped at 59.

@@ -53,6 +53,7 @@ public:
     void OnUserNameChange(const std::string& text);
     void OnUserNameSave();
     void ResetScroll();
+    // The cards open the popup themselves; the game does not call this yet.
     void ShowItemPopup(PlayerShopModel& item);
 
     static void Describe(platform::Fields<ShopScreen>& f);

@@ -13,7 +13,7 @@ class UIRect;
 }
 
 // An on/off switch: a sliding handle, an icon per state and a body colour, animated between
-// the two looks; raises onStateChange with the state after every change.
+// the two looks; raises onStateChange with the state after every change. No scene or template places it yet.
 class ToggleUIButton : public platform::Component {
 public:
     bool interactable = true;

@@ -4,7 +4,7 @@
 
 #include "flow_world.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "ui/hud/ActiveViewRule.h"
+#include "ActiveViewRule.h"
 
 namespace {
 

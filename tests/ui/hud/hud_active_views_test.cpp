@@ -5,7 +5,7 @@
 #include "HudTest.h"
 #include "gameplay/flow/GameManager.h"
 #include "platform/ui/View.h"
-#include "ui/hud/ActiveViewRule.h"
+#include "ActiveViewRule.h"
 
 namespace {
 
