@@ -15,20 +15,22 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool turned) {
     _hasChanged = true;
     _worldStale = true;
     _inverseStale = true;
+    if (turned) _rotationStale = true;
     ++_version;
     if (_moveListener && !_moveReported) {
         _moveReported = true;
         _moveListener->TransformMoved(*this);
     }
     // A stale child was marked after its last refresh, and so was everything under it (a
-    // refresh always refreshes the whole chain above): the walk stops there.
+    // refresh always refreshes the whole chain above): the walk stops there. The same holds
+    // for the rotation alone, which may have been read since.
     for (int i = 0; i < _owner.ChildCount(); ++i) {
         Transform& child = _owner.Child(i)->transform();
-        if (!child._worldStale) child.MarkChanged();
+        if (!child._worldStale || (turned && !child._rotationStale)) child.MarkChanged(turned);
     }
 }
 
@@ -40,7 +42,7 @@ void Transform::SetHasChanged(bool v) {
 
 void Transform::SetLocalPosition(glm::vec3 p) {
     _localPosition = p;
-    MarkChanged();
+    MarkChanged(false);
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
@@ -50,7 +52,7 @@ void Transform::SetLocalRotation(glm::quat r) {
 
 void Transform::SetLocalScale(glm::vec3 s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(false);
 }
 
 namespace {
@@ -71,6 +73,7 @@ glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {
 }
 }  // namespace
 
+// A fresh matrix implies a fresh rotation, all the way up: the matrix refresh brings both.
 void Transform::RefreshWorld() const {
     if (!_worldStale) return;
     const glm::mat4 local = Placement(_localPosition, _localRotation, _localScale);
@@ -78,12 +81,25 @@ void Transform::RefreshWorld() const {
     if (parent) {
         parent->RefreshWorld();
         _localToWorld = Compose(parent->_localToWorld, local);
-        _worldRotation = parent->_worldRotation * _localRotation;
+        if (_rotationStale) _worldRotation = parent->_worldRotation * _localRotation;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
     }
     _worldStale = false;
+    _rotationStale = false;
+}
+
+void Transform::RefreshRotation() const {
+    if (!_rotationStale) return;
+    Transform* parent = Parent();
+    if (parent) {
+        parent->RefreshRotation();
+        _worldRotation = parent->_worldRotation * _localRotation;
+    } else {
+        _worldRotation = _localRotation;
+    }
+    _rotationStale = false;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -106,7 +122,7 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    RefreshWorld();
+    RefreshRotation();
     return _worldRotation;
 }
 

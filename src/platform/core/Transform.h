@@ -76,16 +76,22 @@ public:
 private:
     friend class Node;
     friend class Engine;
-    void MarkChanged();
+    // A move or a change of scale leaves the world rotation of this transform and everything
+    // under it as it was; only a turn (or a new parent) makes it stale.
+    void MarkChanged(bool turned = true);
 
     void RefreshWorld() const;
+    void RefreshRotation() const;
 
     Node& _owner;
-    // World placement, recomputed on demand after this transform or an ancestor changed.
+    // World placement, recomputed on demand after this transform or an ancestor changed. The
+    // rotation has a flag of its own: a figure that walks and then looks where it is turned
+    // must not have its whole matrix made again for that.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};  // kept with it for screen elements placed each frame
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldStale = true;
+    mutable bool _rotationStale = true;  // only ever set together with _worldStale
     mutable bool _inverseStale = true;
     std::uint64_t _version = 0;
     glm::vec3 _localPosition{0.0f};
