@@ -212,7 +212,8 @@ TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
 
 // Moves, turns and scalings along a chain, with the leaf's world rotation read alone after some
 // of them and its position after others: every read matches the placement worked out from the
-// local values, and a change after the position was read moves the leaf's version on.
+// local values, a change after the position was read moves the leaf's version on, and every
+// change above sets the leaf's changed flag again after it was cleared.
 TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
     Node* root = engine->CreateObject("root");
     Node* mid = engine->CreateObject("mid", root);
@@ -224,6 +225,7 @@ TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
         const char* what;
         std::function<void()> change;
         bool readPosition;
+        bool clearFlag = true;
     };
     const std::vector<Step> steps = {
         {"root moves", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, false},
@@ -232,8 +234,11 @@ TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
         {"root turns again", [&] { root->transform().SetLocalEulerAngles({0, 180, 0}); }, true},
         {"mid grows", [&] { mid->transform().SetLocalScale({2, 2, 2}); }, false},
         {"mid turns", [&] { mid->transform().SetLocalEulerAngles({30, 0, 0}); }, false},
-        {"leaf moves", [&] { t.SetLocalPosition({0, 1, 1}); }, true},
         {"root moves again", [&] { root->transform().SetPosition({-4, 0, 2}); }, true},
+        {"leaf moves", [&] { t.SetLocalPosition({0, 1, 1}); }, false},
+        {"root moves once more", [&] { root->transform().SetLocalPosition({5, 5, 5}); }, true},
+        {"leaf turns", [&] { t.SetLocalEulerAngles({0, 45, 0}); }, true, false},
+        {"mid moves again", [&] { mid->transform().SetLocalPosition({-1, 0, 3}); }, true},
     };
     bool positionRead = false;
     for (const Step& step : steps) {
@@ -242,6 +247,7 @@ TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
         if (positionRead) {
             EXPECT_GT(t.Version(), before) << step.what;
         }
+        EXPECT_TRUE(t.HasChanged()) << step.what;
         positionRead = step.readPosition;
         glm::mat4 m(1.0f);
         glm::quat q(1, 0, 0, 0);
@@ -255,6 +261,7 @@ TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
         if (step.readPosition) {
             EXPECT_NEAR(glm::distance(t.Position(), glm::vec3(m[3])), 0.0f, 1e-4f) << step.what;
         }
+        if (step.clearFlag) t.SetHasChanged(false);
     }
 }
 
