@@ -1,6 +1,7 @@
 // The whole game on the real content, in its busiest authored place: the last location with
 // every room open at its last level and every upgrade bought, customers flowing. Measures how
-// fast the headless engine plays it, the cost of one frame there, and one path request across it.
+// fast the headless engine plays it, the cost of one frame there, and one path request across it
+// (searched, and answered again from memory).
 #include <benchmark/benchmark.h>
 
 #include "BusiestLocation.h"
@@ -68,8 +69,11 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 // From the first customer entrance to the farthest bed; the answer comes in a later frame, so
-// the figure holds the frames it waits as well (frames_per_request says how many).
+// the figure holds the frames it waits as well (frames_per_request says how many). With
+// answered_before:0 every request starts a tenth of a millimetre from the last one, so each is
+// a new search; with answered_before:1 it is the same request, answered from memory.
 void BM_GamePathAcrossLocation(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
     World& world = TheWorld();
     Level* level = World::CurrentLevel();
     if (!level || level->customerEntryPoints.empty() || !level->customerEntryPoints.front()) {
@@ -90,9 +94,11 @@ void BM_GamePathAcrossLocation(benchmark::State& state) {
     world.engine->Frame(kFrame);
     std::size_t corners = 0;
     long frames = 0;
+    int nudge = 0;
     for (auto _ : state) {
         bool done = false;
-        who->RequestPath(from, to, [&](const platform::PathResult& r) {
+        const glm::vec3 start = again ? from : from + glm::vec3(1e-4f * static_cast<float>(nudge++ % 4096), 0, 0);
+        who->RequestPath(start, to, [&](const platform::PathResult& r) {
             if (r.error) state.SkipWithError(r.errorText.c_str());
             corners = r.waypoints.size();
             done = true;
@@ -107,7 +113,7 @@ void BM_GamePathAcrossLocation(benchmark::State& state) {
     state.counters["frames_per_request"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     world.engine->Destroy(&who->node());
 }
-BENCHMARK(BM_GamePathAcrossLocation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePathAcrossLocation)->ArgName("answered_before")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

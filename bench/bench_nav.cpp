@@ -55,16 +55,21 @@ void BM_NavScan40m(benchmark::State& state) {
 }
 BENCHMARK(BM_NavScan40m)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// answered_before:0 starts every request a tenth of a millimetre from the last, so each is a
+// new search; answered_before:1 asks the same again, answered from memory.
 void BM_NavPathAcross40m(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
     World world(0.1f);
     NavMesh::Of(*world.engine).Scan();
     auto* who = world.engine->CreateObject("walker")->Add<PathRequester>();
     world.engine->Frame(1.0f / 40.0f);
     std::size_t corners = 0;
     long frames = 0;
+    int nudge = 0;
     for (auto _ : state) {
         bool done = false;
-        who->RequestPath({-19, 0, -19}, {19, 0, 19}, [&](const PathResult& r) {
+        const glm::vec3 start{-19.0f + (again ? 0.0f : 1e-4f * static_cast<float>(nudge++ % 4096)), 0, -19};
+        who->RequestPath(start, {19, 0, 19}, [&](const PathResult& r) {
             if (r.error) state.SkipWithError(r.errorText.c_str());
             corners = r.waypoints.size();
             done = true;
@@ -77,7 +82,7 @@ void BM_NavPathAcross40m(benchmark::State& state) {
     state.counters["waypoints"] = static_cast<double>(corners);
     state.counters["frames_per_request"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_NavPathAcross40m)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavPathAcross40m)->ArgName("answered_before")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

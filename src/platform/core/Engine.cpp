@@ -266,6 +266,7 @@ void Engine::Destroy(Node* object) {
     // Detached objects belong to whoever holds them.
     if (!object || !object->InWorld() || InDestroyedTree(object)) return;
     object->_destroyRequested = true;
+    ++_destroyRequests;
     _destroyObjects.push_back(object);
 }
 

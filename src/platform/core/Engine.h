@@ -78,6 +78,9 @@ public:
     Node* Adopt(std::unique_ptr<Node> object, Node* parent = nullptr);
     // Deferred to the end of the frame; repeating it is harmless.
     void Destroy(Node* object);
+    // Counts the objects whose destruction was asked for: whoever keeps objects that a pending
+    // destruction takes out of the world need look at them again only when it went up.
+    std::uint64_t DestroyRequests() const { return _destroyRequests; }
     void Destroy(Component* component);
     std::vector<Node*> RootObjects() const;
     Node* FindRoot(std::string_view name) const;
@@ -171,6 +174,7 @@ private:
     FrameList _physicsSteps{Component::kPhysicsStepHook, {}};
     std::vector<Component*> _pendingStart;
     std::vector<Node*> _destroyObjects;
+    std::uint64_t _destroyRequests = 0;
     std::vector<Component*> _destroyComponents;
     // The lowest arrival order among components marked for destruction and not yet taken out
     // of the lists: those are kept in order of arrival, so the older part is left unread.

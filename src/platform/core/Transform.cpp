@@ -15,42 +15,51 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool moved, bool turned) {
     _hasChanged = true;
     _worldStale = true;
     _inverseStale = true;
+    if (moved) _positionStale = true;
+    if (turned) _rotationStale = true;
     ++_version;
     if (_moveListener && !_moveReported) {
         _moveReported = true;
         _moveListener->TransformMoved(*this);
     }
     // A stale child was marked after its last refresh, and so was everything under it (a
-    // refresh always refreshes the whole chain above): the walk stops there.
+    // refresh always refreshes the whole chain above): the walk stops there, unless the child's
+    // changed flag was cleared since, or its position or (for a turn) its rotation was read.
     for (int i = 0; i < _owner.ChildCount(); ++i) {
         Transform& child = _owner.Child(i)->transform();
-        if (!child._worldStale) child.MarkChanged();
+        if (!child._worldStale || !child._hasChanged || !child._positionStale || (turned && !child._rotationStale))
+            child.MarkChanged(true, turned);
     }
 }
 
 void Transform::SetHasChanged(bool v) {
-    // Cleared with the world placement fresh, so that the next change above marks it again.
-    if (!v) RefreshWorld();
+    // The next change above must reach this transform again. A change walks into every child
+    // whose flag is clear, so only stale transforms above could stop it: with the parent fresh
+    // (and so the whole chain above), nothing needs to be made; otherwise the chain is refreshed.
+    if (!v) {
+        const Transform* parent = Parent();
+        if (parent && parent->_worldStale) RefreshWorld();
+    }
     _hasChanged = v;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
     _localPosition = p;
-    MarkChanged();
+    MarkChanged(true, false);
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
     _localRotation = glm::normalize(r);
-    MarkChanged();
+    MarkChanged(false, true);
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(false, false);
 }
 
 namespace {
@@ -71,6 +80,8 @@ glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {
 }
 }  // namespace
 
+// A fresh matrix implies a fresh rotation and position, all the way up: the matrix refresh
+// brings all three, with the same sums as the reads of one alone.
 void Transform::RefreshWorld() const {
     if (!_worldStale) return;
     const glm::mat4 local = Placement(_localPosition, _localRotation, _localScale);
@@ -78,12 +89,40 @@ void Transform::RefreshWorld() const {
     if (parent) {
         parent->RefreshWorld();
         _localToWorld = Compose(parent->_localToWorld, local);
-        _worldRotation = parent->_worldRotation * _localRotation;
+        if (_rotationStale) _worldRotation = parent->_worldRotation * _localRotation;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
     }
+    _worldPosition = glm::vec3(_localToWorld[3]);
     _worldStale = false;
+    _rotationStale = false;
+    _positionStale = false;
+}
+
+void Transform::RefreshRotation() const {
+    if (!_rotationStale) return;
+    Transform* parent = Parent();
+    if (parent) {
+        parent->RefreshRotation();
+        _worldRotation = parent->_worldRotation * _localRotation;
+    } else {
+        _worldRotation = _localRotation;
+    }
+    _rotationStale = false;
+}
+
+void Transform::RefreshPosition() const {
+    if (!_positionStale) return;
+    Transform* parent = Parent();
+    if (parent) {
+        parent->RefreshWorld();
+        const glm::mat4& above = parent->_localToWorld;
+        _worldPosition = glm::mat3(above) * _localPosition + glm::vec3(above[3]);
+    } else {
+        _worldPosition = _localPosition;
+    }
+    _positionStale = false;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -101,12 +140,12 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::Position() const {
-    RefreshWorld();
-    return glm::vec3(_localToWorld[3]);
+    RefreshPosition();
+    return _worldPosition;
 }
 
 glm::quat Transform::Rotation() const {
-    RefreshWorld();
+    RefreshRotation();
     return _worldRotation;
 }
 

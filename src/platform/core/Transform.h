@@ -76,16 +76,28 @@ public:
 private:
     friend class Node;
     friend class Engine;
-    void MarkChanged();
+    // What a change makes stale besides the matrices: the world position of this transform
+    // changes when it moves (its own turn or scale leaves it where it is), its world rotation
+    // when it turns; everything under it gets a new position, and a new rotation after a turn.
+    // Defaults: a new parent, everything.
+    void MarkChanged(bool moved = true, bool turned = true);
 
     void RefreshWorld() const;
+    void RefreshRotation() const;
+    void RefreshPosition() const;
 
     Node& _owner;
-    // World placement, recomputed on demand after this transform or an ancestor changed.
+    // World placement, recomputed on demand after this transform or an ancestor changed. The
+    // rotation and the position have flags of their own: a figure walks (which leaves its
+    // rotation as it was) and turns (which leaves its position) every frame, and reads the other
+    // in between; neither read should make the whole matrix again.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};  // kept with it for screen elements placed each frame
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldPosition{0.0f};
     mutable bool _worldStale = true;
+    mutable bool _rotationStale = true;  // these two only ever set together with _worldStale
+    mutable bool _positionStale = true;
     mutable bool _inverseStale = true;
     std::uint64_t _version = 0;
     glm::vec3 _localPosition{0.0f};

@@ -5,6 +5,7 @@
 #include <DetourPathQueue.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <set>
@@ -27,6 +28,9 @@ const char* const kTooManyCorners = "The path has more corners than a path may h
 constexpr int kLookupNodes = 64;
 // Searches Detour's path queue runs at once; more wait in our queue in front of it.
 constexpr std::size_t kPathQueueSlots = 8;
+// Answers kept at most. Characters also walk from and to random points of an area, which never
+// come again: when the store is full those answers go first, then all.
+constexpr std::size_t kMaxKeptAnswers = 512;
 
 bool Finished(dtStatus status) { return dtStatusSucceed(status) || dtStatusFailed(status); }
 }  // namespace
@@ -164,6 +168,7 @@ void NavMesh::StepScan() {
 }
 
 void NavMesh::Install(MeshPtr mesh, const NavSettings& s) {
+    ForgetPaths();
     _mesh = std::move(mesh);
     _meshSettings = s;
     _query = std::make_unique<dtNavMeshQuery>();
@@ -190,6 +195,7 @@ void NavMesh::UpdateBounds(const Bounds& bounds) {
                 tiles.push_back(tile);
     }
     if (!_mesh) return;
+    ForgetPaths();
     const NavGeometry geometry = NavGeometry::Collect(_engine);
     for (const TileCoord& tile : TilesTouching(bounds, _meshSettings)) BuildTile(*_mesh, _meshSettings, geometry, tile);
     RestartSearches();
@@ -236,6 +242,29 @@ NavMesh::Answer NavMesh::Failure(PendingPath request, std::string text) {
     return answer;
 }
 
+std::size_t NavMesh::PathKeyHash::operator()(const PathKey& k) const {
+    std::size_t h = 0;
+    for (std::uint32_t v : {k.startRef, k.endRef, k.start[0], k.start[1], k.start[2], k.end[0], k.end[1], k.end[2]})
+        h = (h ^ v) * 0x100000001b3ULL;
+    return h;
+}
+
+NavMesh::PathKey NavMesh::KeyOf(const PendingPath& request) {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return {request.startRef, request.endRef, {bits(request.start.x), bits(request.start.y), bits(request.start.z)},
+            {bits(request.end.x), bits(request.end.y), bits(request.end.z)}};
+}
+
+void NavMesh::Remember(const PendingPath& request, const PathResult& result) {
+    if (_answered.size() >= kMaxKeptAnswers) {
+        std::erase_if(_answered, [](const auto& kept) { return !kept.second.reused; });
+        if (_answered.size() >= kMaxKeptAnswers / 2) _answered.clear();
+    }
+    _answered.insert_or_assign(KeyOf(request), KeptAnswer{result, false});
+}
+
+void NavMesh::ForgetPaths() { _answered.clear(); }
+
 bool NavMesh::FindGround(glm::vec3 point, dtPolyRef& ref, glm::vec3& onGround) const {
     const glm::vec3 extents = settings.searchExtents;
     ref = 0;
@@ -258,10 +287,16 @@ bool NavMesh::StartSearch(PendingPath& request, std::vector<Answer>& answers) {
         answers.push_back(Failure(std::move(request), kNoGroundAtEnd));
         return true;
     }
-    request.queueRef = _pathQueue->request(startRef, endRef, &request.start.x, &request.end.x, _filter.get());
-    if (request.queueRef == DT_PATHQ_INVALID) return false;
     request.startRef = startRef;
     request.endRef = endRef;
+    if (auto kept = _answered.find(KeyOf(request)); kept != _answered.end()) {
+        kept->second.reused = true;
+        PathResult result = kept->second.result;
+        answers.push_back({std::move(request), std::move(result)});
+        return true;
+    }
+    request.queueRef = _pathQueue->request(startRef, endRef, &request.start.x, &request.end.x, _filter.get());
+    if (request.queueRef == DT_PATHQ_INVALID) return false;
     _searching.push_back(std::move(request));
     return true;
 }
@@ -302,6 +337,11 @@ PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
 }
 
 void NavMesh::ServeRequests(std::int64_t frame) {
+    if (settings.searchExtents != _answeredExtents || settings.maxWaypoints != _answeredMaxWaypoints) {
+        ForgetPaths();
+        _answeredExtents = settings.searchExtents;
+        _answeredMaxWaypoints = settings.maxWaypoints;
+    }
     std::vector<Answer> answers;
     while (!_waiting.empty() && _waiting.front().frame < frame) {
         if (!_mesh) {
@@ -337,6 +377,7 @@ void NavMesh::ServeRequests(std::int64_t frame) {
                 continue;
             }
             PathResult result = Finish(*it, status);
+            Remember(*it, result);
             answers.push_back({std::move(*it), std::move(result)});
             it = _searching.erase(it);
         }

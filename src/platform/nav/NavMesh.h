@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -50,6 +51,11 @@ struct NavScanProgress {
 // later frame than the one it was made in, never within the call. A request is answered with
 // an error when there is no mesh yet, when no walkable ground lies within
 // `settings.searchExtents` of either end, or when the target cannot be reached from the start.
+//
+// Characters walk between the same few places over and over, so every answer the present mesh
+// gave is kept for its exact pair of points and given again, in a later frame as well, without a
+// search. The kept answers go whenever the mesh changes (a scan, an asynchronous scan swapped in,
+// a bounds update) or the search extents or the corner limit do.
 class NavMesh final : public EngineModule {
 public:
     using RequestId = std::uint64_t;
@@ -113,6 +119,16 @@ private:
         PendingPath request;
         PathResult result;
     };
+    // The polygons under both ends and the exact bits of the points on them: what a search
+    // starts from, so an answer kept for a key is what a new search would find.
+    struct PathKey {
+        dtPolyRef startRef, endRef;
+        std::uint32_t start[3], end[3];
+        bool operator==(const PathKey&) const = default;
+    };
+    struct PathKeyHash {
+        std::size_t operator()(const PathKey& k) const;
+    };
     struct ScanJob {
         std::shared_ptr<NavScanProgress> handle;
         MeshPtr mesh;
@@ -133,6 +149,9 @@ private:
     bool StartSearch(PendingPath& request, std::vector<Answer>& answers);
     PathResult Finish(const PendingPath& request, dtStatus status);
     static Answer Failure(PendingPath request, std::string text);
+    static PathKey KeyOf(const PendingPath& request);
+    void Remember(const PendingPath& request, const PathResult& result);
+    void ForgetPaths();
 
     Engine& _engine;
     MeshPtr _mesh;
@@ -147,6 +166,14 @@ private:
     std::vector<PendingPath> _searching; // in the path queue
     std::unordered_set<RequestId> _live; // neither answered nor cancelled
     bool _warnedFull = false;
+    struct KeptAnswer {
+        PathResult result;
+        bool reused = false;
+    };
+    std::unordered_map<PathKey, KeptAnswer, PathKeyHash> _answered;
+    // What the kept answers were found with, besides the mesh.
+    glm::vec3 _answeredExtents{0.0f};
+    int _answeredMaxWaypoints = 0;
     // Scratch for reading a finished search, kept so that answers do not allocate.
     std::vector<dtPolyRef> _polys;
     std::vector<float> _corners;

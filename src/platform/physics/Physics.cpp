@@ -181,9 +181,14 @@ void Physics::FindContacts(Collider& c) {
         for (Collider* other : *cell) visit(other);
 }
 
-void Physics::AfterPhysicsStep(Engine&) { Step(); }
+void Physics::AfterPhysicsStep(Engine& engine) { Step(engine.DestroyRequests()); }
 
-void Physics::Step() {
+bool Physics::Found(const Pair& pair) const {
+    return std::binary_search(_found.begin(), _found.end(), pair,
+                              [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
+}
+
+void Physics::Step(std::uint64_t destroyRequests) {
     _stepping.clear();
     for (Collider* c : _moved) {
         c->transform().ClearMoveReport();
@@ -195,13 +200,15 @@ void Physics::Step() {
         }
     }
     _moved.clear();
+    // A side leaves the world through Unregister, or by a pending destruction, which only a
+    // destroy request since the last step can have started: otherwise a pair of two resting
+    // colliders stands as it was, unlooked at.
+    const bool destroying = destroyRequests != _destroyRequestsSeen;
+    _destroyRequestsSeen = destroyRequests;
+    if (_stepping.empty() && !destroying) return;
 
-    // Pairs of two resting colliders stand as they were, while both are still in the world.
     _found.clear();
-    for (const Pair& p : _pairs)
-        if (!p.a->_moved && !p.b->_moved && Live(*p.a) && Live(*p.b)) _found.push_back(p);
     for (Collider* c : _stepping) FindContacts(*c);
-    for (Collider* c : _stepping) c->_moved = false;
     std::sort(_found.begin(), _found.end(),
               [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
     // Two moved colliders find each other twice.
@@ -209,26 +216,39 @@ void Physics::Step() {
                              [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
                  _found.end());
 
+    // The list itself changes only when a pair begins or ends.
     std::vector<Pair> exits;
+    _ending.clear();
+    for (std::size_t i = 0; i < _pairs.size(); ++i) {
+        const Pair& p = _pairs[i];
+        // A pair whose side has left the world (pending destruction) ends as a removal.
+        const bool removed = destroying && !(Live(*p.a) && Live(*p.b));
+        if (!removed && !((p.a->_moved || p.b->_moved) && !Found(p))) continue;
+        _ending.push_back(i);
+        if (p.announced && (!removed || reportExitOnRemoval)) exits.push_back(p);
+    }
+    _beginning.clear();
+    for (const Pair& f : _found)
+        if (!FindPair(f.idA, f.idB)) _beginning.push_back(f);
+    for (Collider* c : _stepping) c->_moved = false;
+    if (_ending.empty() && _beginning.empty()) return;
+
     std::vector<Pair>& next = _next;
     next.clear();
-    next.reserve(_found.size());
-    std::size_t i = 0, j = 0;
-    while (i < _pairs.size() || j < _found.size()) {
-        if (j == _found.size() || (i < _pairs.size() && PairLess(_pairs[i].idA, _pairs[i].idB, _found[j].idA, _found[j].idB))) {
-            // A pair whose side has left the world (pending destruction) ends as a removal.
-            const Pair& p = _pairs[i++];
-            if (p.announced && (reportExitOnRemoval || (Live(*p.a) && Live(*p.b)))) exits.push_back(p);
-        } else if (i == _pairs.size() || PairLess(_found[j].idA, _found[j].idB, _pairs[i].idA, _pairs[i].idB)) {
-            next.push_back(_found[j++]);
-        } else {
-            next.push_back(_pairs[i++]);
-            ++j;
+    next.reserve(_pairs.size() + _beginning.size());
+    std::size_t ended = 0, begun = 0;
+    for (std::size_t i = 0; i < _pairs.size(); ++i) {
+        const Pair& p = _pairs[i];
+        for (; begun < _beginning.size() && PairLess(_beginning[begun].idA, _beginning[begun].idB, p.idA, p.idB); ++begun)
+            next.push_back(_beginning[begun]);
+        if (ended < _ending.size() && _ending[ended] == i) {
+            ++ended;
+            continue;
         }
+        next.push_back(p);
     }
+    for (; begun < _beginning.size(); ++begun) next.push_back(_beginning[begun]);
     _pairs.swap(next);
-    if (exits.empty() && std::none_of(_pairs.begin(), _pairs.end(), [](const Pair& p) { return !p.announced; }))
-        return;
 
     for (const Pair& p : exits) Notify(p, Contact::Exit);
     // A handler may end pairs (or the whole list may change under it), so each entry is looked

@@ -74,7 +74,8 @@ private:
     void Unindex(Collider& c);
     void FindContacts(Collider& c);
     int CastAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance, Triggers triggers);
-    void Step();
+    void Step(std::uint64_t destroyRequests);
+    bool Found(const Pair& pair) const;  // among this step's contacts
     Pair* FindPair(std::uint64_t idA, std::uint64_t idB);
     static void Notify(const Pair& pair, Contact contact);
 
@@ -93,6 +94,9 @@ private:
     std::vector<Collider*> _stepping;
     std::vector<Pair> _found;
     std::vector<Pair> _next;
+    std::vector<std::size_t> _ending;  // places in _pairs
+    std::vector<Pair> _beginning;
+    std::uint64_t _destroyRequestsSeen = 0;
     std::vector<RayHit> _hits;
 };
 

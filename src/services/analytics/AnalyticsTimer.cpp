@@ -1,10 +1,14 @@
 #include "services/analytics/AnalyticsTimer.h"
 
+#include <cmath>
+#include <limits>
+
 #include "core/prefs/PrefsUtility.h"
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/DeviceClock.h"
 
 platform::Ref<AnalyticsTimer> AnalyticsTimer::_instance;
 
@@ -20,11 +24,23 @@ namespace {
 // The device's local clock as a tick count, the form the tracker stores its moments in.
 double LocalNowTicks() { return static_cast<double>(platform::DateTime::Now().Ticks()); }
 
-double MinutesSince(double ticks) {
-    return (LocalNowTicks() - ticks) / static_cast<double>(platform::kTicksPerSecond) / 60.0;
+double MinutesBetween(double ticks, double now) {
+    return (now - ticks) / static_cast<double>(platform::kTicksPerSecond) / 60.0;
 }
 
-// Made once: the report reads these every frame.
+double MinutesSince(double ticks) { return MinutesBetween(ticks, LocalNowTicks()); }
+
+// Zone changes (daylight saving) move the local clock by an hour or so against the device's UTC
+// clock: the day is looked for from this long before the moment worked out with today's offset.
+constexpr double kZoneMarginTicks = 2.0 * 3600.0 * static_cast<double>(platform::kTicksPerSecond);
+
+std::int64_t ClampedTicks(double ticks) {
+    if (!(ticks < 9.0e18)) return std::isnan(ticks) ? 0 : std::numeric_limits<std::int64_t>::max();
+    if (ticks < -9.0e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(ticks);
+}
+
+// Made once: the report reads these at least once a minute of play.
 const std::string kFirstRunDateKey = AnalyticsTimer::FirstRunDateKey;
 const std::string kLastReportedMinutesKey = AnalyticsTimer::LastReportedMinutesKey;
 const std::string kLastReportedDayKey = AnalyticsTimer::LastReportedDayKey;
@@ -92,21 +108,34 @@ void AnalyticsTimer::OnUpdate() {
     const double now = engine().Time().realTimeSinceStart;
     totalTime += now - prevTime;
     prevTime = now;
+    if (static_cast<int>(totalTime / SecondsPerMinute) == _lookedAtMinute &&
+        platform::DeviceClock::Current().UtcNowTicks() < _quietUntilUtc)
+        return;
     ReportStatistics();
 }
 
 void AnalyticsTimer::ReportStatistics() {
+    const int minute = static_cast<int>(totalTime / SecondsPerMinute);
+    _lookedAtMinute = minute;
+    _quietUntilUtc = std::numeric_limits<std::int64_t>::min();
     const double firstRun = FirstRunDate();
     if (firstRun == 0.0) return;
-    const int days = static_cast<int>(MinutesSince(firstRun) / interval);
-    const int minute = static_cast<int>(totalTime / SecondsPerMinute);
+    const std::int64_t utc = platform::DeviceClock::Current().UtcNowTicks();
+    const double local = LocalNowTicks();
+    const int days = static_cast<int>(MinutesBetween(firstRun, local) / interval);
     // Minutes are recorded one by one during the first hour only; past it the minute moves on
     // once a day, with the day.
-    if ((minute < MaxTrackingMinutes && minute != LastReportedMinutes()) || LastReportedDay() < days) {
+    int day = LastReportedDay();
+    if ((minute < MaxTrackingMinutes && minute != LastReportedMinutes()) || day < days) {
         SetLastReportedMinutes(minute);
         SetLastReportedDay(days);
+        day = days;
         OnTimeChange.Invoke(days, minute, NoOfSessions());
     }
+    // The day count (whole spans, cut toward zero) first passes `day` at this many spans.
+    const double spans = day + 1.0 >= 1.0 ? day + 1.0 : static_cast<double>(day);
+    const double dayLocal = firstRun + spans * interval * 60.0 * static_cast<double>(platform::kTicksPerSecond);
+    _quietUntilUtc = ClampedTicks(dayLocal - (local - static_cast<double>(utc)) - kZoneMarginTicks);
 }
 
 void AnalyticsTimer::OnPauseChanged(bool paused) {

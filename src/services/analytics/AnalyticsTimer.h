@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/content/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
@@ -73,4 +75,9 @@ private:
     bool isSessionActive = false;
     bool isInitialized = false;
     int interval = 0;
+    // The report reads the local clock and three stored values, but its answer can change only
+    // when the play minute moves on or the local clock reaches the next day: as of the last full
+    // look, the minute it saw and a device-clock moment safely before that day begins.
+    int _lookedAtMinute = -1;
+    std::int64_t _quietUntilUtc = 0;
 };

@@ -34,21 +34,14 @@ void WorldToScreenUIPosition::OnLateUpdate() {
 
     platform::Transform& rect = rectTransform->transform();
     const platform::Transform* parent = rect.Parent();
-    Inputs now{anchor,
-               camera,
-               anchor->Version(),
-               camera->transform().Version(),
-               parent ? parent->Version() : 0,
-               rect.Version(),
-               offset,
-               localClamp,
-               activeLocalClamp,
-               camera->orthographic,
-               camera->fieldOfView,
-               camera->orthographicSize,
-               platform::Screen::Width(),
-               platform::Screen::Height()};
-    if (now == _placed) {
+    const platform::Transform& eye = camera->transform();
+    const std::uint64_t moves = anchor->Version() + eye.Version() + rect.Version() + (parent ? parent->Version() : 0);
+    const int width = platform::Screen::Width(), height = platform::Screen::Height();
+    if (moves == _placed.moves && anchor == _placed.target && camera == _placed.camera && parent == _placed.parent && offset == _placed.offset &&
+        localClamp == _placed.localClamp && activeLocalClamp == _placed.activeLocalClamp &&
+        camera->orthographic == _placed.orthographic && camera->fieldOfView == _placed.fieldOfView &&
+        camera->orthographicSize == _placed.orthographicSize && width == _placed.screenWidth &&
+        height == _placed.screenHeight) {
         if (!alwaysFollow) SetEnabled(false);
         return;
     }
@@ -65,8 +58,18 @@ void WorldToScreenUIPosition::OnLateUpdate() {
     }
     dummyVector.z = 0.0f;
     if (rect.LocalPosition() != dummyVector) rect.SetLocalPosition(dummyVector);
-    now.rectVersion = rect.Version();
-    _placed = now;
+    _placed = {anchor,
+               camera,
+               parent,
+               anchor->Version() + eye.Version() + rect.Version() + (parent ? parent->Version() : 0),
+               offset,
+               localClamp,
+               camera->fieldOfView,
+               camera->orthographicSize,
+               width,
+               height,
+               activeLocalClamp,
+               camera->orthographic};
 
     if (!alwaysFollow) SetEnabled(false);
 }

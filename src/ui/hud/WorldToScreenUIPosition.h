@@ -33,17 +33,18 @@ private:
     glm::vec3 targetPosition{0.0f};
     glm::vec3 dummyVector{0.0f};
 
-    // Everything the placement depends on, as of the last frame that placed the element: most
-    // anchors and the camera stand still for many frames.
-    struct Inputs {
+    // What the element was last placed from. Transform versions only go up, so their sum moves
+    // whenever the target, the camera, the element or its parent moved: one number answers
+    // "did anything move" for the many anchors that stand still.
+    struct Placed {
         const void* target = nullptr;
         const void* camera = nullptr;
-        std::uint64_t targetVersion = 0, cameraVersion = 0, parentVersion = 0, rectVersion = 0;
+        const void* parent = nullptr;
+        std::uint64_t moves = ~0ULL;
         glm::vec2 offset{0.0f}, localClamp{0.0f};
-        bool activeLocalClamp = false, orthographic = false;
         float fieldOfView = 0.0f, orthographicSize = 0.0f;
         int screenWidth = 0, screenHeight = 0;
-        bool operator==(const Inputs&) const = default;
+        bool activeLocalClamp = false, orthographic = false;
     };
-    Inputs _placed;
+    Placed _placed;
 };

@@ -394,4 +394,8 @@ void StoreScreen::OnPurchased(const IAPManager::Product& product) {
     }
 }
 
-void StoreScreen::OnUpdateBalance(CurrencyType /*currencyId*/, double /*amount*/) { UpdateText(); }
+// Every payment of the game changes a balance; a closed store is repainted when it is shown.
+void StoreScreen::OnUpdateBalance(CurrencyType /*currencyId*/, double /*amount*/) {
+    if (view && !view->node().IsShown()) return;
+    UpdateText();
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
 #include <vector>
@@ -207,6 +208,61 @@ TEST_F(ObjectTest, WorldPlacementFollowsParentsAndChangedFlag) {
     EXPECT_NEAR(glm::distance(before, after), 0.0f, 1e-4f);
     EXPECT_EQ(child->Parent(), other);
     EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+// Moves, turns and scalings along a chain, with the leaf's world rotation read alone after some
+// of them and its position after others: every read matches the placement worked out from the
+// local values, a change after the position was read moves the leaf's version on, and every
+// change above sets the leaf's changed flag again after it was cleared.
+TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
+    Node* root = engine->CreateObject("root");
+    Node* mid = engine->CreateObject("mid", root);
+    Node* leaf = engine->CreateObject("leaf", mid);
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    mid->transform().SetLocalPosition({1, 0, 0});
+    platform::Transform& t = leaf->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool readPosition;
+        bool clearFlag = true;
+    };
+    const std::vector<Step> steps = {
+        {"root moves", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, false},
+        {"root turns", [&] { root->transform().SetLocalEulerAngles({0, 90, 0}); }, false},
+        {"mid moves", [&] { mid->transform().SetLocalPosition({0, 2, 1}); }, true},
+        {"root turns again", [&] { root->transform().SetLocalEulerAngles({0, 180, 0}); }, true},
+        {"mid grows", [&] { mid->transform().SetLocalScale({2, 2, 2}); }, false},
+        {"mid turns", [&] { mid->transform().SetLocalEulerAngles({30, 0, 0}); }, false},
+        {"root moves again", [&] { root->transform().SetPosition({-4, 0, 2}); }, true},
+        {"leaf moves", [&] { t.SetLocalPosition({0, 1, 1}); }, false},
+        {"root moves once more", [&] { root->transform().SetLocalPosition({5, 5, 5}); }, true},
+        {"leaf turns", [&] { t.SetLocalEulerAngles({0, 45, 0}); }, true, false},
+        {"mid moves again", [&] { mid->transform().SetLocalPosition({-1, 0, 3}); }, true},
+    };
+    bool positionRead = false;
+    for (const Step& step : steps) {
+        const std::uint64_t before = t.Version();
+        step.change();
+        if (positionRead) {
+            EXPECT_GT(t.Version(), before) << step.what;
+        }
+        EXPECT_TRUE(t.HasChanged()) << step.what;
+        positionRead = step.readPosition;
+        glm::mat4 m(1.0f);
+        glm::quat q(1, 0, 0, 0);
+        for (Node* n : {root, mid, leaf}) {
+            const platform::Transform& l = n->transform();
+            m = m * glm::translate(glm::mat4(1.0f), l.LocalPosition()) * glm::mat4_cast(l.LocalRotation()) *
+                glm::scale(glm::mat4(1.0f), l.LocalScale());
+            q = q * l.LocalRotation();
+        }
+        EXPECT_NEAR(std::abs(glm::dot(t.Rotation(), q)), 1.0f, 1e-5f) << step.what;
+        if (step.readPosition) {
+            EXPECT_NEAR(glm::distance(t.Position(), glm::vec3(m[3])), 0.0f, 1e-4f) << step.what;
+        }
+        if (step.clearFlag) t.SetHasChanged(false);
+    }
 }
 
 TEST_F(ObjectTest, EulerAnglesKeepHeadingsPastNinetyDegrees) {

@@ -229,6 +229,60 @@ INSTANTIATE_TEST_SUITE_P(
                       OffCase{"TargetInTheBoundingBoxOnly", {0, 0, 0}, {6.5f, 0, 6.5f}, "target point"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same request is answered again without a search, but never from a mesh or settings that
+// have changed since: each change below turns the answer round.
+TEST_F(DividedRoomTest, ARequestAskedAgainGetsTheAnswerOfTheMeshAsItIsNow) {
+    BoxCollider* door = Wall("door", 0, kDoorStart, kDoorStart + 1.2f);
+    door->node().SetShown(false);
+    BuildRoom(1.2f);
+    // From a little above the floor, so that narrower search extents lose the ground.
+    const glm::vec3 from = kWest + glm::vec3(0, 1.5f, 0);
+    auto shut = [&](bool closed) {
+        door->node().SetShown(closed);
+        return door->WorldBounds();
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        const char* error;  // empty for a path
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}, ""},
+        {"door shut, full scan", [&] { shut(true), Nav().Scan(); }, "The target cannot be reached from the start point"},
+        {"door open, bounds update", [&] { Nav().UpdateBounds(shut(false)); }, ""},
+        {"two corners at most", [&] { Nav().settings.maxWaypoints = 2; }, "The path has more corners than a path may hold"},
+        {"corners back", [&] { Nav().settings.maxWaypoints = 256; }, ""},
+        {"short search extents", [&] { Nav().settings.searchExtents = {2, 1, 2}; },
+         "There is no walkable ground near the start point"},
+        {"extents back", [&] { Nav().settings.searchExtents = {2, 2, 2}; }, ""},
+        {"door shut, scan over frames",
+         [&] {
+             shut(true);
+             auto scan = Nav().ScanAsync();
+             while (!scan->isDone) Frames(1);
+         },
+         "The target cannot be reached from the start point"},
+    };
+    PathRequester* who = Character();
+    for (const Change& change : changes) {
+        change.make();
+        std::vector<PathResult> answers;
+        for (int time = 0; time < 2; ++time) {
+            Answer answer;
+            const std::int64_t askedIn = engine->Time().frameCount;
+            Ask(who, from, kEast, answer);
+            ASSERT_TRUE(AwaitAnswer(answer)) << change.name;
+            EXPECT_GT(answer.frame, askedIn) << change.name << ": answered within the call";
+            answers.push_back(*answer.result);
+        }
+        for (const PathResult& r : answers) {
+            EXPECT_EQ(r.errorText, change.error) << change.name;
+            EXPECT_EQ(r.error, *change.error != '\0') << change.name;
+        }
+        EXPECT_EQ(answers[0].waypoints, answers[1].waypoints) << change.name;
+    }
+}
+
 TEST_F(NavTest, TurnedFloorIsWalkedToItsCorners) {
     Floor("diamond", {0, 0, 0}, {10, 10}, 45.0f);
     Nav().Scan();

@@ -131,6 +131,27 @@ TEST_F(AnalyticsTimerTest, DaysCountWholeSpansFromTheFirstStartNotCalendarDays) 
     }
 }
 
+// While the game runs, the day is recorded in the very frame the local clock reaches it, also
+// between two play minutes and when the zone's offset changes on the way.
+TEST_F(AnalyticsTimerTest, ANewDayIsRecordedInTheFrameTheLocalClockReachesIt) {
+    for (const int offsetChange : {0, -10, 3600}) {
+        SCOPED_TRACE(offsetChange);
+        TearDown();
+        SetUp();
+        Start();
+        const double firstRun = PrefsUtility::GetDouble(AnalyticsTimer::FirstRunDateKey, 0.0);
+        Away((1440 - 0.5) * 60);
+        clock->SetFixedOffsetSeconds(3600 + offsetChange);
+        int frames = 0;
+        for (; frames < 40 * 50 && Stored(AnalyticsTimer::LastReportedDayKey) == 0; ++frames) {
+            Frames(1);
+            const bool begun = (LocalNowTicks() - firstRun) / platform::kTicksPerSecond / 60.0 >= 1440.0;
+            EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), begun ? 1 : 0) << "frame " << frames;
+        }
+        EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), 1) << "within 50 s of play";
+    }
+}
+
 TEST_F(AnalyticsTimerTest, QuittingStoresThePlayTimeAndTheEndAndTheNextRunCarriesOn) {
     AnalyticsTimer* timer = Start();
     PlayMinutes(1.5);

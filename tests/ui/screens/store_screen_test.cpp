@@ -97,7 +97,9 @@ TEST_F(StoreScreenTest, TheFirstRunOwnsOneNormalBoxAndNoGoldBox) {
 }
 
 TEST_F(StoreScreenTest, AffordablePricesAreNotGreyedAndEveryProductShowsItsStorePrice) {
-    CurrencyManager::AddToBalance(CurrencyType::Diamond, 50);  // the balance event repaints
+    store->view->Show(false);
+    Frames(4);
+    CurrencyManager::AddToBalance(CurrencyType::Diamond, 50);  // the balance event repaints an open store
     Frames(4);
     EXPECT_TRUE(store->money2XBoostButton->interactable);
     EXPECT_EQ(store->money2XBoostCostText->Text(), Price(30, false));
@@ -107,6 +109,33 @@ TEST_F(StoreScreenTest, AffordablePricesAreNotGreyedAndEveryProductShowsItsStore
     EXPECT_EQ(store->gemsOnePriceText->Text(), "$gempack1");
     EXPECT_EQ(store->gemsSixPriceText->Text(), "$gempack6");
     EXPECT_EQ(store->janitorAmountText->Text(), "$janitor");
+}
+
+// A closed store is not repainted by every payment of the game: what it shows when it opens is
+// the balance of that moment, and from then on every change.
+TEST_F(StoreScreenTest, AClosedStoreShowsThePricesOfTheBalanceItOpensWith) {
+    Repaint();
+    CurrencyManager::AddToBalance(CurrencyType::Diamond, 100);
+    CurrencyManager::RemoveFromBalance(CurrencyType::Diamond, 60);
+    CurrencyManager::AddToBalance(CurrencyType::Money, 5);
+    Frames(2);
+    store->view->Show(false);
+    Frames(4);
+    EXPECT_TRUE(store->money2XBoostButton->interactable) << "40 diamonds buy the 30-diamond boost";
+    EXPECT_EQ(store->money2XBoostCostText->Text(), Price(30, false));
+    EXPECT_FALSE(store->money5XBoostButton->interactable);
+    EXPECT_EQ(store->money5XBoostCostText->Text(), Price(80, true));
+    EXPECT_EQ(store->gemsThreePriceText->Text(), "$gempack3");
+
+    CurrencyManager::RemoveFromBalance(CurrencyType::Diamond, 20);
+    EXPECT_FALSE(store->money2XBoostButton->interactable) << "an open store follows the balance at once";
+    EXPECT_EQ(store->money2XBoostCostText->Text(), Price(30, true));
+
+    store->view->Hide(false);
+    CurrencyManager::AddToBalance(CurrencyType::Diamond, 100);
+    store->view->Show(false);
+    EXPECT_TRUE(store->money5XBoostButton->interactable) << "opened again after a payment while closed";
+    EXPECT_EQ(store->money5XBoostCostText->Text(), Price(80, false));
 }
 
 TEST_F(StoreScreenTest, OwnedProductsShowOwnedWithoutAPriceLookUp) {
