@@ -36,7 +36,7 @@ namespace level_test {
 using platform::Node;
 using platform::Ref;
 
-inline std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "level_fixtures"; }
+inline std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 // A small location built in code around the real characters: a desk with four places, one
 // entry/exit area and one assistant area, an investor, a janitor with three litter spots, two
