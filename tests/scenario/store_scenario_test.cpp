@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
+#include "TempDir.h"
 #include "scenario_world.h"
 #include "services/iap/IAPManager.h"
 #include "ui/hud/GameHUD.h"
@@ -39,18 +40,10 @@ using platform::purchases::PurchaseLedger;
 // The real game with the local store, its ledger in a folder of its own.
 class StoreScenario : public pellmora::test::ScenarioTest {
 protected:
-    void SetUp() override {
-        ScenarioTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("pellmora-store-scenario-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
     void TearDown() override {
         ScenarioTest::TearDown();
         platform::purchases::PurchaseService::Use(nullptr);
         local.reset();
-        fs::remove_all(folder);
     }
 
     // The store of a new process, on the ledger the last one left.
@@ -84,7 +77,8 @@ protected:
 
     static int Diamonds() { return GameConfig::Diamond(); }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"store-scenario"};
+    const fs::path folder = dir.path() / "data";
     std::unique_ptr<LocalStore> local;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineTest.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
