@@ -198,12 +198,12 @@ TEST_F(KilledGrantScenario, ABoxKilledBeforeItsRevealEndedIsNeverUsedUpWithoutIt
 
         // Shown by itself, with what the draw gave; then it is done with.
         BoxOpenScreen* box = Box();
-        ASSERT_TRUE(PlayUntil([box] { return box->view->IsVisible() && !box->view->IsShowing(); }, 30.0));
+        ASSERT_TRUE(RunUntil([box] { return box->view->IsVisible() && !box->view->IsShowing(); }, 30.0));
         Seconds(0.5);
         Tap();
         const PlayerShopModel* first = box->shopItemCards[0]->PlayerShopModel();
         EXPECT_EQ(first ? first->id : -1, drawn[1]);
-        ASSERT_TRUE(PlayUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
+        ASSERT_TRUE(RunUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
         EXPECT_FALSE(PrefsUtility::HasKey(BoxOpenScreen::kUnseenOpeningKey));
         StartAtLocation();
         Seconds(5.0);

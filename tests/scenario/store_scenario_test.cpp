@@ -104,7 +104,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     StoreScreen* store = Store();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->view->IsVisible());
-    PlayUntil([store] { return store->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
+    RunUntil([store] { return store->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
     EXPECT_EQ(store->gemsTwoPriceText->Text(), "$4.99");
 
     // The local store's own sheet asks; the diamonds land with the last icon.
@@ -115,7 +115,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     for (auto* button : local->Sheet()->FindAllInTree<platform::Button>())
         if (button->node().Name() == "Buy") button->onClick.Invoke();
     EXPECT_EQ(Diamonds(), before);
-    ASSERT_TRUE(PlayUntil([&] { return Diamonds() != before; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return Diamonds() != before; }, 5.0));
     EXPECT_EQ(Diamonds(), before + 250);
     ASSERT_EQ(local->Ledger().Entries().size(), 1u);
     EXPECT_EQ(local->Ledger().Entries()[0].state, PurchaseLedger::State::Finished);
@@ -137,7 +137,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     for (PlayerShopModel* item : shop->playerShopItems)
         if (item->IsUnlocked() && !ownedBefore.count(item) && item->taskRewardMultiple > 0) won = item;
     ASSERT_NE(won, nullptr);
-    ASSERT_TRUE(PlayUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
+    ASSERT_TRUE(RunUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
 
     // Worn from the wardrobe's popup, it pays into the next customer's fee.
     const float factorBefore = shop->GetTaskRewardMultiple();
@@ -155,7 +155,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
 
     ShopScreen::Instance->OnCloseClick();
     ratios.clear();
-    ASSERT_TRUE(PlayUntil(
+    ASSERT_TRUE(RunUntil(
         [&] {
             for (double r : ratios)
                 if (std::abs(r - factor) < 1e-4) return true;

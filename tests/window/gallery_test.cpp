@@ -190,7 +190,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
         Shot(HintCamera::PictureName(hint));
         return true;
     };
-    const Play waiting = [this](const std::function<bool()>& done) { return PlayUntil(done, 10.0); };
+    const Play waiting = [this](const std::function<bool()>& done) { return RunUntil(done, 10.0); };
     const Play playing = [&](const std::function<bool()>& done) { return player.PlayUntil(done, 60 * 60); };
 
     // The first room: its popup while locked, bought, then its bed's box.

@@ -197,18 +197,6 @@ protected:
         return assistant;
     }
 
-    // Runs frames until the condition holds, at most `seconds` of game time; the frames run.
-    int RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {
-        const int limit = static_cast<int>(seconds / kFrame);
-        int frames = 0;
-        while (!condition() && frames < limit) {
-            Frames(1);
-            ++frames;
-        }
-        EXPECT_TRUE(condition()) << "not reached within " << seconds << " s";
-        return frames;
-    }
-
     Slot<Customer>& CustomerPlace(int index) { return desk->customerSlots[static_cast<std::size_t>(index)]; }
     Slot<Assistant>& AssistantPlace(int index) { return desk->assistantSlots[static_cast<std::size_t>(index)]; }
 
