@@ -82,7 +82,8 @@ protected:
             ::_exit(0);  // the step never came
         }
         int status = 0;
-        if (!pellmora::test::PollUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, std::chrono::seconds(120))) {
+        const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) != 0; };
+        if (!pellmora::test::PollUntil(ended, std::chrono::seconds(120))) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             return false;

@@ -12,7 +12,8 @@ std::optional<std::string> StoredValue(const std::filesystem::path& file, const 
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            if (sqlite3_step(select) == SQLITE_ROW)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         }
         sqlite3_finalize(select);
     }

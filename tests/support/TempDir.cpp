@@ -11,7 +11,8 @@
 namespace pellmora::test {
 
 TempDir::TempDir(std::string_view tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("pellmora-" + std::string(tag) + "-XXXXXX")).string();
+    const std::string name = "pellmora-" + std::string(tag) + "-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
     _path = pattern;
