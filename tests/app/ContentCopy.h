@@ -4,19 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+
+#include "TempDir.h"
 
 // A copy of the game's own content in a fresh folder, for tests that damage it.
 class ContentCopy {
 public:
-    explicit ContentCopy(const std::string& tag)
-        : _root(std::filesystem::temp_directory_path() / ("pellmora-content-" + tag + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(_root);
+    explicit ContentCopy(const std::string& tag) : _folder(tag), _root(_folder.path() / "content") {
         std::filesystem::copy(PELLMORA_SOURCE_CONTENT_DIR, _root, std::filesystem::copy_options::recursive);
     }
-    ~ContentCopy() { std::filesystem::remove_all(_root); }
-    ContentCopy(const ContentCopy&) = delete;
-    ContentCopy& operator=(const ContentCopy&) = delete;
 
     const std::filesystem::path& Root() const { return _root; }
 
@@ -27,7 +23,7 @@ public:
         return text.str();
     }
     void Write(const std::string& file, const std::string& text) const {
-        std::ofstream(_root / file, std::ios::binary | std::ios::trunc) << text;
+        _folder.Write(std::filesystem::path("content") / file, text);
     }
     template <class F>
     void Edit(const std::string& file, F edit) const {
@@ -37,5 +33,6 @@ public:
     }
 
 private:
+    pellmora::test::TempDir _folder;
     std::filesystem::path _root;
 };

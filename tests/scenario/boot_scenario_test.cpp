@@ -32,7 +32,7 @@ TEST_F(BootScenario, AFirstRunWithNetworkOpensTheFirstLocationAndLiftsTheSplash)
     EXPECT_THAT(GameConfig::UserName(), ::testing::MatchesRegex("Player_[0-9]{3,7}"));
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 120.0);
 
-    ASSERT_TRUE(PlayUntil([splash] { return !splash->IsVisible() && !splash->IsHiding(); }, 5.0));
+    ASSERT_TRUE(RunUntil([splash] { return !splash->IsVisible() && !splash->IsHiding(); }, 5.0));
     EXPECT_NEAR(hideStarted - located, 2.0, 0.1);
     EXPECT_FALSE(offlineShown);
     EXPECT_EQ(log.Count("Waiting for network"), 0);

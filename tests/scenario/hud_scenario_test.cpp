@@ -26,7 +26,7 @@ TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     Boot();
     ASSERT_TRUE(PlayUntilLocation());
     GameHUD* hud = GameHUD::Instance;
-    ASSERT_TRUE(PlayUntil([hud] { return hud->janitorOfferRoot->IsShownInTree(); }, 120.0));
+    ASSERT_TRUE(RunUntil([hud] { return hud->janitorOfferRoot->IsShownInTree(); }, 120.0));
 
     const glm::vec2 offer = hud->janitorOfferRoot->Get<platform::UIRect>()->ScreenRect().Center();
     platform::Input::QueuePress(offer);

@@ -120,11 +120,11 @@ TEST_F(InvestorScenario, AWatchedAdvertPaysTheOfferWhenTheFlyInLands) {
     const double before = CurrencyManager::GetBalance(CurrencyType::Diamond);
     screen->collectDoubleButton->onClick.Invoke();
     EXPECT_TRUE(popup->IsVisible()) << "open while the advert runs";
-    ASSERT_TRUE(PlayUntil([this] { return popup->IsHiding(); }, 1.0));
+    ASSERT_TRUE(RunUntil([this] { return popup->IsHiding(); }, 1.0));
     EXPECT_FALSE(PopupListed());
     EXPECT_FALSE(InvestorButtonShown());
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), before) << "not before the icons land";
-    ASSERT_TRUE(PlayUntil([&] { return CurrencyManager::GetBalance(CurrencyType::Diamond) > before; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return CurrencyManager::GetBalance(CurrencyType::Diamond) > before; }, 5.0));
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), before + offer);
     Seconds(3.0);
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), before + offer) << "paid once";
@@ -146,7 +146,7 @@ TEST_F(InvestorScenario, CloseButtonsPayNothingAndRetimeTheInvestor) {
         EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), diamonds);
         EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money), money);
     }
-    EXPECT_TRUE(PlayUntil([this] { return InvestorButtonShown(); }, config->investorShowInterval.y + 1.0));
+    EXPECT_TRUE(RunUntil([this] { return InvestorButtonShown(); }, config->investorShowInterval.y + 1.0));
 }
 
 // With adverts unavailable the popup closes unpaid and the no-adverts view opens, and its own
@@ -190,7 +190,7 @@ TEST_F(InvestorWithLocalAdverts, AHeadlessAdvertRunsItsLengthThenPays) {
     Seconds(4.5);
     EXPECT_TRUE(local->IsShowing());
     EXPECT_TRUE(popup->IsVisible());
-    ASSERT_TRUE(PlayUntil([&] { return CurrencyManager::GetBalance(CurrencyType::Diamond) > before; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return CurrencyManager::GetBalance(CurrencyType::Diamond) > before; }, 5.0));
     EXPECT_FALSE(local->IsShowing());
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Diamond), before + offer);

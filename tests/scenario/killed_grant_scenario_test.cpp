@@ -11,7 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/config/GameConfig.h"
@@ -21,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/purchases/LocalStore.h"
+#include "PollUntil.h"
+#include "TempDir.h"
 #include "scenario_world.h"
 #include "services/iap/IAPManager.h"
 #include "ui/screens/BoxOpenScreen.h"
@@ -40,17 +41,9 @@ using platform::purchases::PurchaseLedger;
 // finds what the files kept.
 class KilledGrantScenario : public pellmora::test::ScenarioTest {
 protected:
-    void SetUp() override {
-        ScenarioTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("pellmora-killed-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
     void TearDown() override {
         EndRun();
         ScenarioTest::TearDown();
-        fs::remove_all(folder);
     }
 
     // What a fresh process does up to its first frame, on the folder's files.
@@ -89,14 +82,11 @@ protected:
             ::_exit(0);  // the step never came
         }
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) != 0; };
+        if (!pellmora::test::PollUntil(ended, std::chrono::seconds(120))) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
         }
         return WIFEXITED(status) && WEXITSTATUS(status) == KillSwitch::kExitCode;
     }
@@ -130,7 +120,8 @@ protected:
         Frames(1);
     }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"killed"};
+    const fs::path folder = dir.path() / "data";
     std::unique_ptr<platform::SqlitePreferenceStore> prefs;
     std::unique_ptr<LocalStore> local;
 };
@@ -208,12 +199,12 @@ TEST_F(KilledGrantScenario, ABoxKilledBeforeItsRevealEndedIsNeverUsedUpWithoutIt
 
         // Shown by itself, with what the draw gave; then it is done with.
         BoxOpenScreen* box = Box();
-        ASSERT_TRUE(PlayUntil([box] { return box->view->IsVisible() && !box->view->IsShowing(); }, 30.0));
+        ASSERT_TRUE(RunUntil([box] { return box->view->IsVisible() && !box->view->IsShowing(); }, 30.0));
         Seconds(0.5);
         Tap();
         const PlayerShopModel* first = box->shopItemCards[0]->PlayerShopModel();
         EXPECT_EQ(first ? first->id : -1, drawn[1]);
-        ASSERT_TRUE(PlayUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
+        ASSERT_TRUE(RunUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
         EXPECT_FALSE(PrefsUtility::HasKey(BoxOpenScreen::kUnseenOpeningKey));
         StartAtLocation();
         Seconds(5.0);

@@ -73,7 +73,7 @@ TEST_F(LocationLoadScenario, TheFirstCustomerWalksTheWholeRoadAndPays) {
         if (currency == CurrencyType::Money && balance > before && credits.empty()) credits.push_back(balance - before);
     });
 
-    ASSERT_TRUE(PlayUntil([&credits] { return !credits.empty(); }, 180.0));
+    ASSERT_TRUE(RunUntil([&credits] { return !credits.empty(); }, 180.0));
     for (const platform::Ref<Assistant>& assistant : level->assistants) ASSERT_FLOAT_EQ(assistant->rewardMultiple, 1.0f);
     const double master = std::max(GameManager::instance->masterMultiplier, 1.0f);
     EXPECT_DOUBLE_EQ(credits.front(), room->currentProduction * 1.0 * master);

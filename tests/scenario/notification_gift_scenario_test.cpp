@@ -27,7 +27,7 @@ TEST_F(NotificationGiftScenario, TheInvestorTeaserPaysItsGiftOnce) {
     ASSERT_TRUE(PlayUntilLocation());
     platform::View* view = FirstView(ViewId::GamePlay::Notification);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(PlayUntil([view] { return view->IsVisible() && !view->IsShowing(); }, 60.0));
+    ASSERT_TRUE(RunUntil([view] { return view->IsVisible() && !view->IsShowing(); }, 60.0));
     auto* gift = view->node().Parent()->Get<NotificationPopUp>();
     ASSERT_NE(gift, nullptr);
     Level* level = CurrentLevel();

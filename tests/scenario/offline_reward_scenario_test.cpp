@@ -27,7 +27,7 @@ protected:
         ads->autoShow = platform::ScriptedAdService::ShowOutcome::Completed;
         Boot();
         ASSERT_TRUE(PlayUntilLocation());
-        ASSERT_TRUE(PlayUntil([] { return GameManager::ActiveViews.empty(); }, 30.0));
+        ASSERT_TRUE(RunUntil([] { return GameManager::ActiveViews.empty(); }, 30.0));
         Seconds(2.0);
         view = FirstView(ViewId::GamePlay::OfflineReward);
         ASSERT_NE(view, nullptr);
@@ -112,7 +112,7 @@ TEST_F(OfflineRewardScenario, TwoQueuedAbsencesArePaidEachByItsOwnShowing) {
     ASSERT_TRUE(view->IsVisible());
     EXPECT_DOUBLE_EQ(popup->Reward(), earnings * 3600);
     Press(popup->closeButton[0].Get());
-    ASSERT_TRUE(PlayUntil([this] { return view->IsVisible() && !view->IsShowing() && popup->Reward() > 0; }, 10.0));
+    ASSERT_TRUE(RunUntil([this] { return view->IsVisible() && !view->IsShowing() && popup->Reward() > 0; }, 10.0));
     EXPECT_DOUBLE_EQ(popup->Reward(), earnings * 600);
     Seconds(1.0);  // the first press's click lock
     Press(popup->closeButton[0].Get());

@@ -46,7 +46,7 @@ TEST_F(RoadScenario, AFreshGameIsPlayedThroughTheScreensToTheSecondLocation) {
     EXPECT_LT(CurrencyManager::GetBalance(CurrencyType::Money), before);
 
     UpgradeModel& upgrade = first->upgrades->upgrades.front();
-    ASSERT_TRUE(PlayUntil([&] { return CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value); }, 300));
+    ASSERT_TRUE(RunUntil([&] { return CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value); }, 300));
     const double beforeUpgrade = CurrencyManager::GetBalance(CurrencyType::Money);
     ASSERT_TRUE(player.BuyUpgrade(upgrade)) << "bought on the upgrades screen";
     EXPECT_LE(CurrencyManager::GetBalance(CurrencyType::Money), beforeUpgrade - upgrade.unlockCost.value + 1e-6);

@@ -76,20 +76,10 @@ protected:
         Prepare();
     }
 
-    // Plays frame by frame until `done` holds; false when `limit` seconds pass first.
-    bool PlayUntil(const std::function<bool()>& done, double limit) {
-        const double end = engine->Time().time + limit;
-        while (!done()) {
-            if (engine->Time().time > end) return false;
-            Frames(1);
-        }
-        return true;
-    }
-
     static Level* CurrentLevel() { return GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr; }
 
     bool PlayUntilLocation(double limit = 10.0) {
-        return PlayUntil([] { return CurrentLevel() != nullptr; }, limit);
+        return RunUntil([] { return CurrentLevel() != nullptr; }, limit);
     }
 
     platform::View* FirstView(ViewId::Common id) const {

@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
+#include "TempDir.h"
 #include "scenario_world.h"
 #include "services/iap/IAPManager.h"
 #include "ui/hud/GameHUD.h"
@@ -39,18 +40,10 @@ using platform::purchases::PurchaseLedger;
 // The real game with the local store, its ledger in a folder of its own.
 class StoreScenario : public pellmora::test::ScenarioTest {
 protected:
-    void SetUp() override {
-        ScenarioTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("pellmora-store-scenario-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
     void TearDown() override {
         ScenarioTest::TearDown();
         platform::purchases::PurchaseService::Use(nullptr);
         local.reset();
-        fs::remove_all(folder);
     }
 
     // The store of a new process, on the ledger the last one left.
@@ -84,7 +77,8 @@ protected:
 
     static int Diamonds() { return GameConfig::Diamond(); }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"store-scenario"};
+    const fs::path folder = dir.path() / "data";
     std::unique_ptr<LocalStore> local;
 };
 
@@ -110,7 +104,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     StoreScreen* store = Store();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->view->IsVisible());
-    PlayUntil([store] { return store->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
+    RunUntil([store] { return store->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
     EXPECT_EQ(store->gemsTwoPriceText->Text(), "$4.99");
 
     // The local store's own sheet asks; the diamonds land with the last icon.
@@ -121,7 +115,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     for (auto* button : local->Sheet()->FindAllInTree<platform::Button>())
         if (button->node().Name() == "Buy") button->onClick.Invoke();
     EXPECT_EQ(Diamonds(), before);
-    ASSERT_TRUE(PlayUntil([&] { return Diamonds() != before; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return Diamonds() != before; }, 5.0));
     EXPECT_EQ(Diamonds(), before + 250);
     ASSERT_EQ(local->Ledger().Entries().size(), 1u);
     EXPECT_EQ(local->Ledger().Entries()[0].state, PurchaseLedger::State::Finished);
@@ -143,7 +137,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     for (PlayerShopModel* item : shop->playerShopItems)
         if (item->IsUnlocked() && !ownedBefore.count(item) && item->taskRewardMultiple > 0) won = item;
     ASSERT_NE(won, nullptr);
-    ASSERT_TRUE(PlayUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
+    ASSERT_TRUE(RunUntil([this] { return FirstView(ViewId::GamePlay::Shop)->IsVisible(); }, 25.0));
 
     // Worn from the wardrobe's popup, it pays into the next customer's fee.
     const float factorBefore = shop->GetTaskRewardMultiple();
@@ -161,7 +155,7 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
 
     ShopScreen::Instance->OnCloseClick();
     ratios.clear();
-    ASSERT_TRUE(PlayUntil(
+    ASSERT_TRUE(RunUntil(
         [&] {
             for (double r : ratios)
                 if (std::abs(r - factor) < 1e-4) return true;

@@ -83,10 +83,10 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
     // directly.
     store->boxSmallButton->onClick.Invoke();
     player.Wait(1.0);
-    ASSERT_TRUE(PlayUntil([box] { return box->IsVisible() && !box->IsShowing(); }, 10.0))
+    ASSERT_TRUE(RunUntil([box] { return box->IsVisible() && !box->IsShowing(); }, 10.0))
         << "boxes owned: " << GameConfig::NormalBox();
     player.Tap({540.0f, 960.0f});  // the tap that opens the box
-    ASSERT_TRUE(PlayUntil([] { return TutorialManager::TutorialStep() == 5; }, 60.0));
+    ASSERT_TRUE(RunUntil([] { return TutorialManager::TutorialStep() == 5; }, 60.0));
     platform::View* wardrobe = FirstView(ViewId::GamePlay::Shop);
     if (wardrobe->IsVisible()) {
         auto* shop = ScreenAt<ShopScreen>(ViewId::GamePlay::Shop);
@@ -95,7 +95,7 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
         player.TapButton(shop->closeButton.Get());
     }
     platform::View* daily = FirstView(ViewId::GamePlay::DailyReward);
-    ASSERT_TRUE(PlayUntil([daily] { return daily->IsVisible() && !daily->IsShowing(); }, 10.0));
+    ASSERT_TRUE(RunUntil([daily] { return daily->IsVisible() && !daily->IsShowing(); }, 10.0));
     EXPECT_TRUE(TutorialManager::isDone);
     auto* reward = engine->FindFirst<DailyRewardManager>(true);
     player.Wait(1.5);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/essentials/Utils.h"
@@ -10,6 +11,17 @@
 #include "platform/time/DeviceClock.h"
 
 namespace pellmora::test {
+
+// Runs frames of `frame` seconds until `done` holds, checked before each; false when `seconds`
+// of frames ran first. The limit counts frames, so a paused or slowed clock still ends the wait.
+inline bool RunUntil(platform::Engine& engine, const std::function<bool()>& done, double seconds, float frame) {
+    const auto frames = static_cast<long>(seconds / frame + 1e-3);  // 0.3 s is 12 frames, not 11.99
+    for (long i = 0; i < frames; ++i) {
+        if (done()) return true;
+        engine.RunFrames(1, frame);
+    }
+    return done();
+}
 
 // A fresh headless world for every test: statics back at their first-use values, a manual
 // device clock, fixed seeds, frames of 1/40 s.
@@ -36,6 +48,14 @@ protected:
 
     void Frames(int n = 1) { engine->RunFrames(n, kFrame); }
     void Seconds(double s) { engine->RunSeconds(s, kFrame); }
+    // Frames until `done` holds, at most `seconds` of them; false when they ran out first.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        return pellmora::test::RunUntil(*engine, done, seconds, kFrame);
+    }
+    // The seconds of the frames run since frame number `from`: how long a wait took.
+    double FramesSince(std::int64_t from) const {
+        return static_cast<double>(engine->Time().frameCount - from) * kFrame;
+    }
 
     std::unique_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Engine> engine;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineTest.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
@@ -146,8 +147,7 @@ bool PlayDriver::WaitUntilPlayable() {
         GameHUD* hud = GameHUD::Instance;
         return !hud || !hud->canvasGroup || !hud->canvasGroup->interactable;
     };
-    for (int i = 0; i < 400 && (covered() || !CurrentLevel()); ++i) Frames(1);
-    return !covered() && CurrentLevel();
+    return RunUntil(_engine, [&] { return !covered() && CurrentLevel(); }, 400 * _frame, _frame);
 }
 
 // Tapped at its centre, or, when that stays off the screen, at the nearest point of the screen

@@ -6,19 +6,21 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "PollUntil.h"
+#include "StoredValue.h"
 
 extern char** environ;
 
@@ -99,9 +101,10 @@ struct StartedWindowManager {
 };
 
 void EnsureWindowManager() {
+    static TempDir logs("openbox");  // made first, so it goes after the window manager has ended
     static StartedWindowManager started;
     if (started.pid > 0 || WindowManagerRuns()) return;
-    started.pid = Spawn({"openbox", "--sm-disable"}, std::filesystem::path(::testing::TempDir()) / "openbox.log");
+    started.pid = Spawn({"openbox", "--sm-disable"}, logs.path() / "openbox.log");
     if (!LiveGame::WaitFor(WindowManagerRuns)) throw std::runtime_error("openbox did not take over the display");
 }
 
@@ -151,11 +154,7 @@ void BindLettersOf(const std::string& text) {
 
 }  // namespace
 
-// Of this test process, so that test binaries of several checkouts run side by side.
-LiveGame::LiveGame(const std::string& name)
-    : _folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-live-" + std::to_string(getpid())) / name),
-      _dataDir(_folder / "data") {
-    std::filesystem::remove_all(_folder);
+LiveGame::LiveGame(const std::string& name) : _folder("live-" + name), _dataDir(_folder.path() / "data") {
     std::filesystem::create_directories(_dataDir);
 }
 
@@ -168,10 +167,10 @@ LiveGame::~LiveGame() {
         }
     }
     // Kept for a look when the test failed.
-    std::error_code ignored;
-    if (::testing::Test::HasFailure()) return;
-    std::filesystem::remove_all(_folder, ignored);
-    std::filesystem::remove(_folder.parent_path(), ignored);  // once it is empty
+    if (::testing::Test::HasFailure()) {
+        _folder.Keep();
+        std::fprintf(stderr, "The game's folder is kept in %s\n", _folder.path().c_str());
+    }
 }
 
 void LiveGame::Start(const std::vector<std::string>& args) {
@@ -179,7 +178,7 @@ void LiveGame::Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {PELLMORA_EXECUTABLE, "--data-dir", _dataDir.string(), "--time-service",
                                      "http://127.0.0.1:9", "--window-size", "540x960"};
     argv.insert(argv.end(), args.begin(), args.end());
-    _pid = Spawn(argv, _folder / "output.txt", {"SDL_AUDIODRIVER=dummy"});
+    _pid = Spawn(argv, _folder.path() / "output.txt", {"SDL_AUDIODRIVER=dummy"});
     if (!WaitFor([this] {
             _window = FindWindow();
             return _window != 0 || !Running();
@@ -203,12 +202,9 @@ int LiveGame::WaitForExit(Seconds deadline) {
 }
 
 bool LiveGame::WaitFor(const std::function<bool()>& condition, Seconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    // A look every 50 ms: often enough to see each change, seldom enough to leave the software
+    // renderer its processor, and two equal pictures in a row mean a still screen.
+    return PollUntil(condition, deadline, std::chrono::milliseconds(50));
 }
 
 unsigned long LiveGame::FindWindow() const {
@@ -332,7 +328,7 @@ platform::Pixels LiveGame::Picture() const {
 }
 
 std::string LiveGame::Output() const {
-    std::ifstream in(_folder / "output.txt");
+    std::ifstream in(_folder.path() / "output.txt");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -352,20 +348,7 @@ double LiveGame::CpuSeconds() const {
 }
 
 std::optional<std::string> LiveGame::Stored(const std::string& key) const {
-    sqlite3* db = nullptr;
-    std::optional<std::string> value;
-    if (sqlite3_open_v2((_dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(select) == SQLITE_ROW)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        }
-        sqlite3_finalize(select);
-    }
-    sqlite3_close(db);
-    return value;
+    return StoredValue(_dataDir / "prefs.db", key);
 }
 
 }  // namespace pellmora::test

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "TempDir.h"
 #include "platform/render/Drawing.h"
 
 namespace pellmora::test {
@@ -23,11 +24,11 @@ public:
     using Seconds = std::chrono::duration<double>;
     static constexpr Seconds kDeadline{90.0};
 
-    // A data folder of its own, emptied; the game is not started yet, so a test can prepare the
+    // A data folder of its own, empty; the game is not started yet, so a test can prepare the
     // folder first.
     explicit LiveGame(const std::string& name);
     // A game still running is asked to stop, then killed. The folder goes too, unless the test
-    // has failed.
+    // has failed (its path is printed then).
     ~LiveGame();
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
@@ -68,7 +69,7 @@ public:
     // A value of the game's preference store, read without disturbing a running game.
     std::optional<std::string> Stored(const std::string& key) const;
 
-    // Polls `condition` until it holds; false when the deadline passes first.
+    // Polls `condition` every 50 ms until it holds; false when the deadline passes first.
     static bool WaitFor(const std::function<bool()>& condition, Seconds deadline = kDeadline);
     // The exit code once the game has ended; -1 when it did not end in time or ended by a signal.
     int WaitForExit(Seconds deadline = kDeadline);
@@ -77,7 +78,8 @@ private:
     void Activate();
     unsigned long FindWindow() const;
 
-    std::filesystem::path _folder, _dataDir;
+    TempDir _folder;
+    std::filesystem::path _dataDir;
     pid_t _pid = -1;
     int _exitStatus = -1;
     bool _ended = false;

@@ -52,7 +52,7 @@ protected:
     static bool Shown(const platform::View* view) { return view && view->IsVisible() && !view->IsShowing(); }
     // Until the view has shown, then a moment for the elements that come in after it.
     bool Opened(platform::View* view) {
-        if (!PlayUntil([view] { return Shown(view); }, 10.0)) return false;
+        if (!RunUntil([view] { return Shown(view); }, 10.0)) return false;
         Seconds(0.5);
         return true;
     }

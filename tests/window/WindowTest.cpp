@@ -52,9 +52,9 @@ glm::vec3 MeanColour(const platform::Pixels& pixels, glm::ivec2 centre, int radi
 }
 
 GameRun RunGame(const std::string& name, const GameRunOptions& options) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pellmora-window" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    GameRun run;
+    run.folder = std::make_shared<TempDir>("window-" + name);
+    const std::filesystem::path dir = run.folder->path();
     std::string command = options.environment.empty() ? "" : options.environment + " ";
     command += "SDL_AUDIODRIVER=dummy \"" + options.executable + "\" --data-dir \"" + (dir / "data").string() +
                "\" --time-service http://127.0.0.1:9";
@@ -66,7 +66,6 @@ GameRun RunGame(const std::string& name, const GameRunOptions& options) {
         command += " --input \"" + (dir / "input.txt").string() + "\"";
     }
     command += " > \"" + (dir / "output.txt").string() + "\" 2>&1";
-    GameRun run;
     run.dataDir = dir / "data";
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

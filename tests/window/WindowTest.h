@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "TempDir.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Node.h"
 #include "platform/desktop/Renderer.h"
@@ -31,6 +32,7 @@ struct GameRun {
     std::string output;  // stdout and stderr
     platform::Pixels picture;
     std::filesystem::path dataDir;
+    std::shared_ptr<TempDir> folder;  // holds dataDir; removed with the run's last copy
 };
 struct GameRunOptions {
     std::vector<std::string> args;

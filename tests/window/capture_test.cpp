@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "RendererTest.h"
+#include "TempDir.h"
 #include "core/tools/SaveImage.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Application.h"
@@ -18,8 +19,6 @@ class CaptureTest : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        root = std::filesystem::path(::testing::TempDir()) / "pellmora-capture";
-        std::filesystem::remove_all(root);
         platform::Application::SetDataFolder(root / "data");
         platform::Node* eye = engine->CreateObject("CaptureCamera");
         eye->transform().SetPosition({0, 0, -10});
@@ -44,7 +43,8 @@ protected:
         return {static_cast<int>(s.x), 1919 - static_cast<int>(s.y)};
     }
 
-    std::filesystem::path root;
+    TempDir dir{"capture"};
+    const std::filesystem::path root = dir.path();
     platform::Camera* camera = nullptr;
     SaveImage* tool = nullptr;
     platform::Mesh crateMesh{"crate", "box", {0.9f, 0.3f, 0.2f, 1}, {2, 2, 2}};

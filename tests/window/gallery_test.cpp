@@ -14,6 +14,7 @@
 #include <string>
 
 #include "PlayDriver.h"
+#include "TempDir.h"
 #include "WindowScenario.h"
 #include "core/clock/TimeManager.h"
 #include "core/config/LevelConfig.h"
@@ -94,8 +95,13 @@ class Gallery : public WindowScenario {
 protected:
     void SetUp() override {
         const char* wanted = std::getenv("PELLMORA_SCREENSHOTS");
-        folder = wanted && *wanted ? fs::path(wanted) : fs::path(::testing::TempDir()) / "pellmora-gallery";
-        fs::create_directories(folder);
+        if (wanted && *wanted) {
+            folder = wanted;
+            fs::create_directories(folder);
+        } else {
+            scratch = std::make_unique<TempDir>("gallery");
+            folder = scratch->path();
+        }
         WindowScenario::SetUp();
         Boot();
     }
@@ -157,6 +163,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<TempDir> scratch;  // the pictures' folder when no other is asked for
     fs::path folder;
     std::set<std::string> taken;
     HintCamera* hints = nullptr;
@@ -183,7 +190,7 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
         Shot(HintCamera::PictureName(hint));
         return true;
     };
-    const Play waiting = [this](const std::function<bool()>& done) { return PlayUntil(done, 10.0); };
+    const Play waiting = [this](const std::function<bool()>& done) { return RunUntil(done, 10.0); };
     const Play playing = [&](const std::function<bool()>& done) { return player.PlayUntil(done, 60 * 60); };
 
     // The first room: its popup while locked, bought, then its bed's box.

@@ -6,6 +6,7 @@
 
 #include "LiveGame.h"
 #include "WindowTest.h"
+#include "platform/ui/Label.h"
 
 namespace pellmora::test {
 // Named, not anonymous: the window tests are compiled several files to one.
@@ -39,11 +40,14 @@ protected:
         const platform::Rect panel = OverlayRect("Screen/Tutorial/Hints/Hint0/" + stage + "/Panel");
         return AtPoint({panel.min.x + 10.0f, panel.Center().y});
     }
+    // The colour of the room popup's marker over the room it is open for, as the content has it.
+    static glm::vec3 MarkerColour() {
+        return glm::vec3(Find("UI", "Screen/RoomPopup/Root/Marker/Arrow")->Get<platform::Label>()->colour) * 255.0f;
+    }
 };
 
+// The hint's panel as drawn: its colour is not quite opaque, so the floor shows through a little.
 constexpr glm::vec3 kHintPanel{250, 250, 214};
-// The room popup's marker over the room it is open for.
-constexpr glm::vec3 kMarker{255, 199, 38};
 
 TEST_F(LiveTapsTest, AClickOnTheMiddleOfALockedRoomsFloorOpensItsPopupAndLeadsTheTutorialOn) {
     LiveGame game("room-taps");
@@ -55,19 +59,20 @@ TEST_F(LiveTapsTest, AClickOnTheMiddleOfALockedRoomsFloorOpensItsPopupAndLeadsTh
     })) << game.Output();
 
     // Every room of the first location, the first one last: it leads the tutorial on.
+    const glm::vec3 markerColour = MarkerColour();
     for (const char* room : {"Room4", "Room3", "Room2", "Room1"}) {
         SCOPED_TRACE(room);
         const std::string path = std::string("Generators/") + room;
         const glm::ivec2 marker =
             AtWorld(LocationPoint(path + "/GeneratorCore/UpgradePopupAnchor") + glm::vec3(0, 0.6f, 0));
-        ASSERT_FALSE(Shows(game, marker, kMarker));
+        ASSERT_FALSE(Shows(game, marker, markerColour));
         game.Click(AtWorld(LocationPoint(path + "/LockedRoot/Cover")));
-        ASSERT_TRUE(LiveGame::WaitFor([&] { return Shows(game, marker, kMarker); })) << "its popup did not open";
+        ASSERT_TRUE(LiveGame::WaitFor([&] { return Shows(game, marker, markerColour); })) << "its popup did not open";
         if (std::string(room) != "Room1") {
             // The aisle closes it; a click too soon after the opening one is let go by.
             ASSERT_TRUE(LiveGame::WaitFor([&] {
                 game.Click(AtPoint({540, 1150}));
-                return !Shows(game, marker, kMarker);
+                return !Shows(game, marker, markerColour);
             }));
         }
     }

@@ -1,6 +1,7 @@
 #include "gameplay/characters/Customer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/config/CharacterSkinConfig.h"
 #include "core/config/GeneratorModel.h"
@@ -42,10 +43,10 @@ void Customer::MoveTo(glm::vec3 point) {
 }
 
 void Customer::Init() {
-    debugState = "Init";
+    Enter(VisitStep::Releasing);
     treatmentRoom = level ? level->GetAvailableTreatmentRoom() : platform::Ref<TreatmentRoom>();
     if (_routineHandle || !treatmentRoom) {
-        debugState = "Init Failed";
+        Enter(VisitStep::ReleaseRefused);
         return;
     }
     bedId = -1;
@@ -67,7 +68,7 @@ void Customer::Init() {
                                     glm::vec3(1.0f), 0.5f)
         .Easing(platform::Ease::OutBack)
         .BelongTo(body.Get());
-    debugState = "Init Done";
+    Enter(VisitStep::Released);
 }
 
 platform::Routine Customer::CustomerCycle() {
@@ -76,36 +77,36 @@ platform::Routine Customer::CustomerCycle() {
     // Each test that finds a free place also takes it and sets deskSlot.
     co_await Wait::Until([this] { return level->frontDesk->GetAvailableCustomerSlotIndex(this); });
 
-    debugState = "Got Slot";
+    Enter(VisitStep::GoingToDesk);
     MoveTo(level->frontDesk->customerSlots[static_cast<std::size_t>(deskSlot)].position.Get());
     co_await Wait::NextFrame();
     co_await Wait::Until([this] { return !IsMoving(); });
 
-    debugState = "Arrived at Counter";
+    Enter(VisitStep::AtDesk);
     waitingTime = 0.0f;
     state = CustomerState::WaitingForAssistant;
     co_await Wait::Until([this] { return state == CustomerState::CommunicatingWithAssistant; });
 
-    debugState = "Communicating with assistant";
+    Enter(VisitStep::InInterview);
     co_await Wait::Until([this] { return state == CustomerState::WaitingForAvailableBed; });
 
-    debugState = "Communicating with assistant done";
+    Enter(VisitStep::WaitingForBed);
     GeneratorModel* model = treatmentRoom->generatorModel;
     if (CharacterUI::instance) _chatBubbleUIElement = CharacterUI::instance->ShowCharacterChatBubble(this, model->generatorIcon);
     co_await Wait::Until([this] { return bedId != -1; });
 
-    debugState = "Got Bed";
+    Enter(VisitStep::WaitingForEscort);
     state = CustomerState::WaitingForAssistantToRoom;
     co_await Wait::Until([this] { return state == CustomerState::ArrivingAtTreatmentRoom; });
 
-    debugState = "Moving to room";
+    Enter(VisitStep::GoingToBed);
     level->frontDesk->customerSlots[static_cast<std::size_t>(deskSlot)].Vacate();
     const platform::Ref<BaseBed> bed = treatmentRoom->beds[static_cast<std::size_t>(bedId)];
     MoveTo(bed->customerPosition.Get());
     co_await Wait::NextFrame();
     co_await Wait::Until([this] { return !IsMoving(); });
 
-    debugState = "Arrived at room";
+    Enter(VisitStep::AtBed);
     if (_chatBubbleUIElement && CharacterUI::instance) CharacterUI::instance->RemoveItem(&_chatBubbleUIElement->node());
     _chatBubbleUIElement.Reset();
     co_await Wait::Until([this] { return state == CustomerState::ReceivingTreatment; });
@@ -127,7 +128,7 @@ platform::Routine Customer::CustomerCycle() {
         CharacterUI::instance->ShowCoinEarnUIElement(
             characterSkin->headUIAnchor.Get(),
             CurrencyFormat::GetShortNotationWithEmoji(model->productionCurrency, amount, false, true));
-    debugState = "Treatment done";
+    Enter(VisitStep::Paid);
     MoveTo(level->GetExitPoint());
     const float r = platform::Random::Current().Range(0.0f, 1.0f);
     if (characterSkin) characterSkin->SetWheelChair(r < model->wheelchairProbability);
@@ -140,7 +141,7 @@ platform::Routine Customer::CustomerCycle() {
         if (assistant) assistant->OnCustomerExit(this);
     co_await Wait::Until([this] { return !IsMoving(); });
 
-    debugState = "Arrived at exit";
+    Enter(VisitStep::AtExit);
     auto& customers = level->customers;
     auto self = std::find_if(customers.begin(), customers.end(),
                              [this](const platform::Ref<Customer>& c) { return c.Get() == this; });
@@ -150,6 +151,25 @@ platform::Routine Customer::CustomerCycle() {
     } else {
         engine().Destroy(&node());
     }
+}
+
+void Customer::Enter(VisitStep step) {
+    static constexpr const char* kTexts[] = {"",
+                                             "Init",
+                                             "Init Failed",
+                                             "Init Done",
+                                             "Got Slot",
+                                             "Arrived at Counter",
+                                             "Communicating with assistant",
+                                             "Communicating with assistant done",
+                                             "Got Bed",
+                                             "Moving to room",
+                                             "Arrived at room",
+                                             "Treatment done",
+                                             "Arrived at exit"};
+    static_assert(std::size(kTexts) == static_cast<std::size_t>(VisitStep::AtExit) + 1);
+    _step = step;
+    debugState = kTexts[static_cast<std::size_t>(step)];
 }
 
 void Customer::OnUpdate() { waitingTime += engine().Time().deltaTime; }

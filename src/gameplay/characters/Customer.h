@@ -28,6 +28,24 @@ enum class CustomerState {
     Leaving = 8,
 };
 
+// The steps of a visit, in the order a customer passes them. `Customer::debugState` holds the
+// text of the current one for inspection; whoever waits for a step reads `Customer::Step()`.
+enum class VisitStep {
+    NotReleased,
+    Releasing,
+    ReleaseRefused,
+    Released,
+    GoingToDesk,
+    AtDesk,
+    InInterview,
+    WaitingForBed,
+    WaitingForEscort,
+    GoingToBed,
+    AtBed,
+    Paid,
+    AtExit,
+};
+
 // One patient of a location. From its release to its removal it runs a single routine through
 // the whole visit; it never calls an assistant's routine, it only waits for the state and links
 // the assistants and the dispatcher write.
@@ -54,9 +72,17 @@ public:
 
     void OnUpdate() override;
 
+    VisitStep Step() const { return _step; }
+
     static void Describe(platform::Fields<Customer>& f);
 
     // Customers who have paid since the start, for the headless run's status line.
     static std::int64_t customersServed;
     static void ResetStatics();
+
+private:
+    // Moves the visit on to `step`, with its text in `debugState`.
+    void Enter(VisitStep step);
+
+    VisitStep _step = VisitStep::NotReleased;
 };

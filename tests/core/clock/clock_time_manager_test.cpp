@@ -6,11 +6,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "EngineTest.h"
 #include "LocalHttpServer.h"
+#include "PollUntil.h"
 #include "core/clock/TimeManager.h"
 #include "core/config/GameConfig.h"
 #include "core/prefs/PrefsUtility.h"
@@ -68,10 +68,14 @@ protected:
     // Lets every request in flight finish before the next frame, so that a reply takes no game
     // time and the schedule of waits is exact.
     void Settle() {
-        for (int i = 0; i < 5000 && engine->Http().ActiveCount() > 0; ++i) {
-            engine->Http().Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(pellmora::test::PollUntil(
+            [this] {
+                if (engine->Http().ActiveCount() == 0) return true;
+                engine->Http().Poll();
+                return engine->Http().ActiveCount() == 0;
+            },
+            std::chrono::seconds(5)))
+            << "a request is still in flight";
     }
     void Play(double seconds) {
         const int frames = static_cast<int>(seconds / kFrame + 0.5);

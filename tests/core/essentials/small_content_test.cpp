@@ -13,7 +13,7 @@
 #include "core/essentials/SelfDestroy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/prefs/TempDir.h"
+#include "TempDir.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -23,10 +23,10 @@ class SmallContentTest : public pellmora::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::filesystem::create_directories(dir.path / "templates");
-        std::filesystem::create_directories(dir.path / "audio");
-        std::ofstream(dir.path / "audio/click.json") << R"({"type": "AudioClip", "name": "click", "length": 0.2})";
-        std::ofstream(dir.path / "templates/widgets.json") << R"({
+        std::filesystem::create_directories(dir.path() / "templates");
+        std::filesystem::create_directories(dir.path() / "audio");
+        std::ofstream(dir.path() / "audio/click.json") << R"({"type": "AudioClip", "name": "click", "length": 0.2})";
+        std::ofstream(dir.path() / "templates/widgets.json") << R"({
           "name": "Widgets",
           "components": [{"type": "DontDestroy"}],
           "children": [
@@ -53,11 +53,11 @@ protected:
         })";
     }
 
-    platform::test::TempDir dir;
+    pellmora::test::TempDir dir;
 };
 
 TEST_F(SmallContentTest, AuthoredFieldsReachTheComponents) {
-    platform::ContentLibrary library(dir.path);
+    platform::ContentLibrary library(dir.path());
     std::unique_ptr<platform::Node> widgets = library.Clone("widgets");
     ASSERT_NE(widgets->Get<DontDestroy>(), nullptr);
 

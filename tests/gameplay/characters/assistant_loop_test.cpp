@@ -44,8 +44,8 @@ protected:
         }
     }
 
-    // Frames with the dispatcher at work until the condition holds; the frames run.
-    int Serve(const std::function<bool()>& condition, double seconds = 10.0) {
+    // Frames with the dispatcher at work until the condition holds; false when `seconds` ran out.
+    bool Serve(const std::function<bool()>& condition, double seconds) {
         return RunUntil(
             [&] {
                 Dispatch();
@@ -90,7 +90,7 @@ TEST_F(AssistantTest, InterviewsAtTheFacingPlaceForTheCommunicationTime) {
     Customer* customer = SpawnCustomer();
     Assistant* assistant = SpawnAssistant(true);
     StartVisit(customer);
-    RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; });
+    ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; }, 10.0));
     Frames(2);
     ASSERT_TRUE(assistant->IsAvailable());
 
@@ -102,7 +102,7 @@ TEST_F(AssistantTest, InterviewsAtTheFacingPlaceForTheCommunicationTime) {
     EXPECT_EQ(assistant->debugStatus, "Found customer");
     EXPECT_EQ(AssistantPlace(place).OccupyingObject(), assistant) << "the place facing the customer's";
 
-    RunUntil([&] { return customer->state == CustomerState::CommunicatingWithAssistant; });
+    ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::CommunicatingWithAssistant; }, 10.0));
     EXPECT_EQ(assistant->debugStatus, "Communicating With Customer");
     EXPECT_LT(FlatDistance(assistant->transform().Position(), AssistantPlace(place).position->Position()), 1e-3f);
     ASSERT_EQ(Elements("Timer").size(), 1u);
@@ -110,8 +110,9 @@ TEST_F(AssistantTest, InterviewsAtTheFacingPlaceForTheCommunicationTime) {
               assistant->characterSkin->headUIAnchor.Get())
         << "over the assistant's own head";
 
-    const int talked = RunUntil([&] { return customer->state == CustomerState::WaitingForAvailableBed; });
-    EXPECT_NEAR(talked * kFrame, config.communicationTime, 1.5 * kFrame);
+    const std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::WaitingForAvailableBed; }, 10.0));
+    EXPECT_NEAR(FramesSince(from), config.communicationTime, 1.5 * kFrame);
     EXPECT_TRUE(assistant->IsAvailable()) << "free for the dispatcher at once";
     EXPECT_FALSE(customer->assignedAssistant);
     EXPECT_FALSE(AssistantPlace(place).IsOccupied());
@@ -123,32 +124,33 @@ TEST_F(AssistantTest, EscortsTheCustomerToItsBedAndGoesBackWhenTheTreatmentEnds)
     Customer* customer = SpawnCustomer();
     Assistant* assistant = SpawnAssistant(true);
     StartVisit(customer);
-    Serve([&] { return customer->state == CustomerState::WaitingForAssistantToRoom; });
+    ASSERT_TRUE(Serve([&] { return customer->state == CustomerState::WaitingForAssistantToRoom; }, 10.0));
     EXPECT_EQ(customer->bedId, 0);
     const int place = customer->deskSlot;
 
-    Serve([&] { return customer->state == CustomerState::ArrivingAtTreatmentRoom; });
+    ASSERT_TRUE(Serve([&] { return customer->state == CustomerState::ArrivingAtTreatmentRoom; }, 10.0));
     EXPECT_EQ(assistant->debugStatus, "Waiting for assistant to room");
     EXPECT_FALSE(AssistantPlace(place).IsOccupied());
     EXPECT_EQ(bed->assistant.Get(), assistant);
     EXPECT_EQ(bed->customer.Get(), customer);
 
-    Serve([&] { return customer->state == CustomerState::ReceivingTreatment; });
+    ASSERT_TRUE(Serve([&] { return customer->state == CustomerState::ReceivingTreatment; }, 10.0));
     EXPECT_EQ(assistant->debugStatus, "Arrived at bed");
     EXPECT_FALSE(customer->IsMoving());
     EXPECT_LT(FlatDistance(assistant->transform().Position(), bed->assistantPosition->Position()), 1e-3f);
     EXPECT_LT(FlatDistance(customer->transform().Position(), bed->customerPosition->Position()), 1e-3f);
     EXPECT_FALSE(assistant->IsAvailable());
 
-    const int treated = Serve([&] { return !bed->assistant; });
-    EXPECT_NEAR(treated * kFrame, model.currentTime, 1.5 * kFrame);
+    const std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(Serve([&] { return !bed->assistant; }, 10.0));
+    EXPECT_NEAR(FramesSince(from), model.currentTime, 1.5 * kFrame);
     Frames(1);
     EXPECT_EQ(assistant->debugStatus, "Leaving");
     EXPECT_TRUE(assistant->IsMoving());
     EXPECT_TRUE(assistant->IsAvailable());
     EXPECT_FALSE(customer->assignedAssistant);
 
-    Serve([&] { return customer->debugState == "Treatment done"; }, 1.0);
+    ASSERT_TRUE(Serve([&] { return customer->Step() == VisitStep::Paid; }, 1.0));
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), model.currentProduction);
 }
 
@@ -176,12 +178,13 @@ TEST_P(AssistantMultipleTest, ThePlayersAssistantCarriesTheWardrobesMultiples) {
     if (c.player) assistant->SetPlayerData(&shop);
     StartVisit(customer);
 
-    Serve([&] { return customer->state == CustomerState::ReceivingTreatment; });
+    ASSERT_TRUE(Serve([&] { return customer->state == CustomerState::ReceivingTreatment; }, 10.0));
     EXPECT_FLOAT_EQ(assistant->speedMultiple, c.speedMultiple);
-    const int treated = Serve([&] { return !bed->customer; });
+    const std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(Serve([&] { return !bed->customer; }, 10.0));
     // The countdown steps by whole frames in single precision: a few frames of slack.
-    EXPECT_NEAR(treated * kFrame, c.treatmentShare * model.currentTime, 3.5 * kFrame);
-    Serve([&] { return customer->debugState == "Treatment done"; }, 1.0);
+    EXPECT_NEAR(FramesSince(from), c.treatmentShare * model.currentTime, 3.5 * kFrame);
+    ASSERT_TRUE(Serve([&] { return customer->Step() == VisitStep::Paid; }, 1.0));
     EXPECT_DOUBLE_EQ(CurrencyManager::GetBalance(CurrencyType::Money), c.paid);
 }
 
@@ -221,7 +224,7 @@ TEST_F(AssistantTest, StaysBoxedAndUnavailableUntilItsBoxIsTapped) {
     EXPECT_GT(largest, 1.0f) << "the look overshoots as it pops out";
     EXPECT_FLOAT_EQ(look.LocalScale().x, 1.0f);
 
-    Serve([&] { return customer->state == CustomerState::CommunicatingWithAssistant; });
+    ASSERT_TRUE(Serve([&] { return customer->state == CustomerState::CommunicatingWithAssistant; }, 10.0));
     EXPECT_EQ(customer->assignedAssistant.Get(), assistant);
 }
 
@@ -244,7 +247,7 @@ class AssistantIdleTest : public AssistantTest, public ::testing::WithParamInter
 TEST_P(AssistantIdleTest, AFreeAssistantWandersOneUnscaledSecondAfterTheLoopHead) {
     Customer* customer = SpawnCustomer();
     StartVisit(customer);
-    RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; });
+    ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; }, 10.0));
     // Slow game time: the idle walk counts real seconds.
     engine->SetTimeScale(0.25f);
     Assistant* assistant = SpawnAssistant(true);

@@ -81,14 +81,13 @@ TEST_F(CustomerRelease, AReleasedCustomerIsServedPaysAndMakesRoomForTheNext) {
     Start();
     const Ref<Customer> first = level->customers.front().Get();
 
-    for (int i = 0; i < 30 * 40 && CurrencyManager::GetBalance(CurrencyType::Money) == 0.0; ++i) Frames(1);
+    ASSERT_TRUE(RunUntil([] { return CurrencyManager::GetBalance(CurrencyType::Money) != 0.0; }, 30.0));
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 100.0) << "production × 1 × at least 1";
     EXPECT_EQ(first->debugState, "Treatment done");
 
-    for (int i = 0; i < 10 * 40 && first; ++i) Frames(1);
-    EXPECT_FALSE(first) << "gone through the exit";
+    EXPECT_TRUE(RunUntil([&] { return !first; }, 10.0)) << "gone through the exit";
     // The level's next pass spawns a replacement and releases it.
-    for (int i = 0; i < 5 * 40 && Running() == 0; ++i) Frames(1);
+    EXPECT_TRUE(RunUntil([&] { return Running() != 0; }, 5.0));
     EXPECT_EQ(Running(), 1);
 }
 

@@ -38,17 +38,17 @@ protected:
     // Plays the assistants' and the dispatcher's side of one visit, up to the customer's arrival
     // at the bed.
     void BringToBed(Customer* customer, Assistant* escort) {
-        RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; });
+        ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::WaitingForAssistant; }, 10.0));
         customer->state = CustomerState::CommunicatingWithAssistant;
         Frames(1);
         customer->state = CustomerState::WaitingForAvailableBed;
-        RunUntil([&] { return customer->debugState == "Communicating with assistant done"; });
+        ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::WaitingForBed; }, 10.0));
         ASSERT_TRUE(room->BookBed(customer));
-        RunUntil([&] { return customer->state == CustomerState::WaitingForAssistantToRoom; });
+        ASSERT_TRUE(RunUntil([&] { return customer->state == CustomerState::WaitingForAssistantToRoom; }, 10.0));
         customer->state = CustomerState::ArrivingAtTreatmentRoom;
         bed->assistant = escort;
         bed->customer = customer;
-        RunUntil([&] { return customer->debugState == "Arrived at room"; });
+        ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::AtBed; }, 10.0));
     }
 
     // The escort's last steps: both stand at the bed, the state turns 7 and the treatment runs.
@@ -93,7 +93,7 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
     EXPECT_TRUE(customer->IsMoving());
     EXPECT_EQ(customer->speedMultiple, 1.5f) << "customers walk at the ordinary assistants' pace";
 
-    RunUntil([&] { return customer->debugState == "Arrived at Counter"; });
+    ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::AtDesk; }, 10.0));
     EXPECT_EQ(customer->state, CustomerState::WaitingForAssistant);
     EXPECT_LT(FlatDistance(customer->transform().Position(), CustomerPlace(place).position->Position()), 1e-3f);
     Frames(8);
@@ -132,7 +132,7 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
     EXPECT_FALSE(CustomerPlace(place).IsOccupied()) << "the place frees when it starts for its bed";
     EXPECT_TRUE(customer->IsMoving());
 
-    RunUntil([&] { return customer->debugState == "Arrived at room"; });
+    ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::AtBed; }, 10.0));
     EXPECT_EQ(customer->state, CustomerState::ArrivingAtTreatmentRoom);
     EXPECT_LT(FlatDistance(customer->transform().Position(), bed->customerPosition->Position()), 1e-3f);
     EXPECT_TRUE(Elements("Bubble").empty()) << "the bubble goes on arrival at the room";
@@ -143,8 +143,9 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
     const float duration = StartTreatment(customer);
     ASSERT_EQ(duration, model.currentTime);
     holder->_currentCustomer = customer;
-    const int treated = RunUntil([&] { return customer->debugState == "Treatment done"; });
-    EXPECT_NEAR(treated * kFrame, duration, 3 * kFrame);
+    const std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::Paid; }, 10.0));
+    EXPECT_NEAR(FramesSince(from), duration, 3 * kFrame);
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), 100.0);
     EXPECT_EQ(EarnedLabel(customer), "<sprite=0> 100");
     EXPECT_EQ(customer->state, CustomerState::ReceivingTreatment);
@@ -160,10 +161,12 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
     EXPECT_EQ(customer->state, CustomerState::ReceivingTreatment) << "no step enters Leaving";
     // At the exit it leaves the level's list and the world in the same frame.
     glm::vec3 last{0.0f};
-    RunUntil([&] {
-        if (alive) last = alive->transform().Position();
-        return !alive;
-    });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (alive) last = alive->transform().Position();
+            return !alive;
+        },
+        10.0));
     EXPECT_TRUE(level->customers.empty());
     EXPECT_LT(FlatDistance(last, level->customerExitPoints[0]->WorldBounds().center), 1.5f) << "it left from the exit area";
 }
@@ -196,7 +199,7 @@ TEST_P(CustomerPaymentTest, PaysProductionTimesTheEscortsMultipleAndTheBoost) {
     // The multiple counts as it stands when the customer pays, not when it was escorted.
     escort->rewardMultiple = c.rewardMultiple;
 
-    RunUntil([&] { return customer->debugState == "Treatment done"; });
+    ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::Paid; }, 10.0));
     const CurrencyType other = c.currency == CurrencyType::Money ? CurrencyType::Diamond : CurrencyType::Money;
     EXPECT_EQ(CurrencyManager::GetBalance(c.currency), c.paid);
     EXPECT_EQ(CurrencyManager::GetBalance(other), 0.0);
@@ -237,7 +240,7 @@ TEST_P(CustomerDepartureTest, LeavesWithTheRoomsGoingOutLook) {
     BringToBed(customer, escort);
     StartTreatment(customer);
 
-    RunUntil([&] { return customer->debugState == "Treatment done"; });
+    ASSERT_TRUE(RunUntil([&] { return customer->Step() == VisitStep::Paid; }, 10.0));
     EXPECT_EQ(customer->characterSkin->wheelchair->IsShown(), c.wheelchairProbability >= 1.0f);
     EXPECT_EQ(customer->characterSkin->misc->mesh, c.goingOutProp ? &crutch : nullptr);
 }

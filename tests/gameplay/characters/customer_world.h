@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "TempDir.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GeneratorModel.h"
 #include "core/config/LevelConfig.h"
@@ -95,25 +96,20 @@ protected:
         GameConfig::SetInstance(nullptr);
         EngineTest::TearDown();
         library.reset();
-        if (!contentRoot.empty()) std::filesystem::remove_all(contentRoot);
     }
 
     // A content folder of the test's own, for the few templates a test needs.
     platform::ContentLibrary& Library() {
         if (!library) {
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string("pellmora_") + test->test_suite_name() + "_" + test->name();
-            for (char& ch : name)
-                if (ch == '/') ch = '_';
-            contentRoot = std::filesystem::temp_directory_path() / name;
-            std::filesystem::create_directories(contentRoot / "templates");
-            library = std::make_unique<platform::ContentLibrary>(contentRoot);
+            contentRoot = std::make_unique<TempDir>("visit");
+            std::filesystem::create_directories(contentRoot->path() / "templates");
+            library = std::make_unique<platform::ContentLibrary>(contentRoot->path());
         }
         return *library;
     }
     platform::TemplateRef Template(const std::string& id, const std::string& json) {
         platform::ContentLibrary& content = Library();
-        std::ofstream(contentRoot / "templates" / (id + ".json")) << json;
+        contentRoot->Write("templates/" + id + ".json", json);
         return platform::TemplateRef(content, id);
     }
 
@@ -201,18 +197,6 @@ protected:
         return assistant;
     }
 
-    // Runs frames until the condition holds, at most `seconds` of game time; the frames run.
-    int RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {
-        const int limit = static_cast<int>(seconds / kFrame);
-        int frames = 0;
-        while (!condition() && frames < limit) {
-            Frames(1);
-            ++frames;
-        }
-        EXPECT_TRUE(condition()) << "not reached within " << seconds << " s";
-        return frames;
-    }
-
     Slot<Customer>& CustomerPlace(int index) { return desk->customerSlots[static_cast<std::size_t>(index)]; }
     Slot<Assistant>& AssistantPlace(int index) { return desk->assistantSlots[static_cast<std::size_t>(index)]; }
 
@@ -226,7 +210,7 @@ protected:
     TreatmentRoom* room = nullptr;
     BaseBed* bed = nullptr;
     CharacterUI* worldUI = nullptr;
-    std::filesystem::path contentRoot;
+    std::unique_ptr<TempDir> contentRoot;
     std::unique_ptr<platform::ContentLibrary> library;
 };
 

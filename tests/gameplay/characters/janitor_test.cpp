@@ -62,17 +62,6 @@ protected:
         return janitor;
     }
 
-    int RunUntil(const std::function<bool()>& condition, double seconds = 5.0) {
-        const int limit = static_cast<int>(seconds / kFrame);
-        int frames = 0;
-        while (!condition() && frames < limit) {
-            Frames(1);
-            ++frames;
-        }
-        EXPECT_TRUE(condition()) << "not reached within " << seconds << " s";
-        return frames;
-    }
-
     GameConfig config;
     Node* location = nullptr;
     Node* home = nullptr;
@@ -96,21 +85,23 @@ TEST_F(JanitorTest, CollectsHalfASecondAfterArrivingAndHeadsForTheNextSpotAtOnce
     Frames(1);
     EXPECT_FALSE(janitor->_cleaningTrash) << "the first search is a second after its creation";
 
-    const int searched = RunUntil([&] { return static_cast<bool>(janitor->_cleaningTrash); });
-    EXPECT_NEAR(searched * kFrame, 2.0, 1.5 * kFrame) << "one second of game time";
+    std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(janitor->_cleaningTrash); }, 5.0));
+    EXPECT_NEAR(FramesSince(from), 2.0, 1.5 * kFrame) << "one second of game time";
     Trash* first = janitor->_cleaningTrash;
     Trash* second = first == east ? west : east;
     EXPECT_EQ(janitor->target.Get(), &first->transform());
 
-    RunUntil([&] { return !janitor->IsMoving(); });
+    ASSERT_TRUE(RunUntil([&] { return !janitor->IsMoving(); }, 5.0));
     EXPECT_TRUE(first->IsActive());
-    const int waited = RunUntil([&] { return !first->IsActive(); });
-    EXPECT_NEAR(waited * kFrame, 0.5, 1.5 * kFrame);
+    from = engine->Time().frameCount;
+    ASSERT_TRUE(RunUntil([&] { return !first->IsActive(); }, 5.0));
+    EXPECT_NEAR(FramesSince(from), 0.5, 1.5 * kFrame);
     EXPECT_EQ(janitor->_cleaningTrash.Get(), second) << "no wait for the timer";
     EXPECT_EQ(janitor->target.Get(), &second->transform());
     EXPECT_TRUE(janitor->IsMoving());
 
-    RunUntil([&] { return !second->IsActive(); });
+    ASSERT_TRUE(RunUntil([&] { return !second->IsActive(); }, 5.0));
     EXPECT_FALSE(janitor->_cleaningTrash);
 }
 
@@ -128,7 +119,7 @@ TEST_P(JanitorHomeTest, WithoutLitterItWalksHomeOnlyFromFartherThanATenth) {
     EXPECT_EQ(janitor->IsMoving(), GetParam().walksHome);
     if (!GetParam().walksHome) return;
     EXPECT_EQ(janitor->target.Get(), &home->transform());
-    RunUntil([&] { return !janitor->IsMoving(); });
+    ASSERT_TRUE(RunUntil([&] { return !janitor->IsMoving(); }, 5.0));
     const glm::vec3 offset = janitor->transform().LocalPosition();
     EXPECT_LT(glm::length(glm::vec2(offset.x, offset.z)), 1e-3f) << "snapped onto its home";
     EXPECT_FALSE(janitor->_cleaningTrash);
@@ -153,25 +144,25 @@ TEST_F(JanitorTest, LitterThatShowsUpOnTheWayHomeTakesOverTheWalk) {
 TEST_F(JanitorTest, LitterCollectedByThePlayerMeanwhileIsDropped) {
     Janitor* janitor = Hire();
     east->Show();
-    RunUntil([&] { return janitor->_cleaningTrash.Get() == east; });
+    ASSERT_TRUE(RunUntil([&] { return janitor->_cleaningTrash.Get() == east; }, 5.0));
     east->OnClick();  // the player was quicker
-    RunUntil([&] { return !janitor->IsMoving(); });
+    ASSERT_TRUE(RunUntil([&] { return !janitor->IsMoving(); }, 5.0));
     EXPECT_FALSE(janitor->_cleaningTrash);
 
     // The next search finds nothing and sends it home.
-    RunUntil([&] { return janitor->target.Get() == &home->transform(); }, 1.1);
+    ASSERT_TRUE(RunUntil([&] { return janitor->target.Get() == &home->transform(); }, 1.1));
 }
 
 TEST_F(JanitorTest, LitterCollectedDuringTheWaitLeadsToTheNextSearchAtOnce) {
     Janitor* janitor = Hire();
     east->Show();
-    RunUntil([&] { return janitor->_cleaningTrash.Get() == east; });
-    RunUntil([&] { return !janitor->IsMoving(); });
+    ASSERT_TRUE(RunUntil([&] { return janitor->_cleaningTrash.Get() == east; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return !janitor->IsMoving(); }, 5.0));
     east->OnClick();
     west->Show();
     Seconds(0.2);
     EXPECT_EQ(janitor->_cleaningTrash.Get(), east) << "still waiting out its half second";
-    RunUntil([&] { return janitor->_cleaningTrash.Get() == west; }, 0.4);
+    ASSERT_TRUE(RunUntil([&] { return janitor->_cleaningTrash.Get() == west; }, 0.4));
     EXPECT_FALSE(east->IsActive());
 }
 
@@ -185,7 +176,7 @@ TEST_F(JanitorTest, SearchesOnlyWhileSwitchedOn) {
     EXPECT_TRUE(east->IsActive());
 
     janitor->node().SetShown(true);
-    RunUntil([&] { return !east->IsActive(); }, 3.0);
+    ASSERT_TRUE(RunUntil([&] { return !east->IsActive(); }, 3.0));
 }
 
 TEST_F(JanitorTest, AJanitorFirstSwitchedOnLaterStartsSearchingThen) {
@@ -197,7 +188,7 @@ TEST_F(JanitorTest, AJanitorFirstSwitchedOnLaterStartsSearchingThen) {
     janitor->node().SetShown(true);
     Seconds(0.9);
     EXPECT_FALSE(janitor->_cleaningTrash) << "its timer starts at its first activation";
-    RunUntil([&] { return janitor->_cleaningTrash.Get() == east; }, 0.3);
+    ASSERT_TRUE(RunUntil([&] { return janitor->_cleaningTrash.Get() == east; }, 0.3));
 }
 
 }  // namespace

@@ -82,15 +82,8 @@ protected:
         return walker;
     }
 
-    // Runs frames while the character is on its way, at most `limit`; the frames run.
-    int WalkOut(Walker* walker, int limit = 800) {
-        int frames = 0;
-        while (walker->IsMoving() && frames < limit) {
-            Frames(1);
-            ++frames;
-        }
-        return frames;
-    }
+    // Runs frames while the character is on its way, at most 800; false when it is still walking.
+    bool WalkOut(Walker* walker) { return RunUntil([walker] { return !walker->IsMoving(); }, 800 * kFrame); }
 
     static bool Animating(Walker* walker) { return walker->animator->GetBool("IsMoving"); }
     static glm::vec3 Position(Walker* walker) { return walker->transform().Position(); }
@@ -113,8 +106,7 @@ TEST_F(MoveTest, WalksAroundAWallToAPointAtTheConfiguredSpeedAndArrivesOnce) {
     walker->MoveTo(b);
     EXPECT_TRUE(walker->IsMoving());
     EXPECT_EQ(walker->startPosition, a);
-    for (int i = 0; i < 10 && !walker->path; ++i) Frames(1);
-    ASSERT_TRUE(walker->path);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(walker->path); }, 10 * kFrame));
     ASSERT_GE(walker->path->waypoints.size(), 3u) << "the path should bend round the wall";
 
     // On the first leg the character covers speed x physics time.
@@ -176,8 +168,7 @@ TEST_P(MoveToTargetTest, ArrivalSnapsOntoTheTargetKeepingItsOwnHeight) {
     const TargetFate fate = GetParam().fate;
     if (fate == TargetFate::Moves) bed->transform().SetPosition({5, 0.7f, 6});
     if (fate == TargetFate::Destroyed) engine->Destroy(bed);
-    WalkOut(walker);
-    ASSERT_FALSE(walker->IsMoving());
+    ASSERT_TRUE(WalkOut(walker));
     EXPECT_EQ(arrivals, 1);
 
     const glm::vec3 p = Position(walker);
@@ -276,7 +267,7 @@ TEST_P(NewOrderTest, ReplacesTheRunningOrderFromWhereTheCharacterStands) {
     EXPECT_EQ(walker->startPosition, here);
     EXPECT_EQ(starts, 2);
 
-    WalkOut(walker);
+    ASSERT_TRUE(WalkOut(walker));
     EXPECT_EQ(arrivals, 1) << "the first order never arrives";
     EXPECT_LT(FlatDistance(Position(walker), second), 0.5f);
     Frames(40);
@@ -309,7 +300,7 @@ TEST_F(MoveTest, AFailedPathLeavesTheCharacterMarkedAsMovingUntilTheNextOrderOrA
 
     // The next order starts afresh and arrives.
     walker->MoveTo(glm::vec3(4, 0, 0));
-    WalkOut(walker);
+    ASSERT_TRUE(WalkOut(walker));
     EXPECT_EQ(arrivals, 1);
     EXPECT_LT(FlatDistance(Position(walker), {4, 0, 0}), 0.5f);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -71,12 +72,11 @@ protected:
                 p.result = r;
             });
         }
-        for (int i = 0; i < 400; ++i) {
-            bool all = true;
-            for (const Probe& p : probes) all = all && p.answered;
-            if (all) break;
-            Frames(1);
-        }
+        RunUntil(
+            [&] {
+                return std::all_of(probes.begin(), probes.end(), [](const Probe& p) { return p.answered; });
+            },
+            400 * kFrame);
         for (const Probe& p : probes) {
             ASSERT_TRUE(p.answered) << p.what;
             EXPECT_FALSE(p.result.error) << p.what << ": " << p.result.errorText;

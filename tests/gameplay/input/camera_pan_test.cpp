@@ -170,7 +170,7 @@ protected:
         GameManager::instance->CurrentLevel()->levelConfig = &levelConfig;
     }
 
-    platform::ContentLibrary library{std::filesystem::path(__FILE__).parent_path() / "camera_fixtures"};
+    platform::ContentLibrary library{std::filesystem::path(__FILE__).parent_path() / "fixtures"};
     LevelConfig levelConfig;
     platform::AudioClip music{"music", "", 60.0f};
 };

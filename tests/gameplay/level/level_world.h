@@ -36,7 +36,7 @@ namespace level_test {
 using platform::Node;
 using platform::Ref;
 
-inline std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "level_fixtures"; }
+inline std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 // A small location built in code around the real characters: a desk with four places, one
 // entry/exit area and one assistant area, an investor, a janitor with three litter spots, two
@@ -146,8 +146,8 @@ protected:
     // Lets the level start and runs until its set-up is over and its first pass has begun.
     void Start() {
         levelObject->SetShown(true);
-        for (int i = 0; i < 100 && level->assistants.empty(); ++i) Frames(1);
-        ASSERT_FALSE(level->assistants.empty()) << "the level's set-up did not finish";
+        ASSERT_TRUE(RunUntil([this] { return !level->assistants.empty(); }, 100 * kFrame))
+            << "the level's set-up did not finish";
     }
 
     Node* Child(Node* parent, const std::string& name) { return engine->CreateObject(name, parent); }

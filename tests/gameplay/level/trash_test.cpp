@@ -28,7 +28,7 @@
 namespace pellmora::test {
 namespace {
 
-std::filesystem::path TrashFixtures() { return std::filesystem::path(__FILE__).parent_path() / "trash_fixtures"; }
+std::filesystem::path TrashFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 // Litter spots with the HUD's guide hand, the in-world label factory and a live location whose
 // single room earns `earningsPerSecond`.

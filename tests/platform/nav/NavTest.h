@@ -59,8 +59,7 @@ protected:
 
     // Runs frames until the answer comes, at most `limit` of them; false when it never came.
     bool AwaitAnswer(const Answer& answer, int limit = 20) {
-        for (int i = 0; i < limit && !answer.result; ++i) Frames(1);
-        return answer.result.has_value();
+        return RunUntil([&] { return answer.result.has_value(); }, limit * kFrame);
     }
 
     // One request from a fresh character, answered within a few frames.

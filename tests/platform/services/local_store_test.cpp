@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "TempDir.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/purchases/LocalStore.h"
@@ -62,15 +63,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::InstallUi(*engine);
-        folder = fs::temp_directory_path() /
-                 ("pellmora-store-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
     }
     void TearDown() override {
         store.reset();
         EngineTest::TearDown();
-        fs::remove_all(folder);
     }
 
     // A new process on the same folder: a fresh store and listener, initialized.
@@ -98,7 +94,8 @@ protected:
         return states;
     }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"store"};
+    const fs::path folder = dir.path() / "data";
     std::unique_ptr<StoreRecorder> listener;
     std::unique_ptr<LocalStore> store;
 };

@@ -110,7 +110,7 @@ TEST_F(LocationChangeTest, BuyingTheNextLocationStartsItWithItsOwnMoney) {
     EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), Config(1).initialMoney)
         << "neither the price taken nor the savings kept";
     EXPECT_TRUE(log.Contains("reset and add money"));
-    ASSERT_TRUE(PlayUntil([] { return CurrentLevel() && CurrentLevel()->levelConfig->levelIndex == 1; }, 10));
+    ASSERT_TRUE(RunUntil([] { return CurrentLevel() && CurrentLevel()->levelConfig->levelIndex == 1; }, 10));
     EXPECT_FALSE(screen->view->IsVisible());
 }
 

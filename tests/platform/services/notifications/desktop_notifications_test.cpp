@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PollUntil.h"
+#include "TempDir.h"
 #include "platform/log/Log.h"
 #include "platform/services/notifications/DesktopNotificationService.h"
 #include "platform/services/notifications/NotificationDeliverer.h"
@@ -46,17 +49,15 @@ pid_t Spawn(const std::vector<std::string>& args, int stdoutFd = -1, char** env 
     return rc == 0 ? pid : -1;
 }
 
-// Polls `done` every 20 ms for up to `seconds` of real time: these tests talk to other
+// Polls `done`, with the bus's replies handled before each look: these tests talk to other
 // processes, so they wait for what those processes do, never for a fixed time.
-template <class F>
-bool WaitFor(F done, double seconds = 20.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        DesktopNotificationService::Pump();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
+bool PumpUntil(const std::function<bool()>& done, double seconds = 20.0) {
+    return pellmora::test::PollUntil(
+        [&] {
+            DesktopNotificationService::Pump();
+            return done();
+        },
+        std::chrono::duration<double>(seconds));
 }
 
 // A private session bus with a test notification server on it (one that answers, or one that
@@ -86,7 +87,7 @@ struct TestBus {
         serverPid = Spawn(args);
         if (previous.empty()) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         else setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-        return serverPid > 0 && WaitFor([this] { return !Events("ready").empty(); });
+        return serverPid > 0 && PumpUntil([this] { return !Events("ready").empty(); });
     }
     void Stop() {
         for (pid_t* pid : {&serverPid, &busPid})
@@ -114,21 +115,19 @@ struct TestBus {
 class DesktopNotificationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("pellmora-notify-" + std::to_string(getpid()));
-        fs::create_directories(root);
-        ASSERT_TRUE(bus.Start(root / "server.log", false));
+        root = std::make_unique<pellmora::test::TempDir>("notify");
+        ASSERT_TRUE(bus.Start(root->path() / "server.log", false));
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
     }
 
     static void TearDownTestSuite() {
         bus.Stop();
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        root.reset();
     }
 
     void SetUp() override {
-        dataDir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dataDir = root->path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dataDir);
     }
     // A deliverer left by a failed check must not outlive the test.
@@ -149,7 +148,7 @@ protected:
         });
         s->Initialize();
         s->RequestPermission();
-        EXPECT_TRUE(WaitFor([&] { return s->Available(); }));
+        EXPECT_TRUE(PumpUntil([&] { return s->Available(); }));
         return s;
     }
 
@@ -176,7 +175,7 @@ protected:
         return schedule;
     }
 
-    static inline fs::path root;
+    static inline std::unique_ptr<pellmora::test::TempDir> root;
     static inline TestBus bus;
     fs::path dataDir;
 };
@@ -188,12 +187,12 @@ TEST_F(DesktopNotificationTest, ADueNotificationReachesTheBusWithItsTitleTextAnd
     service->SendNotification(Notification(3, "Idle Revenue Ready!", now + TimeSpan::FromSeconds(60)), "idle_revenue");
     EXPECT_EQ(service->DeliverDue(now), 0);
     EXPECT_EQ(service->DeliverDue(now + TimeSpan::FromSeconds(61)), 1);
-    ASSERT_TRUE(WaitFor([] { return !Shown("Idle Revenue Ready!").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Idle Revenue Ready!").empty(); }));
     const nlohmann::json shown = Shown("Idle Revenue Ready!").front();
     EXPECT_EQ(shown["body"], "💰 Claim it now!");
     EXPECT_EQ(shown["category"], "Offline Earnings");
     EXPECT_EQ(shown["actions"].front(), "default");
-    EXPECT_TRUE(WaitFor([&] { return OnDisk().Entries().empty(); })) << "a one-off leaves the schedule once shown";
+    EXPECT_TRUE(PumpUntil([&] { return OnDisk().Entries().empty(); })) << "a one-off leaves the schedule once shown";
 }
 
 TEST_F(DesktopNotificationTest, TheScheduleOutlivesTheProcessAndACancelBeforeTheFireTimeShowsNothing) {
@@ -206,7 +205,7 @@ TEST_F(DesktopNotificationTest, TheScheduleOutlivesTheProcessAndACancelBeforeThe
     auto marker = Service();
     marker->SendNotification(Notification(9, "Marker", now), "daily");
     marker->DeliverDue(now);
-    ASSERT_TRUE(WaitFor([] { return !Shown("Marker").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Marker").empty(); }));
     EXPECT_TRUE(Shown("Cancelled Reminder").empty());
 }
 
@@ -215,7 +214,7 @@ TEST_F(DesktopNotificationTest, ARepeatingReminderMovesToItsNextFireTimeOnceShow
     const DateTime fire = DateTime::Now() + TimeSpan::FromMinutes(1);
     service->SendNotification({1, "Daily Repeat", "text", fire, TimeSpan::FromHours(24)}, "daily");
     EXPECT_EQ(service->DeliverDue(fire + TimeSpan::FromHours(49)), 1) << "missed repeats show once";
-    ASSERT_TRUE(WaitFor([&] { return service->Waiting() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return service->Waiting() == 0; }));
     ASSERT_EQ(OnDisk().Entries().size(), 1u);
     EXPECT_EQ(OnDisk().Entries()[0].notification.fireTime, fire + TimeSpan::FromHours(72));
 }
@@ -228,9 +227,9 @@ TEST_F(DesktopNotificationTest, ActivatingAShownNotificationStartsTheGameWithIts
         "/bin/sh", {"-c", "echo \"$*\" > '" + started.string() + "'", "sh", "--no-ads"}});
     service->SendNotification(Notification(5, "Free Investor's Offer!", DateTime::Now()), "reward_notification");
     service->DeliverDue(DateTime::Now());
-    ASSERT_TRUE(WaitFor([] { return !Shown("Free Investor's Offer!").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Free Investor's Offer!").empty(); }));
     Activate(Shown("Free Investor's Offer!").front()["id"].get<unsigned>());
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(started) && fs::file_size(started) > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(started) && fs::file_size(started) > 0; }));
     std::ifstream in(started);
     std::string line;
     std::getline(in, line);
@@ -241,7 +240,7 @@ TEST_F(DesktopNotificationTest, TheDelivererShowsWhatFallsDueAfterTheGameHasQuit
     Service()->SendNotification(Notification(3, "Shown By The Deliverer", DateTime::Now()), "idle_revenue");
     const pid_t deliverer = Spawn({PELLMORA_EXECUTABLE, "--deliver-notifications", "--data-dir", dataDir.string()});
     ASSERT_GT(deliverer, 0);
-    ASSERT_TRUE(WaitFor([] { return !Shown("Shown By The Deliverer").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Shown By The Deliverer").empty(); }));
     // A second one for the same folder ends at once.
     const pid_t second = Spawn({PELLMORA_EXECUTABLE, "--deliver-notifications", "--data-dir", dataDir.string()});
     int status = -1;
@@ -309,9 +308,9 @@ TEST_F(DesktopNotificationTest, AServerThatNeverAnswersHoldsNothingUpAndIsLogged
         // A call that waited for its answer would return only after its time limit, logged.
         EXPECT_FALSE(service.Unreachable());
         EXPECT_EQ(log.CountContaining("Notifications:", platform::LogLevel::Warning), 0);
-        ASSERT_TRUE(WaitFor([&] { return !mute.Events("unanswered").empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !mute.Events("unanswered").empty(); }));
         EXPECT_EQ(service.DeliverDue(DateTime::Now()), 0) << "nothing is sent before the server has answered";
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(PumpUntil([&] {
             service.DeliverDue(DateTime::Now());
             return service.Unreachable();
         }));
@@ -335,7 +334,7 @@ TEST_F(DesktopNotificationTest, DueEntriesGoOutAFewAtATimeWithTheirTextsCut) {
         {{3, "Long " + std::string(100'000, 'x'), std::string(100'000, 'y'), now, {}}, "idle_revenue"});
     ASSERT_TRUE(writer.Save());
     int calls = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         EXPECT_LE(service->DeliverDue(now), DesktopNotificationService::kShownAtOnce);
         EXPECT_LE(service->Waiting(), DesktopNotificationService::kMaxWaiting);
         ++calls;
@@ -362,7 +361,7 @@ TEST_F(DesktopNotificationTest, TheDelivererEndsAtSigtermWhileALongListIsDue) {
     }
     const pid_t deliverer = Spawn({PELLMORA_EXECUTABLE, "--deliver-notifications", "--data-dir", dataDir.string()});
     ASSERT_GT(deliverer, 0);
-    ASSERT_TRUE(WaitFor([] { return !Shown("Sigterm 0").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Sigterm 0").empty(); }));
     kill(deliverer, SIGTERM);
     int status = -1;
     ASSERT_EQ(waitpid(deliverer, &status, 0), deliverer);
@@ -381,7 +380,7 @@ TEST(DesktopNotificationKilledDeliverer, RunUntilTheShow) {
     DesktopNotificationService service(dir, "Pellmora", nullptr);
     service.beforeShow = [](const NotificationSchedule::Entry&) { raise(SIGKILL); };
     service.Initialize();
-    ASSERT_TRUE(WaitFor([&] { return service.Available(); }));
+    ASSERT_TRUE(PumpUntil([&] { return service.Available(); }));
     service.DeliverDue(DateTime::Now());
     _exit(5);  // the moment was never reached
 }
@@ -405,7 +404,7 @@ TEST_F(DesktopNotificationTest, ADelivererKilledBeforeTheShowLosesNothing) {
     EXPECT_TRUE(Shown("Survives The Kill").empty());
     auto next = Service();
     EXPECT_EQ(next->DeliverDue(DateTime::Now()), 1);
-    ASSERT_TRUE(WaitFor([] { return !Shown("Survives The Kill").empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Shown("Survives The Kill").empty(); }));
 }
 
 TEST_F(DesktopNotificationTest, TwoRefusalsDenyForGoodUntilTheSwitchResetsTheAnswer) {

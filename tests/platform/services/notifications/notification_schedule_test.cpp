@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/log/Log.h"
 #include "platform/services/notifications/NotificationSchedule.h"
 
@@ -21,13 +22,8 @@ using platform::TimeSpan;
 class NotificationScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("pellmora-schedule-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         file = NotificationSchedule::FileIn(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static NotificationSchedule::Entry Reminder(const std::string& title, std::optional<TimeSpan> repeat = {}) {
         return {{1, title, "text", DateTime::Now(), repeat}, "daily_notification"};
@@ -39,7 +35,8 @@ protected:
         return out;
     }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"schedule"};
+    const fs::path folder = dir.path();
     fs::path file;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "TempDir.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/notifications/PermissionPrompt.h"
@@ -27,16 +28,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::InstallUi(*engine);
-        dataDir = fs::temp_directory_path() / ("pellmora-prompt-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
         service = std::make_unique<DesktopNotificationService>(
             dataDir, "Pellmora", platform::PermissionPrompt::OverTheGame("Pellmora"));
     }
     void TearDown() override {
         service.reset();
         EngineTest::TearDown();
-        fs::remove_all(dataDir);
     }
 
     std::vector<platform::Node*> Prompts() const {
@@ -52,7 +49,8 @@ protected:
         Frames(1);
     }
 
-    fs::path dataDir;
+    pellmora::test::TempDir folder{"prompt"};
+    const fs::path dataDir = folder.path() / "data";
     std::unique_ptr<DesktopNotificationService> service;
 };
 

@@ -4,13 +4,13 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include "LocalHttpServer.h"
+#include "PollUntil.h"
+#include "TempDir.h"
 #include "platform/core/Statics.h"
 
 namespace platform {
@@ -19,7 +19,6 @@ namespace {
 using pellmora::test::HttpReply;
 using pellmora::test::LocalHttpServer;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -29,18 +28,17 @@ protected:
         server.Route("/hello", HttpReply{200, "world", {}, {}});
     }
 
-    // Polls as the engine's frames would, until done or the deadline.
-    bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10000ms) {
-        auto deadline = Clock::now() + limit;
-        while (!condition()) {
-            if (Clock::now() > deadline) return false;
-            client.Poll();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+    // Polls the client as the engine's frames would, until done or a generous limit passes.
+    bool PumpUntil(const std::function<bool()>& condition) {
+        return pellmora::test::PollUntil(
+            [&] {
+                client.Poll();
+                return condition();
+            },
+            10s);
     }
-    bool PollUntilDone(const HttpRequest& request) {
-        return PollUntil([&] { return request.IsDone(); });
+    bool PumpUntilDone(const HttpRequest& request) {
+        return PumpUntil([&] { return request.IsDone(); });
     }
 
     LocalHttpServer server;
@@ -57,7 +55,7 @@ TEST_F(HttpClientTest, GetGivesStatusAndBodyAndRunsCallbackOnceFromPoll) {
     EXPECT_FALSE(request.IsDone());
     EXPECT_EQ(request.Result(), HttpResult::InProgress);
 
-    ASSERT_TRUE(PollUntilDone(request));
+    ASSERT_TRUE(PumpUntilDone(request));
     EXPECT_EQ(request.Result(), HttpResult::Success);
     EXPECT_EQ(request.ResponseCode(), 200);
     EXPECT_EQ(request.Text(), "world");
@@ -79,7 +77,7 @@ TEST_F(HttpClientTest, ConcurrentRequestsKeepTheirOwnReplies) {
         server.Route(path, HttpReply{200, "body " + std::to_string(i), std::chrono::milliseconds(30 * (6 - i)), {}});
         requests.push_back(client.Get(server.BaseUrl() + path));
     }
-    ASSERT_TRUE(PollUntil([&] { return client.ActiveCount() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return client.ActiveCount() == 0; }));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(requests[i].Result(), HttpResult::Success) << i;
         EXPECT_EQ(requests[i].Text(), "body " + std::to_string(i));
@@ -107,7 +105,7 @@ TEST_F(HttpClientTest, ServerFailuresAreReportedByKind) {
         server.SetFailure(c.failure);
         int calls = 0;
         HttpRequest request = client.Get(server.BaseUrl() + c.path, {.onComplete = [&](const HttpRequest&) { ++calls; }});
-        ASSERT_TRUE(PollUntilDone(request));
+        ASSERT_TRUE(PumpUntilDone(request));
         EXPECT_EQ(request.Result(), c.result);
         EXPECT_EQ(request.ResponseCode(), c.code);
         EXPECT_FALSE(request.Error().empty());
@@ -115,7 +113,7 @@ TEST_F(HttpClientTest, ServerFailuresAreReportedByKind) {
     }
     server.SetFailure(LocalHttpServer::Failure::None);
     HttpRequest broken = client.Get(server.BaseUrl() + "/broken");
-    ASSERT_TRUE(PollUntilDone(broken));
+    ASSERT_TRUE(PumpUntilDone(broken));
     EXPECT_EQ(broken.Text(), "try later");
     EXPECT_NE(broken.Error().find("503"), std::string::npos);
 }
@@ -127,27 +125,26 @@ TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError) {
         closedUrl = gone.BaseUrl() + "/hello";
     }
     HttpRequest request = client.Get(closedUrl);
-    ASSERT_TRUE(PollUntilDone(request));
+    ASSERT_TRUE(PumpUntilDone(request));
     EXPECT_EQ(request.Result(), HttpResult::ConnectionError);
     EXPECT_EQ(request.ResponseCode(), 0);
     EXPECT_FALSE(request.Error().empty());
 }
 
 TEST_F(HttpClientTest, OtherSchemesAreRefusedEvenThroughRedirects) {
-    std::string file = ::testing::TempDir() + "pellmora_http_client_secret.txt";
-    std::ofstream(file) << "secret";
+    const pellmora::test::TempDir dir("http");
+    const std::string file = dir.Write("secret.txt", "secret").string();
     server.Route("/to-file", HttpReply{302, "", {}, {{"Location", "file://" + file}}});
 
     for (const std::string& url : {"file://" + file, server.BaseUrl() + "/to-file"}) {
         SCOPED_TRACE(url);
         HttpRequest request = client.Get(url);
-        ASSERT_TRUE(PollUntilDone(request));
+        ASSERT_TRUE(PumpUntilDone(request));
         EXPECT_NE(request.Result(), HttpResult::Success);
         EXPECT_NE(request.Result(), HttpResult::InProgress);
         EXPECT_EQ(request.Text().find("secret"), std::string::npos);
         EXPECT_FALSE(request.Error().empty());
     }
-    std::remove(file.c_str());
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedButNotForever) {
@@ -156,8 +153,8 @@ TEST_F(HttpClientTest, RedirectsAreFollowedButNotForever) {
 
     HttpRequest moved = client.Get(server.BaseUrl() + "/moved");
     HttpRequest loop = client.Get(server.BaseUrl() + "/loop");
-    ASSERT_TRUE(PollUntilDone(moved));
-    ASSERT_TRUE(PollUntilDone(loop));
+    ASSERT_TRUE(PumpUntilDone(moved));
+    ASSERT_TRUE(PumpUntilDone(loop));
 
     EXPECT_EQ(moved.Result(), HttpResult::Success);
     EXPECT_EQ(moved.Text(), "world");
@@ -168,14 +165,14 @@ TEST_F(HttpClientTest, RedirectsAreFollowedButNotForever) {
 TEST_F(HttpClientTest, PollDoesNotWaitForAReplyThatIsHeldBack) {
     server.Route("/slow", HttpReply{200, "late", {}, {}, true});
     HttpRequest request = client.Get(server.BaseUrl() + "/slow");
-    ASSERT_TRUE(PollUntil([&] { return server.RequestCount("/slow") == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount("/slow") == 1; }));
     // The reply only comes once the test lets it go: a Poll that waited for it would never
     // return from here.
     for (int i = 0; i < 20; ++i) client.Poll();
     EXPECT_FALSE(request.IsDone());
 
     server.ReleaseHeld();
-    ASSERT_TRUE(PollUntilDone(request));
+    ASSERT_TRUE(PumpUntilDone(request));
     EXPECT_EQ(request.Result(), HttpResult::Success);
     EXPECT_EQ(request.Text(), "late");
 }
@@ -194,7 +191,7 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestAsAConnectionError) {
         options.timeoutSeconds = c.timeoutSeconds;
         options.idleTimeoutSeconds = c.idleTimeoutSeconds;
         HttpRequest request = client.Get(server.BaseUrl() + "/hang", options);
-        ASSERT_TRUE(PollUntilDone(request));
+        ASSERT_TRUE(PumpUntilDone(request));
         EXPECT_EQ(request.Result(), HttpResult::ConnectionError);
         EXPECT_EQ(request.Text(), "");
     }
@@ -244,7 +241,7 @@ TEST_F(HttpClientTest, BodiesAreTakenOnlyWithinTheirLimitAndInIdentityOrGzip) {
         HttpRequestOptions options;
         options.maxBodyBytes = c.limit;
         HttpRequest request = client.Get(server.BaseUrl() + c.path, options);
-        ASSERT_TRUE(PollUntilDone(request));
+        ASSERT_TRUE(PumpUntilDone(request));
         EXPECT_EQ(request.Result(), c.result) << request.Error();
         EXPECT_EQ(request.Text().size(), c.size);
         EXPECT_EQ(request.Error().empty(), c.result == HttpResult::Success);
@@ -263,7 +260,7 @@ TEST_F(HttpClientTest, RedirectsStayOnTheirHostAndStopAtThree) {
     HttpRequest away = client.Get(server.BaseUrl() + "/away");
     HttpRequest three = client.Get(server.BaseUrl() + "/hop2");  // hop2, hop3, hop4, hello
     HttpRequest four = client.Get(server.BaseUrl() + "/hop1");
-    for (HttpRequest* request : {&away, &three, &four}) ASSERT_TRUE(PollUntilDone(*request));
+    for (HttpRequest* request : {&away, &three, &four}) ASSERT_TRUE(PumpUntilDone(*request));
 
     EXPECT_EQ(away.Result(), HttpResult::ConnectionError);
     EXPECT_EQ(away.Text(), "");
@@ -300,7 +297,7 @@ TEST_F(HttpClientTest, AbortEndsTheRequestWithoutItsCallback) {
     server.Route("/slow", HttpReply{200, "late", 3000ms, {}});
     auto calls = std::make_shared<int>(0);
     HttpRequest request = client.Get(server.BaseUrl() + "/slow", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
-    ASSERT_TRUE(PollUntil([&] { return server.RequestCount("/slow") == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount("/slow") == 1; }));
 
     request.Abort();
     EXPECT_TRUE(request.IsDone());
@@ -315,7 +312,7 @@ TEST_F(HttpClientTest, AbortEndsTheRequestWithoutItsCallback) {
     HttpRequest early = client.Get(server.BaseUrl() + "/hello", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
     early.Abort();
     HttpRequest done = client.Get(server.BaseUrl() + "/hello");
-    ASSERT_TRUE(PollUntilDone(done));
+    ASSERT_TRUE(PumpUntilDone(done));
     done.Abort();
     EXPECT_EQ(done.Result(), HttpResult::Success);
     EXPECT_EQ(done.Text(), "world");
@@ -332,17 +329,17 @@ TEST_F(HttpClientTest, CallbacksMayStartAndAbortOtherRequests) {
         second = client.Get(server.BaseUrl() + "/hello");
         client.Poll();  // ignored: the client is already polling
     }});
-    ASSERT_TRUE(PollUntilDone(first));
+    ASSERT_TRUE(PumpUntilDone(first));
     EXPECT_TRUE(slow.IsDone());
     ASSERT_TRUE(second);
-    ASSERT_TRUE(PollUntilDone(second));
+    ASSERT_TRUE(PumpUntilDone(second));
     EXPECT_EQ(second.Text(), "world");
 }
 
 TEST_F(HttpClientTest, DroppedHandleStillCompletesAndClientShutdownEndsTransfers) {
     bool called = false;
     client.Get(server.BaseUrl() + "/hello", {.onComplete = [&](const HttpRequest& r) { called = r.Text() == "world"; }});
-    ASSERT_TRUE(PollUntil([&] { return called; }));
+    ASSERT_TRUE(PumpUntil([&] { return called; }));
 
     server.Route("/slow", HttpReply{200, "late", 3000ms, {}});
     HttpRequest orphan;

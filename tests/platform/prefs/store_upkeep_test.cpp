@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineTest.h"
+#include "StoredValue.h"
 #include "TempDir.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
@@ -21,24 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pellmora::test::StoredValue;
 using platform::SqlitePreferenceStore;
 using platform::StoreUpkeep;
-
-// What a file holds under a key, read with a connection of its own.
-std::string UpkeepFileValue(const fs::path& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value = "<missing>";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &statement, nullptr);
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 // Another program (a backup tool, a sync client) holding the file's write lock.
 class ForeignLock {
@@ -68,7 +55,7 @@ class StoreUpkeepTest : public pellmora::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        store = std::make_unique<SqlitePreferenceStore>(dir.path);
+        store = std::make_unique<SqlitePreferenceStore>(dir.path());
         platform::Preferences::Use(store.get());
         engine->AddModule(std::make_unique<StoreUpkeep>(
             *store, [this](platform::Engine&, const std::string& text) { told.push_back(text); }));
@@ -78,7 +65,7 @@ protected:
         store.reset();
     }
 
-    platform::test::TempDir dir;
+    pellmora::test::TempDir dir;
     std::unique_ptr<SqlitePreferenceStore> store;
     std::vector<std::string> told;
 };
@@ -100,38 +87,38 @@ TEST_F(StoreUpkeepTest, ALockHeldForTwoSecondsStopsNoRoutineAndThePlayerIsToldOn
     platform::Log::SetStderr(true);
 
     EXPECT_EQ(ticks, 10) << "the routine wrote on through both locks";
-    EXPECT_EQ(UpkeepFileValue(store->Path(), "Ticks"), "10");
+    EXPECT_EQ(StoredValue(store->Path(), "Ticks"), "10");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(store->Path().string()), std::string::npos) << told[0];
 }
 
 TEST_F(StoreUpkeepTest, BackupsFollowPlaySoADamagedFileLosesLittle) {
-    const fs::path newest = SqlitePreferenceStore::BackupPath(dir.path, 1);
+    const fs::path newest = SqlitePreferenceStore::BackupPath(dir.path(), 1);
     ASSERT_TRUE(store->MadeNew());
     Frames(1);
     store->SetString("UserName", "Ann");
     Seconds(StoreUpkeep::kFirstBackupSeconds - 1.0);
-    EXPECT_EQ(UpkeepFileValue(newest, "UserName"), "<missing>");
+    EXPECT_EQ(StoredValue(newest, "UserName"), std::nullopt);
     Seconds(1.5);
-    EXPECT_EQ(UpkeepFileValue(newest, "UserName"), "Ann") << "a new player is backed up soon after the first writes";
+    EXPECT_EQ(StoredValue(newest, "UserName"), "Ann") << "a new player is backed up soon after the first writes";
 
     store->SetString("Money", "120");
     Seconds(StoreUpkeep::kBackupSeconds - 10.0);
-    EXPECT_EQ(UpkeepFileValue(newest, "Money"), "<missing>");
+    EXPECT_EQ(StoredValue(newest, "Money"), std::nullopt);
     Seconds(15.0);
-    EXPECT_EQ(UpkeepFileValue(newest, "Money"), "120") << "and then every few minutes of play";
+    EXPECT_EQ(StoredValue(newest, "Money"), "120") << "and then every few minutes of play";
 
     // Play without a change takes no backup: older ones are not pushed out by copies of the same.
     Seconds(3 * StoreUpkeep::kBackupSeconds);
-    EXPECT_EQ(UpkeepFileValue(SqlitePreferenceStore::BackupPath(dir.path, 2), "UserName"), "Ann");
-    EXPECT_EQ(UpkeepFileValue(SqlitePreferenceStore::BackupPath(dir.path, 2), "Money"), "<missing>");
+    EXPECT_EQ(StoredValue(SqlitePreferenceStore::BackupPath(dir.path(), 2), "UserName"), "Ann");
+    EXPECT_EQ(StoredValue(SqlitePreferenceStore::BackupPath(dir.path(), 2), "Money"), std::nullopt);
 
     // The file is emptied while the game is closed: the next start has the session back.
     engine.reset();
     store.reset();
-    std::ofstream(dir.path / SqlitePreferenceStore::kFileName, std::ios::trunc).close();
+    std::ofstream(dir.path() / SqlitePreferenceStore::kFileName, std::ios::trunc).close();
     platform::Log::SetStderr(false);
-    SqlitePreferenceStore restored(dir.path);
+    SqlitePreferenceStore restored(dir.path());
     platform::Log::SetStderr(true);
     EXPECT_EQ(restored.GetString("Money", ""), "120");
 }

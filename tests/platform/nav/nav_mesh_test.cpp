@@ -123,8 +123,7 @@ TEST_F(DividedRoomTest, AnUnreachableTargetIsAnsweredWithAnErrorInALaterFrame) {
             Ask(who, kWest, kEast, answer);
             EXPECT_FALSE(answer.result) << moment.name << ": answered within the call";
         });
-        for (int i = 0; i < 10 && !answer.result; ++i) Frames(1);
-        ASSERT_TRUE(answer.result) << moment.name << ": the request never ended";
+        ASSERT_TRUE(AwaitAnswer(answer, 10)) << moment.name << ": the request never ended";
         EXPECT_TRUE(answer.result->error) << moment.name;
         EXPECT_GT(answer.frame, askedIn) << moment.name;
     }
@@ -186,7 +185,7 @@ TEST_F(DividedRoomTest, AsynchronousScanReportsRisingProgressAndSwapsTheMeshInAt
     Wall("door", 0, kDoorStart, kDoorStart + 1.2f);
     scan = Nav().ScanAsync();
     EXPECT_FALSE(PathBetween(kWest, kEast).error);
-    while (!scan->isDone) Frames(1);
+    ASSERT_TRUE(RunUntil([&] { return scan->isDone; }, 10.0));
     EXPECT_TRUE(PathBetween(kWest, kEast).error);
 }
 

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "LocalHttpServer.h"
+#include "PollUntil.h"
+#include "TempDir.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
@@ -34,15 +35,12 @@ protected:
         Statics::ResetAll();
         Log::SetStderrLevel(LogLevel::Error);
         setenv("no_proxy", "127.0.0.1", 1);
-        char pattern[] = "/tmp/pellmora-analytics-XXXXXX";
-        root = mkdtemp(pattern);
-        folder = root / "analytics";
+        folder = root.path() / "analytics";
         clock.SetUtcNowTicks(DateTime::FromParts(2026, 3, 2, 9, 30, 15, DateTimeKind::Utc).Ticks());
         DeviceClock::SetCurrent(&clock);
     }
     void TearDown() override {
         DeviceClock::SetCurrent(nullptr);
-        fs::remove_all(root);
         Statics::ResetAll();
     }
 
@@ -54,17 +52,16 @@ protected:
     }
 
     // Polls as the engine's frames would, until the condition holds or a generous limit passes.
-    bool PollUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            http.Poll();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+    bool PumpUntil(const std::function<bool()>& condition) {
+        return pellmora::test::PollUntil(
+            [&] {
+                http.Poll();
+                return condition();
+            },
+            5s);
     }
 
-    fs::path root;
+    pellmora::test::TempDir root{"analytics"};
     fs::path folder;
     ManualClock clock;
     AnalyticsSettings settings;
@@ -126,9 +123,9 @@ TEST_F(LocalAnalyticsTest, AFileIsMovedAsideAtTheRotationSizeSoItNeverGrowsWitho
 }
 
 TEST_F(LocalAnalyticsTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheGameGoesOn) {
-    std::ofstream(root / "blocked") << "a file where the folder should be";
+    std::ofstream(root.path() / "blocked") << "a file where the folder should be";
     LogCapture log;
-    LocalAnalytics analytics(root / "blocked", settings, &http);
+    LocalAnalytics analytics(root.path() / "blocked", settings, &http);
     for (int i = 0; i < 3; ++i) {
         analytics.Attribution().SendEvent("janitor", {});
         analytics.Second().ReportEvent("janitor");
@@ -199,7 +196,7 @@ TEST_F(CollectorTest, SendingPostsTheBatchAsAJsonArrayWithoutWaitingForTheAnswer
     EXPECT_TRUE(second.IsPosting()) << "the answer comes with a later poll";
     EXPECT_EQ(Lines(folder / LocalSecondAnalyticsService::kFileName).size(), 2u) << "the file is written at once";
 
-    ASSERT_TRUE(PollUntil([&] { return !second.IsPosting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !second.IsPosting(); }));
     ASSERT_EQ(PostCount(), 1);
     EXPECT_EQ(posts[0].method, "POST");
     EXPECT_EQ(PostedEvents(), (std::vector<std::string>{"1", "2"}));
@@ -216,7 +213,7 @@ TEST_F(CollectorTest, AFailedBatchIsKeptForTheNextSendAndTheOldestGoBeyondTheBou
     for (int i = 1; i <= 2; ++i) {
         second.ReportEvent("upgrade", {{"n", std::to_string(i)}});
         second.SendBufferedEvents();
-        ASSERT_TRUE(PollUntil([&] { return !second.IsPosting(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !second.IsPosting(); }));
     }
     EXPECT_EQ(second.UnpostedCount(), 2);
     EXPECT_EQ(log.CountContaining("posting events to", LogLevel::Warning), 1) << "logged once while it keeps failing";
@@ -227,7 +224,7 @@ TEST_F(CollectorTest, AFailedBatchIsKeptForTheNextSendAndTheOldestGoBeyondTheBou
     server.SetFailure(LocalHttpServer::Failure::None);
     second.SendBufferedEvents();
     EXPECT_EQ(log.CountContaining("dropped the 1 oldest events", LogLevel::Warning), 1);
-    ASSERT_TRUE(PollUntil([&] { return !second.IsPosting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !second.IsPosting(); }));
     EXPECT_EQ(PostedEvents(), (std::vector<std::string>{"2", "3", "4"}));
     EXPECT_EQ(second.UnpostedCount(), 0);
 }
@@ -238,10 +235,10 @@ TEST_F(CollectorTest, EventsSentWhileABatchIsOnItsWayGoWithTheNextOne) {
     second.SendBufferedEvents();
     second.ReportEvent("upgrade", {{"n", "2"}});
     second.SendBufferedEvents();
-    ASSERT_TRUE(PollUntil([&] { return !second.IsPosting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !second.IsPosting(); }));
     EXPECT_EQ(second.UnpostedCount(), 1) << "only the batch that was posted is done with";
     second.SendBufferedEvents();
-    ASSERT_TRUE(PollUntil([&] { return !second.IsPosting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !second.IsPosting(); }));
     EXPECT_EQ(PostedEvents(), (std::vector<std::string>{"1", "2"}));
 }
 
@@ -256,7 +253,7 @@ TEST_F(CollectorTest, RemoteConfigurationLayersTheAuthoredValuesTheDataFolderAnd
     EXPECT_EQ(first.GetRemoteValue("colour", "none"), "none") << "nothing before it has arrived";
     first.Initialize();
     EXPECT_FALSE(first.IsRemoteConfigReady()) << "waits for the collector";
-    ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsRemoteConfigReady(); }));
 
     struct Case {
         const char* key;
@@ -281,7 +278,7 @@ TEST_F(CollectorTest, AConfigurationNestedThreeHundredThousandDeepIsRefusedWitho
         LogCapture log;
         LocalFirstAnalyticsService first(folder, settings, &http);
         first.Initialize();
-        ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
+        ASSERT_TRUE(PumpUntil([&] { return first.IsRemoteConfigReady(); }));
         EXPECT_EQ(first.GetRemoteValue("colour", "none"), "blue");
         EXPECT_EQ(log.CountContaining("nested deeper than 64 levels", LogLevel::Warning), 1);
     }
@@ -293,7 +290,7 @@ TEST_F(CollectorTest, AnUnreachableCollectorLeavesTheLocalConfiguration) {
     LogCapture log;
     LocalFirstAnalyticsService first(folder, settings, &http);
     first.Initialize();
-    ASSERT_TRUE(PollUntil([&] { return first.IsRemoteConfigReady(); }));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsRemoteConfigReady(); }));
     EXPECT_EQ(first.GetRemoteValue("colour", "default"), "blue");
     EXPECT_EQ(log.CountContaining("remote configuration from", LogLevel::Warning), 1);
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/log/Log.h"
 #include "platform/render/Drawing.h"
 
@@ -46,16 +47,8 @@ class SavePngTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Log::SetStderr(false);
-        folder = fs::temp_directory_path() /
-                 ("pellmora-png-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
-    void TearDown() override {
-        platform::Log::SetStderr(true);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { platform::Log::SetStderr(true); }
 
     // Everything in the folder but `keep`: a picture that failed leaves no file behind.
     int Others(const fs::path& keep) const {
@@ -64,7 +57,8 @@ protected:
         return n;
     }
 
-    fs::path folder;
+    pellmora::test::TempDir dir{"png"};
+    const fs::path folder = dir.path();
 };
 
 TEST_F(SavePngTest, APictureReplacesTheFileWholeAndLeavesNothingElse) {

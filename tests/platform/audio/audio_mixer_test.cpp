@@ -5,7 +5,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Statics.h"
-#include "platform/prefs/TempDir.h"
+#include "TempDir.h"
 
 using namespace platform;
 
@@ -52,11 +52,11 @@ TEST_F(AudioMixerTest, CurrentIsTheOneSetElseTheContentsMixerElseAnEmptyOne) {
     float value = 0.0f;
     EXPECT_FALSE(AudioMixer::Current().SetFloat("musicVol", -80.0f));
 
-    test::TempDir dir;
-    std::filesystem::create_directories(dir.path / "audio");
-    std::ofstream(dir.path / "audio/mixer.json")
+    pellmora::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "audio");
+    std::ofstream(dir.path() / "audio/mixer.json")
         << R"({"type": "AudioMixer", "groups": [{"name": "Music", "volumeParameter": "musicVol"}, {"name": "UI"}]})";
-    ContentLibrary library(dir.path);
+    ContentLibrary library(dir.path());
     ContentLibrary::SetCurrent(&library);
     AudioMixer& authored = AudioMixer::Current();
     EXPECT_EQ(&authored, library.Asset<AudioMixer>(AudioMixer::kAssetId));

@@ -81,10 +81,10 @@ public:
 // ---- transactions ----
 
 TEST(PrefsTransaction, AProcessKilledInsideKeepsNoneOfItsWrites) {
-    test::TempDir dir;
-    { SqlitePreferenceStore(dir.path).SetInt("Diamond", 3); }
+    pellmora::test::TempDir dir;
+    { SqlitePreferenceStore(dir.path()).SetInt("Diamond", 3); }
     const test::KilledChild child = test::KillAtMoment([&](const std::function<void()>& moment) {
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         store.Transaction([&] {
             store.SetString("UserName", "Player_1234");
             store.SetInt("Diamond", 4);
@@ -93,14 +93,14 @@ TEST(PrefsTransaction, AProcessKilledInsideKeepsNoneOfItsWrites) {
     });
     ASSERT_TRUE(child.reachedTheMoment) << "the child did not reach its writes (exit status " << child.status << ")";
 
-    SqlitePreferenceStore store(dir.path);
+    SqlitePreferenceStore store(dir.path());
     EXPECT_FALSE(store.HasKey("UserName"));
     EXPECT_EQ(store.GetInt("Diamond", 0), 3);
 }
 
 TEST(PrefsTransaction, AThrowUndoesEveryWriteAndAReturnKeepsThemAll) {
-    test::TempDir dir;
-    SqlitePreferenceStore file(dir.path);
+    pellmora::test::TempDir dir;
+    SqlitePreferenceStore file(dir.path());
     MemoryPreferenceStore memory;
     for (PreferenceStore* store : {static_cast<PreferenceStore*>(&file), static_cast<PreferenceStore*>(&memory)}) {
         store->SetInt("Diamond", 1);
@@ -122,7 +122,7 @@ TEST(PrefsTransaction, AThrowUndoesEveryWriteAndAReturnKeepsThemAll) {
         EXPECT_EQ(store->GetString("UserName", ""), "Ann");
         EXPECT_EQ(store->GetInt("Diamond", 0), 5);
     }
-    SqlitePreferenceStore reopened(dir.path);
+    SqlitePreferenceStore reopened(dir.path());
     EXPECT_EQ(reopened.GetString("UserName", ""), "Ann");
     EXPECT_EQ(reopened.GetInt("Diamond", 0), 5);
 }
@@ -171,14 +171,14 @@ std::vector<Damage> Damages(const std::string& table) {
 TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
     for (const Damage& damage : Damages("preferences")) {
         SCOPED_TRACE(damage.name);
-        test::TempDir dir;
-        FillStore(dir.path);
-        for (int i = 1; i <= SqlitePreferenceStore::kBackups; ++i) fs::remove(SqlitePreferenceStore::BackupPath(dir.path, i));
-        const fs::path path = dir.path / SqlitePreferenceStore::kFileName;
+        pellmora::test::TempDir dir;
+        FillStore(dir.path());
+        for (int i = 1; i <= SqlitePreferenceStore::kBackups; ++i) fs::remove(SqlitePreferenceStore::BackupPath(dir.path(), i));
+        const fs::path path = dir.path() / SqlitePreferenceStore::kFileName;
         damage.apply(path);
         const std::string damaged = ReadBytes(path);
         try {
-            SqlitePreferenceStore store(dir.path);
+            SqlitePreferenceStore store(dir.path());
             ADD_FAILURE() << "opened as if new: " << store.GetString("UserName", "<none>");
         } catch (const StoreFileRefused& error) {
             EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
@@ -190,22 +190,22 @@ TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
 TEST(PrefsCheck, ADamagedFileIsMovedAsideAndTheNewestGoodBackupRestored) {
     for (const Damage& damage : Damages("preferences")) {
         SCOPED_TRACE(damage.name);
-        test::TempDir dir;
-        FillStore(dir.path);  // its open backed up the empty store made just before
-        { SqlitePreferenceStore(dir.path).SetString("Money", "99"); }  // backs up the filled one
-        const fs::path path = dir.path / SqlitePreferenceStore::kFileName;
+        pellmora::test::TempDir dir;
+        FillStore(dir.path());  // its open backed up the empty store made just before
+        { SqlitePreferenceStore(dir.path()).SetString("Money", "99"); }  // backs up the filled one
+        const fs::path path = dir.path() / SqlitePreferenceStore::kFileName;
         damage.apply(path);
         const std::string damaged = ReadBytes(path);
 
         QuietLog log;
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         EXPECT_EQ(store.GetString("UserName", ""), "Ann");
         EXPECT_EQ(store.GetString("Money", ""), "1234.5") << "the newest backup is of the start before";
         EXPECT_NE(store.RecoveryNote(), "");
         EXPECT_EQ(log.capture.CountContaining("was restored", LogLevel::Warning), 1);
 
         std::vector<fs::path> aside;
-        for (const auto& entry : fs::directory_iterator(dir.path))
+        for (const auto& entry : fs::directory_iterator(dir.path()))
             if (const std::string name = entry.path().filename().string();
                 name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
                 aside.push_back(entry.path());
@@ -216,19 +216,19 @@ TEST(PrefsCheck, ADamagedFileIsMovedAsideAndTheNewestGoodBackupRestored) {
 }
 
 TEST(PrefsCheck, BackupsOfTheLastThreeGoodStartsAreKept) {
-    test::TempDir dir;
+    pellmora::test::TempDir dir;
     for (int start = 1; start <= 5; ++start) {
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         store.SetInt("Start", start);
     }
     // Each start copied the store as it opened, before its own write.
     for (int i = 1; i <= 3; ++i) {
-        const fs::path backup = SqlitePreferenceStore::BackupPath(dir.path, i);
+        const fs::path backup = SqlitePreferenceStore::BackupPath(dir.path(), i);
         ASSERT_TRUE(fs::exists(backup)) << i;
         EXPECT_EQ(RawColumn(backup, "SELECT value FROM preferences WHERE key = 'Start'"),
                   std::vector<std::string>{std::to_string(5 - i)});
     }
-    EXPECT_FALSE(fs::exists(SqlitePreferenceStore::BackupPath(dir.path, 4)));
+    EXPECT_FALSE(fs::exists(SqlitePreferenceStore::BackupPath(dir.path(), 4)));
 }
 
 // A newest backup that is damaged, or a link in its place (even to a good store), gives way to
@@ -236,11 +236,11 @@ TEST(PrefsCheck, BackupsOfTheLastThreeGoodStartsAreKept) {
 TEST(PrefsCheck, ADamagedOrLinkedNewestBackupGivesWayToAnOlderOne) {
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "a link" : "damaged");
-        test::TempDir dir;
-        FillStore(dir.path);
-        for (int i = 0; i < 2; ++i) SqlitePreferenceStore store(dir.path);
-        const fs::path newest = SqlitePreferenceStore::BackupPath(dir.path, 1);
-        const fs::path elsewhere = dir.path / "elsewhere.db";
+        pellmora::test::TempDir dir;
+        FillStore(dir.path());
+        for (int i = 0; i < 2; ++i) SqlitePreferenceStore store(dir.path());
+        const fs::path newest = SqlitePreferenceStore::BackupPath(dir.path(), 1);
+        const fs::path elsewhere = dir.path() / "elsewhere.db";
         if (link) {
             fs::rename(newest, elsewhere);
             ::chmod(elsewhere.c_str(), 0644);
@@ -248,10 +248,10 @@ TEST(PrefsCheck, ADamagedOrLinkedNewestBackupGivesWayToAnOlderOne) {
         } else {
             WriteBytes(newest, "not a database at all, just some bytes......");
         }
-        WriteBytes(dir.path / SqlitePreferenceStore::kFileName, "");
+        WriteBytes(dir.path() / SqlitePreferenceStore::kFileName, "");
 
         QuietLog log;
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         EXPECT_EQ(store.GetString("UserName", ""), "Ann");
         EXPECT_NE(store.RecoveryNote().find("prefs-backup-2.db"), std::string::npos) << store.RecoveryNote();
         if (link) {
@@ -280,19 +280,19 @@ TEST(LedgerCheck, ADamagedLedgerIsRestoredFromItsNewestBackupOrRefusedWithoutOne
     for (const Damage& damage : Damages("transactions")) {
         for (const bool backups : {true, false}) {
             SCOPED_TRACE(std::string(damage.name) + (backups ? ", with backups" : ", without backups"));
-            test::TempDir dir;
-            FillLedgerForDamage(dir.path);
+            pellmora::test::TempDir dir;
+            FillLedgerForDamage(dir.path());
             if (!backups)
                 for (int i = 1; i <= StoreFile::kBackups; ++i)
-                    fs::remove(purchases::PurchaseLedger::BackupPath(dir.path, i));
-            const fs::path path = dir.path / purchases::PurchaseLedger::kFileName;
+                    fs::remove(purchases::PurchaseLedger::BackupPath(dir.path(), i));
+            const fs::path path = dir.path() / purchases::PurchaseLedger::kFileName;
             damage.apply(path);
             const std::string damaged = ReadBytes(path);
 
             QuietLog log;
             if (!backups) {
                 try {
-                    purchases::PurchaseLedger ledger(dir.path);
+                    purchases::PurchaseLedger ledger(dir.path());
                     ADD_FAILURE() << "opened as if new, with " << ledger.Entries().size() << " transactions";
                 } catch (const StoreFileRefused& error) {
                     EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
@@ -300,7 +300,7 @@ TEST(LedgerCheck, ADamagedLedgerIsRestoredFromItsNewestBackupOrRefusedWithoutOne
                 EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file was changed";
                 continue;
             }
-            purchases::PurchaseLedger ledger(dir.path);
+            purchases::PurchaseLedger ledger(dir.path());
             EXPECT_EQ(ledger.Entries().size(), 301u);
             ASSERT_EQ(ledger.Unfinished().size(), 1u) << "the purchase not yet granted is delivered again";
             EXPECT_EQ(ledger.Unfinished()[0].product, "gate");
@@ -318,16 +318,16 @@ TEST(LedgerCheck, ADamagedLedgerIsRestoredFromItsNewestBackupOrRefusedWithoutOne
 // read are set aside with a line each, the table is rebuilt with every column required, and the
 // id of a row set aside is never handed out again.
 TEST(LedgerRows, UnreadableRowsAreSetAsideAndALooseTableIsRebuiltWithoutReusingAnId) {
-    test::TempDir dir;
-    const fs::path path = dir.path / purchases::PurchaseLedger::kFileName;
-    { purchases::PurchaseLedger ledger(dir.path); }
+    pellmora::test::TempDir dir;
+    const fs::path path = dir.path() / purchases::PurchaseLedger::kFileName;
+    { purchases::PurchaseLedger ledger(dir.path()); }
     RawSql(path,
            "DROP TABLE transactions; CREATE TABLE transactions (id INTEGER PRIMARY KEY, product TEXT, state INTEGER);"
            "INSERT INTO transactions VALUES (1, 'gems', 1), (2, NULL, 0), (3, 'gate', 0), (4, '', 0), (5, 'gems', 7),"
            " (9000000000000006, 'gems', NULL)");
     {
         QuietLog log;
-        purchases::PurchaseLedger ledger(dir.path);
+        purchases::PurchaseLedger ledger(dir.path());
         std::vector<std::string> entries;
         for (const auto& e : ledger.Entries()) entries.push_back(std::to_string(e.id) + " " + e.product);
         EXPECT_EQ(entries, (std::vector<std::string>{"1 gems", "3 gate"}));
@@ -343,7 +343,7 @@ TEST(LedgerRows, UnreadableRowsAreSetAsideAndALooseTableIsRebuiltWithoutReusingA
     EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"), std::vector<std::string>{"2,4,5,9000000000000006"});
 
     QuietLog again;
-    purchases::PurchaseLedger ledger(dir.path);
+    purchases::PurchaseLedger ledger(dir.path());
     EXPECT_EQ(again.capture.CountContaining("set_aside", LogLevel::Warning), 0) << "once, not at every start";
     EXPECT_EQ(ledger.Entries().size(), 3u);
 }
@@ -361,9 +361,9 @@ TEST(StoreFiles, ALinkInPlaceOfAStoreFileIsRefusedAndItsTargetLeftAlone) {
     for (const auto& [fileName, open] : stores) {
         for (const char* suffix : {"", "-wal"}) {
             SCOPED_TRACE(std::string(fileName) + suffix);
-            test::TempDir dir;
-            const fs::path folder = dir.path / "data";
-            const fs::path target = dir.path / "notes.txt";
+            pellmora::test::TempDir dir;
+            const fs::path folder = dir.path() / "data";
+            const fs::path target = dir.path() / "notes.txt";
             WriteBytes(target, "the player's own notes");
             ::chmod(target.c_str(), 0644);
             if (*suffix) open(folder);  // a real store, with a link beside it
@@ -389,7 +389,7 @@ TEST(StoreFiles, ALinkInPlaceOfAStoreFileIsRefusedAndItsTargetLeftAlone) {
 // memory file, a lock). The disk is a small tmpfs mounted in a mount namespace of a child of
 // its own, so it goes with the child.
 TEST(StoreFiles, AFullDiskAtStartIsCalledOne) {
-    test::TempDir dir;
+    pellmora::test::TempDir dir;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
@@ -407,7 +407,7 @@ TEST(StoreFiles, AFullDiskAtStartIsCalledOne) {
             put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
         }
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
-        if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=256k") != 0) ::_exit(77);
+        if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0) ::_exit(77);
         Log::SetStderr(false);
         std::string report;
         auto tryOpen = [&](const char* what, const std::function<void()>& open) {
@@ -418,16 +418,16 @@ TEST(StoreFiles, AFullDiskAtStartIsCalledOne) {
                 report += std::string(what) + ": " + error.what() + "\n";
             }
         };
-        const fs::path old = dir.path / "old";
+        const fs::path old = dir.path() / "old";
         { SqlitePreferenceStore store(old); purchases::PurchaseLedger ledger(old); }
         {
-            std::ofstream filler(dir.path / "filler", std::ios::binary);
+            std::ofstream filler(dir.path() / "filler", std::ios::binary);
             const std::string block(4096, 'x');
             for (int i = 0; i < 1000 && filler; ++i) filler << block;
         }
         tryOpen("saved game", [&] { SqlitePreferenceStore store(old); });
         tryOpen("ledger", [&] { purchases::PurchaseLedger ledger(old); });
-        tryOpen("new player", [&] { SqlitePreferenceStore store(dir.path / "new"); });
+        tryOpen("new player", [&] { SqlitePreferenceStore store(dir.path() / "new"); });
         const bool sent = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         ::_exit(sent ? 0 : 1);
     }
@@ -471,15 +471,15 @@ TEST(PrefsQuarantine, UnreadableStoredValuesAreSetAsideLoggedOnceAndReadAsMissin
         {"Code", "7, 'x'", "unknown type code \"7\""},
         {"TextCode", "'int', 1", "unknown type code \"int\""},
     };
-    test::TempDir dir;
-    { SqlitePreferenceStore(dir.path).SetInt("Diamond", 9); }
-    const fs::path path = dir.path / SqlitePreferenceStore::kFileName;
+    pellmora::test::TempDir dir;
+    { SqlitePreferenceStore(dir.path()).SetInt("Diamond", 9); }
+    const fs::path path = dir.path() / SqlitePreferenceStore::kFileName;
     for (const Case& c : cases)
         RawSql(path, std::string("INSERT INTO preferences (key, type, value) VALUES ('") + c.key + "', " + c.row + ")");
 
     {
         QuietLog log;
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         EXPECT_EQ(store.GetInt("Diamond", 0), 9);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.key);
@@ -494,15 +494,15 @@ TEST(PrefsQuarantine, UnreadableStoredValuesAreSetAsideLoggedOnceAndReadAsMissin
     EXPECT_EQ(RawColumn(path, "SELECT key FROM preferences"), std::vector<std::string>{"Diamond"});
 
     QuietLog again;
-    SqlitePreferenceStore store(dir.path);
+    SqlitePreferenceStore store(dir.path());
     EXPECT_TRUE(again.capture.lines.empty()) << "logged once, not at every start";
 }
 
 // ---- one game per folder ----
 
 TEST(DataFolderLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    test::TempDir dir;
-    const fs::path folder = dir.path / "data";
+    pellmora::test::TempDir dir;
+    const fs::path folder = dir.path() / "data";
     {
         DataFolderLock first(folder);
         EXPECT_THROW(DataFolderLock second(folder), DataFolderInUse);

@@ -31,14 +31,14 @@ public:
     PreferenceStore& Store() { return *_store; }
     PreferenceStore& Reopen() {
         _store.reset();
-        _store = std::make_unique<SqlitePreferenceStore>(_dir.path);
+        _store = std::make_unique<SqlitePreferenceStore>(_dir.path());
         return *_store;
     }
 
 private:
-    test::TempDir _dir;
+    pellmora::test::TempDir _dir;
     std::unique_ptr<SqlitePreferenceStore> _store =
-        std::make_unique<SqlitePreferenceStore>(_dir.path);
+        std::make_unique<SqlitePreferenceStore>(_dir.path());
 };
 
 template <typename Backend>

@@ -35,9 +35,9 @@ unsigned Mode(const fs::path& path) {
 // The child writes, tells the parent the calls have returned, and is killed before it can
 // close the store or leave by itself.
 TEST(PrefsSqliteTest, WritesSurviveTheProcessBeingKilled) {
-    test::TempDir dir;
+    pellmora::test::TempDir dir;
     const test::KilledChild child = test::KillAtMoment([&](const std::function<void()>& moment) {
-        SqlitePreferenceStore store(dir.path);
+        SqlitePreferenceStore store(dir.path());
         store.SetInt("Diamond", 41);
         store.SetFloat("TotalTime", 12.5f);
         store.SetString("Money", "1.5E+20");
@@ -47,19 +47,19 @@ TEST(PrefsSqliteTest, WritesSurviveTheProcessBeingKilled) {
     ASSERT_TRUE(child.reachedTheMoment) << "the child did not finish its writes (exit status " << child.status << ")";
     ASSERT_TRUE(child.killedBySignal());
 
-    SqlitePreferenceStore store(dir.path);
+    SqlitePreferenceStore store(dir.path());
     EXPECT_EQ(store.GetInt("Diamond", 0), 42);
     EXPECT_EQ(store.GetFloat("TotalTime", 0.0f), 12.5f);
     EXPECT_EQ(store.GetString("Money", ""), "1.5E+20");
 }
 
 TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
-    test::TempDir dir;
-    fs::path folder = dir.path / "share" / "pellmora";
+    pellmora::test::TempDir dir;
+    fs::path folder = dir.path() / "share" / "pellmora";
     SqlitePreferenceStore store(folder);
     store.SetInt("Diamond", 1);
     EXPECT_EQ(store.Path(), folder / "prefs.db");
-    EXPECT_EQ(Mode(dir.path / "share"), 0700u);
+    EXPECT_EQ(Mode(dir.path() / "share"), 0700u);
     EXPECT_EQ(Mode(folder), 0700u);
     for (const char* suffix : {"", "-wal", "-shm"})
         EXPECT_EQ(Mode(store.Path().string() + suffix), 0600u) << suffix;
@@ -67,11 +67,11 @@ TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
 
 // A file found in place may be the player's own copy, with the mode the player gave it.
 TEST(PrefsSqliteTest, AFileFoundInPlaceKeepsItsMode) {
-    test::TempDir dir;
-    fs::path path = dir.path / "prefs.db";
-    { SqlitePreferenceStore(dir.path).SetInt("Diamond", 1); }
+    pellmora::test::TempDir dir;
+    fs::path path = dir.path() / "prefs.db";
+    { SqlitePreferenceStore(dir.path()).SetInt("Diamond", 1); }
     ::chmod(path.c_str(), 0644);
-    SqlitePreferenceStore store(dir.path);
+    SqlitePreferenceStore store(dir.path());
     store.SetInt("Diamond", 2);
     EXPECT_EQ(Mode(path), 0644u);
 }
@@ -101,8 +101,8 @@ TEST(PrefsSqliteTest, OpenErrorsNameThePath) {
          }},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        fs::path folder = c.prepare(dir.path);
+        pellmora::test::TempDir dir;
+        fs::path folder = c.prepare(dir.path());
         try {
             SqlitePreferenceStore store(folder);
             ADD_FAILURE() << c.name << ": opened";
@@ -148,9 +148,9 @@ TEST(PrefsSqliteTest, WritesALockedFileRefusesAreKeptAndStoredOnceTheLockGoes) {
     const std::string secret = "secret-value-7731";
     for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
         SCOPED_TRACE(begin);
-        test::TempDir dir;
+        pellmora::test::TempDir dir;
         {
-            SqlitePreferenceStore store(dir.path);
+            SqlitePreferenceStore store(dir.path());
             store.SetInt("Diamond", 7);
             store.SetString("UserName", "Ann");
             store.SetString("Money", "10");
@@ -186,7 +186,7 @@ TEST(PrefsSqliteTest, WritesALockedFileRefusesAreKeptAndStoredOnceTheLockGoes) {
             EXPECT_FALSE(store.HasKeptWrites());
             EXPECT_EQ(FileValueOf(store.Path(), "Diamond"), "7731");
         }
-        SqlitePreferenceStore reopened(dir.path);
+        SqlitePreferenceStore reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("Diamond", 0), 7731);
         EXPECT_EQ(reopened.GetFloat("TotalTime", 0.0f), 77.31f);
         EXPECT_EQ(reopened.GetString("Fresh", ""), secret);
@@ -205,9 +205,9 @@ TEST(PrefsSqliteTest, KeptWritesGoWithARetryTheNextTransactionOrTheClose) {
     };
     for (const auto& [name, store] : ways) {
         SCOPED_TRACE(name);
-        test::TempDir dir;
+        pellmora::test::TempDir dir;
         {
-            SqlitePreferenceStore file(dir.path);
+            SqlitePreferenceStore file(dir.path());
             file.SetString("UserName", "Ann");
             Log::SetStderr(false);
             {
@@ -219,7 +219,7 @@ TEST(PrefsSqliteTest, KeptWritesGoWithARetryTheNextTransactionOrTheClose) {
             Log::SetStderr(true);
             store(file);
         }
-        SqlitePreferenceStore reopened(dir.path);
+        SqlitePreferenceStore reopened(dir.path());
         EXPECT_FALSE(reopened.HasKey("UserName"));
         EXPECT_EQ(reopened.GetInt("Diamond", 0), std::string(name) == "transaction" ? 3 : 2);
         EXPECT_EQ(reopened.GetString("After", ""), "yes");

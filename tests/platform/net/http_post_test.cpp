@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "LocalHttpServer.h"
+#include "PollUntil.h"
 #include "platform/net/HttpClient.h"
 
 namespace platform {
@@ -32,12 +32,12 @@ TEST(HttpPostTest, PostJsonSendsTheWholeBodyAndReadsTheAnswer) {
     int calls = 0;
     HttpRequest request = client.PostJson(server.BaseUrl() + "/events", body, {.onComplete = [&](const HttpRequest&) { ++calls; }});
 
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(2ms);
-    }
-    ASSERT_TRUE(request.IsDone());
+    ASSERT_TRUE(pellmora::test::PollUntil(
+        [&] {
+            client.Poll();
+            return request.IsDone();
+        },
+        5s));
     EXPECT_EQ(request.Result(), HttpResult::Success) << request.Error();
     EXPECT_EQ(request.Text(), "stored");
     EXPECT_EQ(calls, 1);

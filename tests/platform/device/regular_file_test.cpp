@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/device/RegularFile.h"
 
 namespace {
@@ -19,18 +20,13 @@ using ReadStatus = RegularFile::Contents::Status;
 class RegularFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("pellmora-file-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         std::ofstream(dir / "plain") << "twelve bytes";
         fs::create_symlink(dir / "plain", dir / "link");
         fs::create_directories(dir / "folder");
         mkfifo((dir / "fifo").c_str(), 0600);
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    pellmora::test::TempDir folder{"file"};
+    const fs::path dir = folder.path();
 };
 
 // Nothing here may wait: a FIFO with no writer, opened the usual way, would hold the test.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ContentTypes.h"
+#include "TempDir.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentReader.h"
@@ -43,20 +44,13 @@ const bool kRegistered =
 // A content root of its own in a fresh folder, with its files written by the test.
 class ContentRootTest : public ::testing::Test {
 protected:
+    // Also called again by a table's cases, each of which starts from the two scene files alone.
     void SetUp() override {
-        root = fs::temp_directory_path() / ("pellmora-content-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        fs::create_directories(root / "scenes");
         Write("scenes/scenes.json", R"({"scenes": ["main"]})");
         Write("scenes/main.json", R"({"roots": [{"name": "World"}]})");
     }
-    void TearDown() override { fs::remove_all(root); }
-
-    void Write(const std::string& file, const std::string& text) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file, std::ios::binary) << text;
-    }
+    void Write(const std::string& file, const std::string& text) { dir.Write(fs::path("content") / file, text); }
     // The message of the ContentError that `action` throws; empty when it throws none.
     template <class F>
     static std::string ErrorOf(F action) {
@@ -68,7 +62,9 @@ protected:
         return {};
     }
 
-    fs::path root;
+    pellmora::test::TempDir dir{"content"};
+    // Inside the folder, so that a file beside the root can share the start of its name.
+    const fs::path root = dir.path() / "content";
 };
 
 TEST_F(ContentRootTest, NestingPastTheLimitIsANamedErrorAtAnyDepth) {

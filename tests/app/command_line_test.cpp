@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "TempDir.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -92,11 +93,10 @@ TEST(CommandLineTest, AWindowLargerThanTheLargestIsCutDownAndSaidSo) {
 // Only a regular file of a script's size is read; anything else is refused at once, never read
 // until memory runs out or waited on.
 TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
-    const fs::path folder = fs::temp_directory_path() / ("pellmora-input-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "script.txt") << "3 press 10 20\n";
-    std::ofstream(folder / "huge.txt") << std::string(CommandLine::kMaxInputScriptBytes + 1, '#');
+    const pellmora::test::TempDir dir("input");
+    const fs::path folder = dir.path();
+    dir.Write("script.txt", "3 press 10 20\n");
+    dir.Write("huge.txt", std::string(CommandLine::kMaxInputScriptBytes + 1, '#'));
     ::mkfifo((folder / "pipe").c_str(), 0600);
     EXPECT_EQ(CommandLine::ReadInputScript((folder / "script.txt").string()), "3 press 10 20\n");
     struct Case {
@@ -115,7 +115,6 @@ TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
             EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/core/Statics.h"
 #include "platform/device/DeviceInfo.h"
 
@@ -148,8 +149,8 @@ TEST_F(DeviceInfoTest, SystemValuesAreReadOnce) {
 }
 
 TEST_F(DeviceInfoTest, ModelIsTheTrimmedFirstLineOfTheDmiFile) {
-    const auto dir = std::filesystem::temp_directory_path() / ("pellmora-dmi-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    pellmora::test::TempDir folder{"dmi"};
+    const std::filesystem::path dir = folder.path();
     const std::pair<const char*, const char*> cases[] = {
         {"ThinkStation P3\n", "ThinkStation P3"},
         {"  Mini PC \t\nrevision 2\n", "Mini PC"},
@@ -162,7 +163,6 @@ TEST_F(DeviceInfoTest, ModelIsTheTrimmedFirstLineOfTheDmiFile) {
         EXPECT_EQ(DeviceInfo::ModelFromFile(dir / "product_name"), model) << content;
     }
     EXPECT_EQ(DeviceInfo::ModelFromFile(dir / "missing"), "Desktop");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

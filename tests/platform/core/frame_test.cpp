@@ -112,13 +112,9 @@ TEST_F(FrameTest, RoutineRunsToItsFirstWaitAndTestsConditionsFromTheNextFrame) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "condition"), journal.end());
 
     // 0.2 s from the frame in which the wait began: resumes at the first frame at or after it.
-    int frames = 0;
-    while (!handle.Finished() && frames < 100) {
-        Frames(1);
-        ++frames;
-    }
-    EXPECT_EQ(frames, 8);  // 8 frames of 1/40 s = 0.2 s
-    EXPECT_TRUE(handle.Finished());
+    const std::int64_t from = engine->Time().frameCount;
+    ASSERT_TRUE(RunUntil([&] { return handle.Finished(); }, 100 * kFrame));
+    EXPECT_EQ(engine->Time().frameCount - from, 8);  // 8 frames of 1/40 s = 0.2 s
     EXPECT_FALSE(handle.InProgress());
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -14,14 +15,12 @@ using namespace platform;
 namespace {
 
 TEST(BoxColliderContent, TemplatesAuthorEveryField) {
-    const auto root = std::filesystem::temp_directory_path() / ("pellmora-box-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "templates");
-    std::ofstream(root / "templates" / "floor.json") << R"({"name": "floor", "components": [
+    pellmora::test::TempDir dir{"box"};
+    dir.Write("templates/floor.json", R"({"name": "floor", "components": [
         {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 6], "isTrigger": true, "navRole": "WalkableFloor"},
-        {"type": "BoxCollider", "navRole": 2}]})";
-    ContentLibrary library(root);
+        {"type": "BoxCollider", "navRole": 2}]})");
+    ContentLibrary library(dir.path());
     auto floor = library.Clone("floor");
-    std::filesystem::remove_all(root);
 
     auto boxes = floor->GetAll<BoxCollider>();
     ASSERT_EQ(boxes.size(), 2u);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "EngineTest.h"
+#include "TempDir.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/ContentLibrary.h"
@@ -98,14 +99,12 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraMarkedMain) {
 }
 
 TEST_F(CameraTest, TemplatesAuthorEveryField) {
-    const auto root = std::filesystem::temp_directory_path() / ("pellmora-camera-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "templates");
-    std::ofstream(root / "templates" / "rig.json") << R"({"name": "rig", "components": [{"type": "Camera",
+    pellmora::test::TempDir dir{"camera"};
+    dir.Write("templates/rig.json", R"({"name": "rig", "components": [{"type": "Camera",
         "orthographic": true, "fieldOfView": 40, "orthographicSize": 12, "nearClipPlane": 1,
-        "farClipPlane": 300, "isMain": true}]})";
-    platform::ContentLibrary library(root);
+        "farClipPlane": 300, "isMain": true}]})");
+    platform::ContentLibrary library(dir.path());
     auto rig = library.Clone("rig");
-    std::filesystem::remove_all(root);
 
     auto* camera = rig->Get<Camera>();
     ASSERT_NE(camera, nullptr);

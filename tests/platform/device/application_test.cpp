@@ -9,9 +9,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PollUntil.h"
+#include "TempDir.h"
 #include "platform/core/Statics.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
@@ -28,11 +29,6 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const char* path = std::getenv("PATH")) savedPath = path;
-        bin = std::filesystem::temp_directory_path() /
-              ("pellmora-open-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(bin);
-        std::filesystem::create_directories(bin);
         setenv("PATH", bin.c_str(), 1);
         platform::Statics::ResetAll();
     }
@@ -43,7 +39,6 @@ protected:
         } else {
             unsetenv("PATH");
         }
-        std::filesystem::remove_all(bin);
     }
 
     // An xdg-open that writes down its argument count, its first argument and where its
@@ -62,16 +57,16 @@ protected:
     // The fake opener's record, once it has written it.
     std::optional<std::string> WaitForCall() {
         const auto call = bin / "call";
-        for (int i = 0; i < 1000 && !std::filesystem::exists(call); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!std::filesystem::exists(call)) return std::nullopt;
+        if (!pellmora::test::PollUntil([&] { return std::filesystem::exists(call); }, std::chrono::seconds(10)))
+            return std::nullopt;
         std::stringstream text;
         text << std::ifstream(call).rdbuf();
         return text.str();
     }
 
     std::optional<std::string> savedPath;
-    std::filesystem::path bin;
+    pellmora::test::TempDir folder{"open"};
+    const std::filesystem::path bin = folder.path();
 };
 
 TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {

@@ -9,7 +9,7 @@
 #include "platform/content/ContentRegistry.h"
 #include "platform/core/Statics.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/TempDir.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         Write("values/a_first.json", R"({"type": "TestSingletonConfig", "value": 1})");
         Write("aaa/unrelated.json", R"({"type": "LonelyOtherType"})");
         Write("templates/a.json", R"({"name": "Node", "type": "TestSingletonConfig"})");
-        library = std::make_unique<platform::ContentLibrary>(dir.path);
+        library = std::make_unique<platform::ContentLibrary>(dir.path());
         platform::ContentLibrary::SetCurrent(library.get());
     }
     void TearDown() override {
@@ -45,11 +45,11 @@ protected:
     }
 
     void Write(const std::string& file, const std::string& text) {
-        std::filesystem::create_directories((dir.path / file).parent_path());
-        std::ofstream(dir.path / file) << text;
+        std::filesystem::create_directories((dir.path() / file).parent_path());
+        std::ofstream(dir.path() / file) << text;
     }
 
-    platform::test::TempDir dir;
+    pellmora::test::TempDir dir;
     std::unique_ptr<platform::ContentLibrary> library;
 };
 
