@@ -258,7 +258,7 @@ TEST_F(DividedRoomTest, ARequestAskedAgainGetsTheAnswerOfTheMeshAsItIsNow) {
          [&] {
              shut(true);
              auto scan = Nav().ScanAsync();
-             while (!scan->isDone) Frames(1);
+             ASSERT_TRUE(RunUntil([&] { return scan->isDone; }, 10.0));
          },
          "The target cannot be reached from the start point"},
     };
