@@ -48,8 +48,8 @@ public:
         _token.reset();
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
-    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+    // No operator== of its own: beside the conversion to T* it made every comparison with a pointer
+    // ambiguous. Refs and pointers compare as the pointers they read as, a destroyed target as null.
 
     const std::weak_ptr<const int>& TokenOf() const { return _token; }
 
