@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadService{"NotText", {}, "{\"utc_datetime\": \"\xff\xfe\"}"},
                       BadService{"Deep", {}, std::string(20000, '[') + std::string(20000, ']')},
                       BadService{"Oversized", {}, kOversizedAnswer}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     platform::Network::SetOverride(platform::NetworkReachability::Unreachable);

@@ -209,7 +209,7 @@ TEST_P(MoveToTargetTest, ArrivalSnapsOntoTheTargetKeepingItsOwnHeight) {
 INSTANTIATE_TEST_SUITE_P(Move, MoveToTargetTest,
                          ::testing::Values(TargetCase{"Stays", TargetFate::Stays}, TargetCase{"Moves", TargetFate::Moves},
                                            TargetCase{"Destroyed", TargetFate::Destroyed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MoveTest, APathWithoutWaypointsArrivesAtTheNextStepWithoutWalking) {
     Node* bed = engine->CreateObject("bed");
@@ -256,7 +256,7 @@ TEST_P(StopMovingTest, StopsWhereItIsWithoutArriving) {
 
 INSTANTIATE_TEST_SUITE_P(Move, StopMovingTest,
                          ::testing::Values(StopCase{"WhileSearching", 0}, StopCase{"WhileWalking", 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct ReplaceCase {
     const char* name;
@@ -286,7 +286,7 @@ TEST_P(NewOrderTest, ReplacesTheRunningOrderFromWhereTheCharacterStands) {
 
 INSTANTIATE_TEST_SUITE_P(Move, NewOrderTest,
                          ::testing::Values(ReplaceCase{"WhileSearching", 0}, ReplaceCase{"WhileWalking", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MoveTest, AFailedPathLeavesTheCharacterMarkedAsMovingUntilTheNextOrderOrAStop) {
     // An island that no path reaches.
@@ -346,7 +346,7 @@ TEST_P(IgnoredOrderTest, DoesNothingAtAll) {
 INSTANTIATE_TEST_SUITE_P(Move, IgnoredOrderTest,
                          ::testing::Values(OrderIgnoredCase{"BeforeTheFirstFrame", true, false},
                                            OrderIgnoredCase{"WithoutAPathRequester", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct FactorCase {
     const char* name;
@@ -377,7 +377,7 @@ TEST_P(SpeedFactorTest, ScalesTheStepAndTheTurn) {
 INSTANTIATE_TEST_SUITE_P(Move, SpeedFactorTest,
                          ::testing::Values(FactorCase{"Half", 0.5f, 8.33f}, FactorCase{"One", 1.0f, 17.08f},
                                            FactorCase{"Double", 2.0f, 35.50f}, FactorCase{"Six", 6.0f, 90.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -78,7 +78,7 @@ TEST_P(DoorwayTest, PathCrossesTheWallOnlyThroughADoorwayWideEnough) {
 INSTANTIATE_TEST_SUITE_P(Nav, DoorwayTest,
                          ::testing::Values(DoorCase{"Wide", 1.2f, true}, DoorCase{"Narrow", 0.4f, false},
                                            DoorCase{"None", 0.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Ask from inside a frame: in a component's update, and in an engine module that runs before
 // the navigation mesh's own turn (input is such a module).
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OffCase{"TargetFarAway", {0, 0, 0}, {40, 0, -40}, "target point"},
                       OffCase{"TargetHighAbove", {0, 0, 0}, {1, 10, 1}, "target point"},
                       OffCase{"TargetInTheBoundingBoxOnly", {0, 0, 0}, {6.5f, 0, 6.5f}, "target point"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NavTest, TurnedFloorIsWalkedToItsCorners) {
     Floor("diamond", {0, 0, 0}, {10, 10}, 45.0f);
