@@ -1,4 +1,4 @@
-#include "platform/services/purchases/ScriptedPurchaseService.h"
+#include "ScriptedPurchaseService.h"
 
 #include <algorithm>
 
