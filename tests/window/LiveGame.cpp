@@ -1,5 +1,8 @@
 #include "LiveGame.h"
 
+// Before Xlib, whose None and Bool macros would break GoogleTest's own names.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,8 +20,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
