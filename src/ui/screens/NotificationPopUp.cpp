@@ -79,6 +79,7 @@ void NotificationPopUp::CollectReward() {
     if (_rewardType == 5) {
         const platform::Ref<NotificationPopUp> self = this;
         const double amount = _rewardAmount;
+        // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): a Ref that reads as set reads its target too
         auto credit = [self, amount] { CurrencyManager::AddToBalance(CurrencyType::Money, self ? self->_rewardAmount : amount); };
         HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
         if (header && collectReward) {

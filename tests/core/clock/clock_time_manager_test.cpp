@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <cstdlib>
 #include <mutex>
@@ -74,7 +75,7 @@ protected:
         }
     }
     void Play(double seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < frames; ++i) {
             Settle();
             Frames(1);

@@ -111,7 +111,7 @@ TEST_F(DividedRoomTest, AnUnreachableTargetIsAnsweredWithAnErrorInALaterFrame) {
         {"update", [&](std::function<void()> ask) { asker->ask = std::move(ask); }},
         {"earlier module", [&](std::function<void()> ask) { earlyModule.ask = std::move(ask); }},
         {"callback of an answer",
-         [&](std::function<void()> ask) {
+         [&](const std::function<void()>& ask) {
              Character("other")->RequestPath(kEast, kEast, [ask](const PathResult&) { ask(); });
          }},
     };
