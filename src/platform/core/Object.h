@@ -48,8 +48,8 @@ public:
         _token.reset();
     }
 
-    // No operator== of its own: beside the conversion to T* it made every comparison with a pointer
-    // ambiguous. Refs and pointers compare as the pointers they read as, a destroyed target as null.
+    // Compared through the conversion to T*, as the pointer it reads as (null once the target is gone):
+    // an operator== of its own beside that conversion would make every comparison with a pointer ambiguous.
 
     const std::weak_ptr<const int>& TokenOf() const { return _token; }
 
