@@ -101,7 +101,7 @@ TEST(Random, IntRangeExcludesMaxAndIsRoughlyUniform) {
         ASSERT_LT(v, 4);
         ++counts[v];
     }
-    for (int c : counts) EXPECT_NEAR(c, draws / 4, draws / 4 * 0.05);
+    for (int c : counts) EXPECT_NEAR(c, draws / 4.0, draws / 4.0 * 0.05);
 
     bool sawMin = false;
     for (int i = 0; i < 1000; ++i) {
@@ -143,7 +143,7 @@ TEST(Random, InsideUnitCircleIsUniformOverTheDisc) {
     // Uniform over the area: the inner half radius holds a quarter of the points (a uniform
     // radius would put half of them there).
     EXPECT_NEAR(static_cast<double>(inner) / draws, 0.25, 0.015);
-    for (int q : quadrants) EXPECT_NEAR(q, draws / 4, draws / 4 * 0.06);
+    for (int q : quadrants) EXPECT_NEAR(q, draws / 4.0, draws / 4.0 * 0.06);
 }
 
 TEST(Random, CurrentIsTheSetInstanceUntilStaticsReset) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/services/analytics/RecordingAnalytics.h"
+#include "RecordingAnalytics.h"
 #include "scenario_world.h"
 #include "services/analytics/AnalyticsTimer.h"
 

@@ -7,7 +7,7 @@
 #include "core/currency/CurrencyManager.h"
 #include "gameplay/input/ColliderButton.h"
 #include "platform/services/ads/LocalAdService.h"
-#include "platform/services/ads/ScriptedAdService.h"
+#include "ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "scenario_world.h"

@@ -4,7 +4,7 @@
 
 #include "core/config/LevelConfig.h"
 #include "core/currency/CurrencyManager.h"
-#include "platform/services/notifications/ScriptedNotificationService.h"
+#include "ScriptedNotificationService.h"
 #include "platform/ui/Button.h"
 #include "scenario_world.h"
 #include "ui/screens/NotificationPopUp.h"

@@ -5,7 +5,7 @@
 #include "core/config/GameConfig.h"
 #include "core/currency/CurrencyManager.h"
 #include "platform/core/Node.h"
-#include "platform/services/ads/ScriptedAdService.h"
+#include "ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

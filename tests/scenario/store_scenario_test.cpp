@@ -101,15 +101,15 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     });
     GameHUD::Instance->storeButton->onClick.Invoke();
     Frames(2);
-    StoreScreen* store = Store();
-    ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(store->view->IsVisible());
-    RunUntil([store] { return store->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
-    EXPECT_EQ(store->gemsTwoPriceText->Text(), "$4.99");
+    StoreScreen* screen = Store();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->view->IsVisible());
+    RunUntil([screen] { return screen->gemsTwoPriceText->Text() == "$4.99"; }, 2.0);
+    EXPECT_EQ(screen->gemsTwoPriceText->Text(), "$4.99");
 
     // The local store's own sheet asks; the diamonds land with the last icon.
     const int before = Diamonds();
-    store->gemsTwoButton->onClick.Invoke();
+    screen->gemsTwoButton->onClick.Invoke();
     Frames(1);
     ASSERT_NE(local->Sheet(), nullptr);
     for (auto* button : local->Sheet()->FindAllInTree<platform::Button>())
@@ -125,10 +125,10 @@ TEST_F(StoreScenario, BuyDiamondsOpenAGoldBoxWearWhatItGaveAndThePlayerEarnsMore
     ShopData* shop = GameManager::instance->shopData;
     for (PlayerShopModel* item : shop->playerShopItems)
         if (item->IsUnlocked()) ownedBefore.insert(item);
-    store->boxLargeButton->onClick.Invoke();
+    screen->boxLargeButton->onClick.Invoke();
     EXPECT_EQ(GameConfig::GoldBox(), 1);
     EXPECT_EQ(Diamonds(), before + 250 - 150);
-    store->boxLargeButton->onClick.Invoke();
+    screen->boxLargeButton->onClick.Invoke();
     EXPECT_EQ(GameConfig::GoldBox(), 0);
     ASSERT_TRUE(FirstView(ViewId::GamePlay::Box)->IsVisible());
     Seconds(0.3);
@@ -208,12 +208,12 @@ TEST_F(StoreScenario, APackWhoseFlyInNeverLandedIsCreditedOnceAtTheNextStart) {
 
 TEST_F(StoreScenario, ScrollingToTheJanitorBringsItsOfferIntoView) {
     BootToLocation(Confirmation::Approve);
-    StoreScreen* store = Store();
-    ASSERT_NE(store, nullptr);
-    store->ScrollToJanitor();
+    StoreScreen* screen = Store();
+    ASSERT_NE(screen, nullptr);
+    screen->ScrollToJanitor();
     Frames(2);
-    const auto* viewport = store->scroll->Viewport();
-    const glm::vec3 janitor = store->janitorButton->transform().Position();
+    const auto* viewport = screen->scroll->Viewport();
+    const glm::vec3 janitor = screen->janitorButton->transform().Position();
     const glm::vec3 centre = viewport->transform().Position();
     EXPECT_LT(std::abs(janitor.y - centre.y), 650.0f) << "janitor at " << janitor.y << ", viewport at " << centre.y;
 }

@@ -30,10 +30,10 @@ TEST_F(TextsScenario, OffersThatStateASettingSayItsValue) {
     FirstView(ViewId::GamePlay::DailyReward)->Show(false);
     FirstView(ViewId::GamePlay::NotificationConsent)->Show(false);
     Seconds(1.5);
-    const auto* store = engine->FindFirst<StoreScreen>(true);
-    EXPECT_EQ(store->money2XBoostNameText->Text(), "2x profit for 45 minutes");
-    EXPECT_EQ(store->money5XBoostNameText->Text(), "5x profit for 12 minutes");
-    EXPECT_EQ(store->goldenEntranceNameText->Text(), "Golden entrance: +2x profit forever");
+    const auto* screen = engine->FindFirst<StoreScreen>(true);
+    EXPECT_EQ(screen->money2XBoostNameText->Text(), "2x profit for 45 minutes");
+    EXPECT_EQ(screen->money5XBoostNameText->Text(), "5x profit for 12 minutes");
+    EXPECT_EQ(screen->goldenEntranceNameText->Text(), "Golden entrance: +2x profit forever");
     EXPECT_EQ(daily->rewards[2].amountText->Text(), "x2 15 min");
     EXPECT_EQ(daily->rewards[4].amountText->Text(), "x2 60 min") << "it lengthens the store's x2 boost";
     EXPECT_EQ(daily->rewards[5].amountText->Text(), "<sprite=1> 40");

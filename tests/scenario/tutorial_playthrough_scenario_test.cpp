@@ -76,12 +76,12 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
     EXPECT_TRUE(Hint(5)->IsShown());
     ASSERT_TRUE(player.TapButton(GameHUD::Instance->storeButton.Get()));
     player.Wait(0.5);
-    auto* store = ScreenAt<StoreScreen>(ViewId::GamePlay::Store);
-    ASSERT_NE(store, nullptr);
+    auto* screen = ScreenAt<StoreScreen>(ViewId::GamePlay::Store);
+    ASSERT_NE(screen, nullptr);
     platform::View* box = FirstView(ViewId::GamePlay::Box);
     // The box card lies further down the store's list than the driver scrolls: pressed
     // directly.
-    store->boxSmallButton->onClick.Invoke();
+    screen->boxSmallButton->onClick.Invoke();
     player.Wait(1.0);
     ASSERT_TRUE(RunUntil([box] { return box->IsVisible() && !box->IsShowing(); }, 10.0))
         << "boxes owned: " << GameConfig::NormalBox();

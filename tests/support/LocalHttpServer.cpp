@@ -84,7 +84,7 @@ void LocalHttpServer::Route(const std::string& path, Handler handler) {
     _routes[path] = std::move(handler);
 }
 
-void LocalHttpServer::Route(const std::string& path, HttpReply reply) {
+void LocalHttpServer::Route(const std::string& path, const HttpReply& reply) {
     Route(path, [reply](const ServedRequest&) { return reply; });
 }
 

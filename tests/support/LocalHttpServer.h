@@ -46,7 +46,7 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     void Route(const std::string& path, Handler handler);
-    void Route(const std::string& path, HttpReply reply);
+    void Route(const std::string& path, const HttpReply& reply);
     // Lets every held reply go, now and from now on.
     void ReleaseHeld();
     // Overrides every route until set back to None.

@@ -1,5 +1,8 @@
 #include "LiveGame.h"
 
+// Before Xlib, whose None and Bool macros would break GoogleTest's own names.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,8 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "PollUntil.h"
 #include "StoredValue.h"

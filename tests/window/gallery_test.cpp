@@ -145,12 +145,12 @@ protected:
         if (!viewport) return false;
         platform::Input& input = platform::Input::Of(*engine);
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const platform::Rect window = viewport->ScreenRect(), target = element.ScreenRect();
-            if (target.min.y >= window.min.y && target.max.y <= window.max.y) return true;
-            const float need = target.min.y < window.min.y ? window.min.y - target.min.y + 20.0f
-                                                           : window.max.y - target.max.y - 20.0f;
-            const float move = std::clamp(need, -0.6f * window.Size().y, 0.6f * window.Size().y);
-            const glm::vec2 from(window.Center().x, window.Center().y - move * 0.5f);
+            const platform::Rect visible = viewport->ScreenRect(), target = element.ScreenRect();
+            if (target.min.y >= visible.min.y && target.max.y <= visible.max.y) return true;
+            const float need = target.min.y < visible.min.y ? visible.min.y - target.min.y + 20.0f
+                                                           : visible.max.y - target.max.y - 20.0f;
+            const float move = std::clamp(need, -0.6f * visible.Size().y, 0.6f * visible.Size().y);
+            const glm::vec2 from(visible.Center().x, visible.Center().y - move * 0.5f);
             input.Press(from);
             Frames(1);
             for (int i = 1; i <= 10; ++i) {
@@ -271,11 +271,11 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     // The store from its hint, the first box, the wardrobe it ends on and an item's popup.
     ASSERT_TRUE(hintShot("Hint5", waiting));
     ASSERT_TRUE(player.TapButton(hud->storeButton.Get()));
-    StoreScreen* store = Find<StoreScreen>();
-    ASSERT_TRUE(Opened(store->view.Get()));
+    StoreScreen* screen = Find<StoreScreen>();
+    ASSERT_TRUE(Opened(screen->view.Get()));
     Shot("store");
-    ASSERT_TRUE(ScrollTo(*store->scroll, *store->boxSmallButton->node().Get<platform::UIRect>(), player));
-    ASSERT_TRUE(player.TapButton(store->boxSmallButton.Get()));
+    ASSERT_TRUE(ScrollTo(*screen->scroll, *screen->boxSmallButton->node().Get<platform::UIRect>(), player));
+    ASSERT_TRUE(player.TapButton(screen->boxSmallButton.Get()));
     ASSERT_TRUE(Opened(FirstView(ViewId::GamePlay::Box)));
     Shot("box");
     taken.insert(HintCamera::PictureName("Hint6"));  // the box's own picture shows its hint

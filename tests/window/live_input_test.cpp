@@ -26,7 +26,7 @@ struct LiveTimeService {
             gmtime_r(&now, &utc);
             char text[64];
             std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000+00:00", &utc);
-            return HttpReply{200, std::string(R"({"utc_datetime":")") + text + "\"}"};
+            return HttpReply{200, std::string(R"({"utc_datetime":")") + text + "\"}", {}, {}};
         });
     }
     LocalHttpServer server;

@@ -127,7 +127,7 @@ TEST_F(RendererTest, ParticlesDrawWhileTheBurstPlays) {
 }
 
 TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
-    platform::Sprite coin{"coin", "", {1, 0.8f, 0, 1}, {64, 64}};
+    platform::Sprite coin{"coin", "", {1, 0.8f, 0, 1}, {64, 64}, nullptr};
     platform::Node* layer = Layer(0);
     Box(layer, {0, 0}, {1080, 1920}, kBlack);
     auto* label = Rect(layer, {0, 0}, {800, 120})->Add<platform::Label>();
@@ -141,7 +141,7 @@ TEST_F(RendererTest, LabelsDrawTheirTextAndSpriteRunsAndReuseUnchangedText) {
     // The icon, one line high, at the left end; the white digits after it.
     EXPECT_TRUE(Near(At(p, {140 + 40, 960}), {255, 204, 0}, 20));
     // A label that names no icons draws the shared ones.
-    platform::Sprite gem{"gem", "", {0, 0.6f, 1, 1}, {64, 64}};
+    platform::Sprite gem{"gem", "", {0, 0.6f, 1, 1}, {64, 64}, nullptr};
     platform::Label::SetDefaultSprites({&gem});
     label->sprites.clear();
     EXPECT_TRUE(Near(At(Draw(), {140 + 40, 960}), {0, 153, 255}, 20));

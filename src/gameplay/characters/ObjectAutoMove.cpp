@@ -25,14 +25,14 @@ void ObjectAutoMove::OnUpdate() {
         if (IsMoving()) StopMoving();
         return;
     }
-    platform::Transform& target = *targetPosition;
+    platform::Transform& goal = *targetPosition;
     // A target that moved makes the path stale: ask again from here.
-    if (target.HasChanged()) {
+    if (goal.HasChanged()) {
         StopMoving();
         MoveToTarget();
-        target.SetHasChanged(false);
+        goal.SetHasChanged(false);
     }
-    _distanceFromTarget = glm::distance(transform().Position(), target.Position());
+    _distanceFromTarget = glm::distance(transform().Position(), goal.Position());
     if (_distanceFromTarget > stopDistance) {
         if (!IsMoving()) MoveToTarget();
     } else if (IsMoving()) {

@@ -189,7 +189,8 @@ std::unique_ptr<Node> CopyNodes(const Node& from, CloneMap& map,
     to->transform().SetLocalRotation(from.transform().LocalRotation());
     to->transform().SetLocalScale(from.transform().LocalScale());
     for (const auto& component : from.Components()) {
-        const ComponentType* type = ContentRegistry::FindComponent(std::type_index(typeid(*component)));
+        const Component& original = *component;
+        const ComponentType* type = ContentRegistry::FindComponent(std::type_index(typeid(original)));
         if (!type) throw std::logic_error("a prepared tree holds an unregistered component " + component->TypeName());
         components.emplace_back(component.get(), to->Add(type->create()));
     }
@@ -333,10 +334,12 @@ void ContentLibrary::CheckAll() {
 void ContentLibrary::CheckTree(const std::string& file, const Node& node, const std::string& parentPath) {
     std::string path = parentPath.empty() ? node.Name() : parentPath + "/" + node.Name();
     for (const auto& component : node.Components()) {
-        if (!ContentRegistry::HasChecks(std::type_index(typeid(*component)))) continue;
+        const Component& checked = *component;
+        const std::type_info& kind = typeid(checked);
+        if (!ContentRegistry::HasChecks(std::type_index(kind))) continue;
         ContentReader r(*this, file, path);
-        r.SetComponent(ContentReader::TypeName(typeid(*component)));
-        ContentRegistry::Check(std::type_index(typeid(*component)), component.get(), r);
+        r.SetComponent(ContentReader::TypeName(kind));
+        ContentRegistry::Check(std::type_index(kind), component.get(), r);
     }
     for (int i = 0; i < node.ChildCount(); ++i) CheckTree(file, *node.Child(i), path);
 }

@@ -48,8 +48,8 @@ public:
         _token.reset();
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
-    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+    // Compared through the conversion to T*, as the pointer it reads as (null once the target is gone):
+    // an operator== of its own beside that conversion would make every comparison with a pointer ambiguous.
 
     const std::weak_ptr<const int>& TokenOf() const { return _token; }
 

@@ -407,6 +407,7 @@ void Renderer::CollectUi(Node& object, PixelRect clip, bool greyed, std::vector<
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->enabled()) continue;
+        // NOLINTNEXTLINE(bugprone-branch-clone): a particle burst is drawn like an image, but only while it plays
         if (dynamic_cast<Image*>(component) || dynamic_cast<Label*>(component)) {
             out.push_back({Canvas::DrawOrderOf(object), order++, component, clip, greyed});
         } else if (auto* burst = dynamic_cast<ParticleBurst*>(component); burst && burst->IsPlaying()) {

@@ -13,7 +13,7 @@
 #include "platform/render/TextLayout.h"
 #include "platform/ui/UIRect.h"
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace platform {
 

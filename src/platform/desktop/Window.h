@@ -10,7 +10,7 @@
 
 struct SDL_Window;
 union SDL_Event;
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 namespace platform {
 

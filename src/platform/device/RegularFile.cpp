@@ -152,7 +152,7 @@ std::filesystem::path RegularFile::AsideName(const std::filesystem::path& path, 
 }
 
 std::filesystem::path RegularFile::SetAside(const std::filesystem::path& path, std::string& reason) {
-    const std::filesystem::path aside = AsideName(path, "unreadable");
+    std::filesystem::path aside = AsideName(path, "unreadable");
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         reason = std::strerror(errno);
         return {};

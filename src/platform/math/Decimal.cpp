@@ -84,7 +84,6 @@ struct Wide {
             if (a.w[i] != b.w[i]) return a.w[i] <=> b.w[i];
         return std::strong_ordering::equal;
     }
-    friend bool operator==(const Wide& a, const Wide& b) = default;
 };
 
 // Both factors are below 2^96, so four 64-bit partial products cover them.

@@ -112,7 +112,7 @@ void NavMesh::BuildTile(dtNavMesh& mesh, const NavSettings& s, const NavGeometry
         _warnedFull = true;
         return;
     }
-    data.data.release();  // the mesh frees it with the tile
+    data.data.release();  // NOLINT(bugprone-unused-return-value): the mesh frees it with the tile
 }
 
 void NavMesh::Scan() {

@@ -32,8 +32,10 @@ const BoxCollider::Cache& BoxCollider::Cached() const {
     Oriented& box = _cache.box;
     box.center = t.TransformPoint(center);
     // Compared bit for bit, so that what is kept is exactly what would be made again.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison): bits, not values, are what is compared
     const bool sameShape = _cache.shaped && std::memcmp(&m, &_cache.basis, sizeof m) == 0 &&
                            std::memcmp(&size, &_cache.shapedSize, sizeof size) == 0;
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
     if (!sameShape) {
         bool flattened = false;
         for (int i = 0; i < 3; ++i) {

@@ -102,7 +102,7 @@ platform::Node* CopyIcon(platform::Node& icon, glm::vec3 position) {
     return copy;
 }
 
-platform::Tween MoveTo(platform::Ref<platform::Node> copy, glm::vec3 end, float seconds, platform::Ease ease) {
+platform::Tween MoveTo(const platform::Ref<platform::Node>& copy, glm::vec3 end, float seconds, platform::Ease ease) {
     return platform::Tweens::To<glm::vec3>([copy] { return copy ? copy->transform().Position() : glm::vec3(0.0f); },
                                            [copy](glm::vec3 p) {
                                                if (copy) copy->transform().SetPosition(p);

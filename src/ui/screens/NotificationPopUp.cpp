@@ -79,7 +79,10 @@ void NotificationPopUp::CollectReward() {
     if (_rewardType == 5) {
         const platform::Ref<NotificationPopUp> self = this;
         const double amount = _rewardAmount;
-        auto credit = [self, amount] { CurrencyManager::AddToBalance(CurrencyType::Money, self ? self->_rewardAmount : amount); };
+        auto credit = [self, amount] {
+            const NotificationPopUp* popup = self.Get();
+            CurrencyManager::AddToBalance(CurrencyType::Money, popup ? popup->_rewardAmount : amount);
+        };
         HeaderUI* header = GameHUD::Instance ? GameHUD::Instance->headerUI.Get() : nullptr;
         if (header && collectReward) {
             const int icons = static_cast<int>(std::min<double>(std::trunc(amount), INT_MAX));

@@ -11,7 +11,7 @@
 namespace platform {
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class View;
 }  // namespace platform
 

@@ -116,6 +116,7 @@ void TutorialManager::UpdateHints() {
         TreatmentRoom* room = level && !level->treatmentRooms.empty() ? level->treatmentRooms.front().Get() : nullptr;
         BaseBed* bed = room && !room->beds.empty() ? room->beds.front().Get() : nullptr;
         const GeneratorUI* popup = GeneratorUI::instance;
+        // NOLINTNEXTLINE(bugprone-branch-clone): no hint before the room is there, nor after its box is opened
         if (!model || !room || room->generatorModel != model) {
             hint->Show(-1);
         } else if (!model->IsUnlocked()) {

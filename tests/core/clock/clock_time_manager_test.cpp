@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <cstdlib>
 #include <mutex>
@@ -78,7 +79,7 @@ protected:
             << "a request is still in flight";
     }
     void Play(double seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < frames; ++i) {
             Settle();
             Frames(1);
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadService{"NotText", {}, "{\"utc_datetime\": \"\xff\xfe\"}"},
                       BadService{"Deep", {}, std::string(20000, '[') + std::string(20000, ']')},
                       BadService{"Oversized", {}, kOversizedAnswer}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ClockTest, WithoutNetworkWaitsAndAsksNothing) {
     platform::Network::SetOverride(platform::NetworkReachability::Unreachable);

@@ -191,7 +191,7 @@ TEST_P(AssistantMultipleTest, ThePlayersAssistantCarriesTheWardrobesMultiples) {
 INSTANTIATE_TEST_SUITE_P(Assistant, AssistantMultipleTest,
                          ::testing::Values(PlayerCase{"Ordinary", false, 0.2f, 0.5f, 0.25f, 1.0f, 100, 1.5f},
                                            PlayerCase{"Player", true, 0.2f, 0.5f, 0.25f, 0.8f, 150, 1.25f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AssistantTest, StaysBoxedAndUnavailableUntilItsBoxIsTapped) {
     Customer* customer = SpawnCustomer();
@@ -270,7 +270,7 @@ TEST_P(AssistantIdleTest, AFreeAssistantWandersOneUnscaledSecondAfterTheLoopHead
 
 INSTANTIATE_TEST_SUITE_P(Assistant, AssistantIdleTest,
                          ::testing::Values(IdleCase{"StillFree", false}, IdleCase{"LinkedMeanwhile", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AssistantTest, ThePlayersAssistantWearsTheWardrobeAndFollowsItsChanges) {
     platform::Mesh coat{"coat"}, apron{"apron"}, gown{"gown"}, cap{"cap"};

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"BoostBelowOneCountsAsOne", CurrencyType::Money, 100, 2.0f, 0.5f, 200, "<sprite=0> 200"},
                       PaymentCase{"DiamondRoomPaysWholeDiamonds", CurrencyType::Diamond, 10, 1.25f, 1.0f, 12,
                                   "<sprite=1> 12.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct DepartureCase {
     const char* name;
@@ -248,7 +248,7 @@ TEST_P(CustomerDepartureTest, LeavesWithTheRoomsGoingOutLook) {
 INSTANTIATE_TEST_SUITE_P(Customer, CustomerDepartureTest,
                          ::testing::Values(DepartureCase{"NeverInAWheelchair", 0.0f, true},
                                            DepartureCase{"AlwaysInAWheelchair", 1.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CustomerVisitTest, TwoCustomersNeverShareADeskPlace) {
     Customer* first = SpawnCustomer({-1, 0, -12});

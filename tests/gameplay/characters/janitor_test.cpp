@@ -127,7 +127,7 @@ TEST_P(JanitorHomeTest, WithoutLitterItWalksHomeOnlyFromFartherThanATenth) {
 
 INSTANTIATE_TEST_SUITE_P(Janitor, JanitorHomeTest,
                          ::testing::Values(HomeCase{"CloseEnough", 0.05f, false}, HomeCase{"TooFar", 0.2f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(JanitorTest, LitterThatShowsUpOnTheWayHomeTakesOverTheWalk) {
     Janitor* janitor = Hire({10, 0, -10});

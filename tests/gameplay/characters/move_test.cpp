@@ -200,7 +200,7 @@ TEST_P(MoveToTargetTest, ArrivalSnapsOntoTheTargetKeepingItsOwnHeight) {
 INSTANTIATE_TEST_SUITE_P(Move, MoveToTargetTest,
                          ::testing::Values(TargetCase{"Stays", TargetFate::Stays}, TargetCase{"Moves", TargetFate::Moves},
                                            TargetCase{"Destroyed", TargetFate::Destroyed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MoveTest, APathWithoutWaypointsArrivesAtTheNextStepWithoutWalking) {
     Node* bed = engine->CreateObject("bed");
@@ -247,7 +247,7 @@ TEST_P(StopMovingTest, StopsWhereItIsWithoutArriving) {
 
 INSTANTIATE_TEST_SUITE_P(Move, StopMovingTest,
                          ::testing::Values(StopCase{"WhileSearching", 0}, StopCase{"WhileWalking", 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct ReplaceCase {
     const char* name;
@@ -277,7 +277,7 @@ TEST_P(NewOrderTest, ReplacesTheRunningOrderFromWhereTheCharacterStands) {
 
 INSTANTIATE_TEST_SUITE_P(Move, NewOrderTest,
                          ::testing::Values(ReplaceCase{"WhileSearching", 0}, ReplaceCase{"WhileWalking", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MoveTest, AFailedPathLeavesTheCharacterMarkedAsMovingUntilTheNextOrderOrAStop) {
     // An island that no path reaches.
@@ -337,7 +337,7 @@ TEST_P(IgnoredOrderTest, DoesNothingAtAll) {
 INSTANTIATE_TEST_SUITE_P(Move, IgnoredOrderTest,
                          ::testing::Values(OrderIgnoredCase{"BeforeTheFirstFrame", true, false},
                                            OrderIgnoredCase{"WithoutAPathRequester", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct FactorCase {
     const char* name;
@@ -368,7 +368,7 @@ TEST_P(SpeedFactorTest, ScalesTheStepAndTheTurn) {
 INSTANTIATE_TEST_SUITE_P(Move, SpeedFactorTest,
                          ::testing::Values(FactorCase{"Half", 0.5f, 8.33f}, FactorCase{"One", 1.0f, 17.08f},
                                            FactorCase{"Double", 2.0f, 35.50f}, FactorCase{"Six", 6.0f, 90.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -90,6 +90,6 @@ TEST_P(LocationPlayTest, CustomersComeInThroughTheDoorAreTreatedAndPay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationPlayTest, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Location" + std::to_string(info.param); });
+                         [](const auto& p) { return "Location" + std::to_string(p.param); });
 
 }  // namespace

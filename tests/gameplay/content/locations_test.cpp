@@ -212,6 +212,6 @@ TEST_P(LocationContentTest, EveryBedDeskPlaceAndTheExitCanBeReachedFromTheEntran
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationContentTest,
                          ::testing::Values(LocationCase{1, 4, 0}, LocationCase{2, 5, 6}, LocationCase{3, 6, 6}),
-                         [](const auto& info) { return "Location" + std::to_string(info.param.number); });
+                         [](const auto& p) { return "Location" + std::to_string(p.param.number); });
 
 }  // namespace

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"ReentryAndASecondExitRestartTheDelay", 2.0f,
                      {{0, 0, true}, {1, 0, false}, {2, 0, true}, {2.5, 0, false}}, 4.5},
         TimelineCase{"ShortCoolDown", 0.5f, {{0, 0, true}, {1, 0, false}}, 1.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DoorTest, TheCloseDelayRunsWhileTheGameIsPaused) {
     Node* a = Figure("a");

@@ -105,7 +105,7 @@ TEST_P(LevelDispatchWalk, OneFrameMakesAtMostTheOneMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, LevelDispatchWalk, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 // A full room ahead in the list holds up the desk behind it for as long as the room stays full.
 TEST_F(LevelDispatch, FullRoomHoldsUpTheDeskUntilABedFrees) {

@@ -129,7 +129,7 @@ const TrashCase kTrashCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Level, LevelTrash, ::testing::ValuesIn(kTrashCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(LevelServices, JanitorOnlyWhenBoughtAndNotOnTheFirstLocation) {
     struct Case {

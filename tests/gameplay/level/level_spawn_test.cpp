@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -34,7 +35,7 @@ protected:
     }
 };
 
-bool NearWholeSeconds(double gap, std::set<int> allowed) {
+bool NearWholeSeconds(double gap, const std::set<int>& allowed) {
     for (int s : allowed)
         if (std::abs(gap - s) <= 1.5 * kFrameSeconds) return true;
     return false;
@@ -81,7 +82,7 @@ TEST_F(LevelSpawn, PassesAddOneCustomerAndOneAssistantEach) {
     std::set<int> seen;
     for (double gap : gaps) {
         EXPECT_TRUE(NearWholeSeconds(gap, {2, 3})) << gap;
-        seen.insert(static_cast<int>(gap + 0.5));
+        seen.insert(static_cast<int>(std::lround(gap)));
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3})) << "both pass lengths occur";
     EXPECT_EQ(level->assistants.size(), level->customers.size() + 1);

@@ -58,8 +58,8 @@ protected:
         return skin;
     }
 
-    BaseBed* Bed(platform::Node* room, int index) {
-        platform::Node* go = engine->CreateObject("Bed" + std::to_string(index), room);
+    BaseBed* Bed(platform::Node* parent, int index) {
+        platform::Node* go = engine->CreateObject("Bed" + std::to_string(index), parent);
         go->transform().SetLocalPosition({20.0f * static_cast<float>(index), 0.0f, 0.0f});
         go->CreateChild("Visual");
         platform::Node* box = go->CreateChild("UnlockBox");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,25 @@ TEST_F(ObjectTest, RefEmptiesAtTheEndOfTheFrameOfDestroy) {
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(journal, (std::vector<std::string>{"r:disable", "r:destroy"}));
     EXPECT_EQ(engine->FindRoot("doomed"), nullptr);
+}
+
+TEST_F(ObjectTest, RefsCompareAsThePointersTheyReadAs) {
+    Node* a = engine->CreateObject("a");
+    Node* b = engine->CreateObject("b");
+    const Ref<Node> refA = a;
+    const Ref<Node> alsoA = a;
+    const Ref<Object> asObject = refA;
+    const Node* constA = a;
+    EXPECT_TRUE(refA == a && a == refA && refA == constA && refA == alsoA && asObject == refA);
+    EXPECT_TRUE(refA != b && refA != Ref<Node>(b) && refA != nullptr);
+
+    std::vector<Ref<Node>> nodes{refA, Ref<Node>(b)};
+    EXPECT_EQ(std::find(nodes.begin(), nodes.end(), b) - nodes.begin(), 1);
+
+    engine->Destroy(a);
+    Frames(1);
+    EXPECT_TRUE(refA == nullptr && refA != constA && refA == Ref<Node>());
+    EXPECT_EQ(std::find(nodes.begin(), nodes.end(), a), nodes.end());
 }
 
 TEST_F(ObjectTest, DestroyFromInsideOnDestroyIsSafe) {

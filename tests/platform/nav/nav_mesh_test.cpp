@@ -78,7 +78,7 @@ TEST_P(DoorwayTest, PathCrossesTheWallOnlyThroughADoorwayWideEnough) {
 INSTANTIATE_TEST_SUITE_P(Nav, DoorwayTest,
                          ::testing::Values(DoorCase{"Wide", 1.2f, true}, DoorCase{"Narrow", 0.4f, false},
                                            DoorCase{"None", 0.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Ask from inside a frame: in a component's update, and in an engine module that runs before
 // the navigation mesh's own turn (input is such a module).
@@ -111,7 +111,7 @@ TEST_F(DividedRoomTest, AnUnreachableTargetIsAnsweredWithAnErrorInALaterFrame) {
         {"update", [&](std::function<void()> ask) { asker->ask = std::move(ask); }},
         {"earlier module", [&](std::function<void()> ask) { earlyModule.ask = std::move(ask); }},
         {"callback of an answer",
-         [&](std::function<void()> ask) {
+         [&](const std::function<void()>& ask) {
              Character("other")->RequestPath(kEast, kEast, [ask](const PathResult&) { ask(); });
          }},
     };
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OffCase{"TargetFarAway", {0, 0, 0}, {40, 0, -40}, "target point"},
                       OffCase{"TargetHighAbove", {0, 0, 0}, {1, 10, 1}, "target point"},
                       OffCase{"TargetInTheBoundingBoxOnly", {0, 0, 0}, {6.5f, 0, 6.5f}, "target point"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The same request is answered again without a search, but never from a mesh or settings that
 // have changed since: each change below turns the answer round.

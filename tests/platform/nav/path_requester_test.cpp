@@ -59,7 +59,7 @@ TEST_P(StoppedRequestTest, NeverCallsBack) {
 INSTANTIATE_TEST_SUITE_P(Nav, StoppedRequestTest,
                          ::testing::Values(StopCase{"Cancel", Stop::Cancel}, StopCase{"Destroy", Stop::Destroy},
                                            StopCase{"CancelWhileSearching", Stop::CancelWhileSearching}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PathRequesterTest, ANewRequestReplacesTheWaitingOne) {
     PathRequester* who = Character();

@@ -305,7 +305,7 @@ TEST(LedgerCheck, ADamagedLedgerIsRestoredFromItsNewestBackupOrRefusedWithoutOne
             ASSERT_EQ(ledger.Unfinished().size(), 1u) << "the purchase not yet granted is delivered again";
             EXPECT_EQ(ledger.Unfinished()[0].product, "gate");
             EXPECT_EQ(log.capture.CountContaining("was restored", LogLevel::Warning), 1);
-            const std::string note = ledger.RecoveryNote();
+            const std::string& note = ledger.RecoveryNote();
             const std::size_t at = note.find("moved to ");
             ASSERT_NE(at, std::string::npos) << note;
             const std::string aside = note.substr(at + 9, note.find(' ', at + 9) - at - 9);

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"Incremental", RepeatKind::Incremental, 3,
                  {{4, 1.0f}, {6, 1.5f}, {9, 2.25f}, {12, 3.0f}, {14, 3.0f}}, 12},
         LoopCase{"Forever", RepeatKind::PingPong, -1, {{4, 1.0f}, {8, 0.0f}, {402, 0.5f}}, 1 << 30}),
-    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TweenTest, LeftoverTimeCarriesIntoTheNextLoop) {
     float x = 0.0f;

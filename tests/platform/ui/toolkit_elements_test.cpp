@@ -132,7 +132,9 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     ui.Backspace();
     Frames(1);
     EXPECT_EQ(input->Text(), "Zo");
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the split ends the \xAB escape before "ab"
     EXPECT_EQ(changes, (std::vector<std::string>{"Zo\xC3\xAB", "Zo\xC3\xAB" "ab", "Zo\xC3\xAB" "a", "Zo\xC3\xAB", "Zo"}));
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 
     ui.Submit();
     Frames(1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ads/ScriptedAdService.h"
+#include "ScriptedAdService.h"
 #include "platform/services/analytics/AnalyticsServices.h"
 #include "platform/ui/View.h"
 #include "services/ads/AdManager.h"

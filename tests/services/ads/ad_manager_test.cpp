@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AdManagerShowTest,
                                            ShowCase{"Skipped", Outcome::Skipped, true, true, false},
                                            ShowCase{"Undetermined", Outcome::Unknown, true, true, false},
                                            ShowCase{"Failed", Outcome::Failed, false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdManagerTest, ShowWithNothingLoadedAnswersFalseAndOpensTheNoAdvertsView) {
     service->autoLoad.reset();

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetDataCase{"NotAnObject", "[1, 2]", {3, true, false}},
                       SetDataCase{"WrongTypedMember", R"({"minAdsToWatch": "many", "forceRv": true})",
                                   {3, true, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdsDataTest, CopyJsonIsPrettyInDeclarationOrderAndReadsBack) {
     AdsData data{4, false, true};

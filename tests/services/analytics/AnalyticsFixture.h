@@ -1,6 +1,6 @@
 #pragma once
 #include "EngineTest.h"
-#include "platform/services/analytics/RecordingAnalytics.h"
+#include "RecordingAnalytics.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsTimer.h"
 

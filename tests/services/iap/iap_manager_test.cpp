@@ -8,7 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "platform/services/purchases/ScriptedPurchaseService.h"
+#include "ScriptedPurchaseService.h"
 #include "services/iap/IAPManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/config/GameConfig.h"
-#include "platform/services/notifications/ScriptedNotificationService.h"
+#include "ScriptedNotificationService.h"
 #include "services/notifications/NotificationManager.h"
 #include "ui/hud/HudTest.h"
 

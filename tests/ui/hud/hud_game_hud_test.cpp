@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoostCase{"StoreBigAndGolden", false, false, true, true, 7.0f, "x7 Boost"},
                       BoostCase{"AllButGolden", true, true, true, false, 9.0f, "x9 Boost"},
                       BoostCase{"All", true, true, true, true, 11.0f, "x11 Boost"}),
-    [](const ::testing::TestParamInfo<BoostCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BoostCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GameHudTest, BalancesPaintAfterOneSecondAndTheFirstTickComesAboutTwoSecondsAfterStart) {
     CurrencyManager::AddToBalance(CurrencyType::Money, 1234);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Store", &GameHUD::storeButton, ViewId::GamePlay::Store, false},
                       ButtonCase{"Settings", &GameHUD::settingButton, ViewId::GamePlay::Settings, true},
                       ButtonCase{"DailyReward", &GameHUD::dailyRewardButton, ViewId::GamePlay::DailyReward, true}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ButtonCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GameHudTest, HiddenWhenEnabledAndShownOnRequest) {
     BuildHud();

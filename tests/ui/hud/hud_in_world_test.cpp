@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadgeCase{"UnlockedLevelPriceAffordable", true, 4, 500, 0, true},
                       BadgeCase{"UnlockedLevelPriceTooHigh", true, 4, 499, 1000, false},
                       BadgeCase{"LastLevelWhateverTheBalances", true, 10, 1e12, 1000, false}),
-    [](const ::testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadgeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RoomBadgeTest, FollowsTheWalletUntilItIsDisabled) {
     model.SetIsUnlocked(true);

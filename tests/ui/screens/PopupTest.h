@@ -6,7 +6,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "platform/core/Node.h"
 #include "platform/services/notifications/NotificationService.h"
-#include "platform/services/notifications/ScriptedNotificationService.h"
+#include "ScriptedNotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -5,7 +5,7 @@
 #include "core/clock/TimeManager.h"
 #include "core/currency/CurrencyManager.h"
 #include "platform/services/analytics/AnalyticsServices.h"
-#include "platform/services/purchases/ScriptedPurchaseService.h"
+#include "ScriptedPurchaseService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

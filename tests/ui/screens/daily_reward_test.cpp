@@ -41,7 +41,7 @@ protected:
         manager->rewards.clear();
         for (std::size_t i = 0; i < table.size(); ++i) {
             platform::Node* mark = root->AddChild(Element("Cleared" + std::to_string(i)));
-            manager->rewards.push_back({mark, table[i].first, table[i].second});
+            manager->rewards.push_back({mark, table[i].first, table[i].second, {}});
         }
         Frames(frames);
     }

@@ -16,7 +16,7 @@ namespace {
 
 class LocationChangeTest : public pellmora::test::GameScreenTest {
 protected:
-    void Prepare(int unlocked = 0) {
+    void Begin(int unlocked = 0) {
         Start(unlocked);
         screen = ScreenOf<LocationChangeScreen>(ViewId::GamePlay::LocationChange);
         ASSERT_NE(screen, nullptr);
@@ -55,7 +55,7 @@ TEST_F(LocationChangeTest, TheNextCardIsBuyableOnlyWithTheMoneyAndEveryRoomAtIts
     for (const Case& c : {Case{"finished and rich", 0, 0, true, false}, Case{"one level short", 1, 0, false, true},
                           Case{"finished but short of money", 0, -1, false, false}}) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Begin();
         FinishRooms(c.belowTop);
         const Currency price = Config(1).unlockCost;
         Money(price.value + c.moneyOverPrice);
@@ -83,7 +83,7 @@ TEST_F(LocationChangeTest, TheNextCardIsBuyableOnlyWithTheMoneyAndEveryRoomAtIts
 }
 
 TEST_F(LocationChangeTest, OddCardsAreMirroredWithTheirTextsOnTheRight) {
-    Prepare();
+    Begin();
     Open();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -100,7 +100,7 @@ TEST_F(LocationChangeTest, OddCardsAreMirroredWithTheirTextsOnTheRight) {
 }
 
 TEST_F(LocationChangeTest, BuyingTheNextLocationStartsItWithItsOwnMoney) {
-    Prepare();
+    Begin();
     FinishRooms();
     Money(Config(1).unlockCost.value * 3);
     Open();
@@ -115,7 +115,7 @@ TEST_F(LocationChangeTest, BuyingTheNextLocationStartsItWithItsOwnMoney) {
 }
 
 TEST_F(LocationChangeTest, TheCardsArePaintedOnlyWhenTheScreenIsShown) {
-    Prepare();
+    Begin();
     FinishRooms();
     Money(0);
     Open();
@@ -131,7 +131,7 @@ TEST_F(LocationChangeTest, TheCardsArePaintedOnlyWhenTheScreenIsShown) {
 }
 
 TEST_F(LocationChangeTest, InTheLastLocationEveryCardIsCleared) {
-    Prepare(2);
+    Begin(2);
     ASSERT_EQ(Location().levelIndex, 2);
     FinishRooms();
     Money(1e15);

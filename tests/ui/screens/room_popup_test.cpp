@@ -9,7 +9,7 @@
 #include "core/currency/CurrencyManager.h"
 #include "core/essentials/PointerDownUpHandler.h"
 #include "platform/input/Input.h"
-#include "platform/services/analytics/RecordingAnalytics.h"
+#include "RecordingAnalytics.h"
 #include "platform/ui/PointerEvent.h"
 #include "ui/hud/GameHUD.h"
 #include "ui/hud/GeneratorUI.h"

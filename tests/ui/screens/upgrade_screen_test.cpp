@@ -5,7 +5,7 @@
 #include "core/currency/CurrencyFormat.h"
 #include "core/currency/CurrencyManager.h"
 #include "gameplay/flow/GameManager.h"
-#include "platform/services/analytics/RecordingAnalytics.h"
+#include "RecordingAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

@@ -54,8 +54,8 @@ void LocalFirstAnalyticsService::Initialize() {
     options.onComplete = [this](const HttpRequest& request) {
         if (request.Result() != HttpResult::Success) {
             Log::Warning("Analytics: remote configuration from " + request.Url() + " failed: " + request.Error());
-        } else if (std::string fault = Merge(request.Text()); !fault.empty()) {
-            Log::Warning("Analytics: remote configuration from " + request.Url() + " is ignored: " + fault);
+        } else if (std::string problem = Merge(request.Text()); !problem.empty()) {
+            Log::Warning("Analytics: remote configuration from " + request.Url() + " is ignored: " + problem);
         }
         // The values at hand are the configuration from now on, whatever the collector said.
         _ready = true;

@@ -9,8 +9,8 @@
 #include "platform/services/notifications/NotificationSchedule.h"
 #include "platform/services/notifications/NotificationService.h"
 
-typedef struct _GDBusConnection GDBusConnection;
-typedef struct _GCancellable GCancellable;
+typedef struct _GDBusConnection GDBusConnection;  // NOLINT(bugprone-reserved-identifier): GIO's own names
+typedef struct _GCancellable GCancellable;  // NOLINT(bugprone-reserved-identifier)
 
 namespace platform {
 

@@ -55,7 +55,7 @@ void LocalStore::Later(std::function<void()> action) {
 
 void LocalStore::Initialize(StoreListener& listener, const CatalogueBuilder& catalogue) {
     _listener = &listener;
-    std::vector<ProductDefinition> wanted = catalogue.Products();
+    const std::vector<ProductDefinition>& wanted = catalogue.Products();
     Later([this, wanted] {
         if (!_listener) return;
         _products.all.clear();

@@ -1,4 +1,4 @@
-#include "platform/services/ads/ScriptedAdService.h"
+#include "ScriptedAdService.h"
 
 #include <algorithm>
 #include <utility>

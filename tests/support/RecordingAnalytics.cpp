@@ -1,4 +1,4 @@
-#include "platform/services/analytics/RecordingAnalytics.h"
+#include "RecordingAnalytics.h"
 
 namespace platform {
 

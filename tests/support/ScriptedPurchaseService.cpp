@@ -1,4 +1,4 @@
-#include "platform/services/purchases/ScriptedPurchaseService.h"
+#include "ScriptedPurchaseService.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ void ScriptedPurchaseService::Later(std::function<void()> action) {
 void ScriptedPurchaseService::Initialize(StoreListener& listener, const CatalogueBuilder& catalogue) {
     ++initializeCalls;
     _listener = &listener;
-    std::vector<ProductDefinition> wanted = catalogue.Products();
+    const std::vector<ProductDefinition>& wanted = catalogue.Products();
     Later([this, wanted] {
         if (!_listener) return;
         if (initializeFailure) {
