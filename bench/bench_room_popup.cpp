@@ -43,7 +43,7 @@ struct World {
         auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0, 0};
         rect->anchorMax = {1, 1};
-        rect->sizeDelta = {0, 0};
+        rect->sizeOffset = {0, 0};
         popup = engine->Adopt(platform::TemplateRef(*library, "ui/screens/room_popup").Clone(), canvas)
                     ->Get<GeneratorUI>();
         anchor = engine->CreateObject("Anchor");

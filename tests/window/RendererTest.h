@@ -33,14 +33,14 @@ protected:
         auto* rect = o->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
-        rect->sizeDelta = {0.0f, 0.0f};
+        rect->sizeOffset = {0.0f, 0.0f};
         o->transform().SetPosition({540.0f, 960.0f, 0.0f});
         return o;
     }
     platform::Node* Rect(platform::Node* parent, glm::vec2 at, glm::vec2 size, const std::string& name = "Rect") {
         platform::Node* o = engine->CreateObject(name, parent);
         auto* rect = o->Add<platform::UIRect>();
-        rect->sizeDelta = size;
+        rect->sizeOffset = size;
         rect->SetAnchoredPosition(at);
         return o;
     }

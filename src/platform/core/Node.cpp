@@ -44,7 +44,7 @@ void Node::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void Node::SetAsLastSibling() {
+void Node::MoveLast() {
     if (_parent) SetSiblingIndex(_parent->ChildCount() - 1);
 }
 

@@ -40,8 +40,8 @@ public:
     Node* Child(int index) const { return _children[index].get(); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
+    void MoveFirst() { SetSiblingIndex(0); }
+    void MoveLast();
 
     // Takes ownership of a detached object as the last child.
     Node* AddChild(std::unique_ptr<Node> child);

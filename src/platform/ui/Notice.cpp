@@ -15,7 +15,7 @@ namespace ScreenParts {
 Node* Element(Engine& engine, const char* name, Node* parent, glm::vec2 at, glm::vec2 size) {
     Node* o = engine.CreateObject(name, parent);
     auto* rect = o->Add<UIRect>();
-    rect->sizeDelta = size;
+    rect->sizeOffset = size;
     o->transform().SetLocalPosition({at.x, at.y, 0.0f});
     return o;
 }
@@ -56,7 +56,7 @@ Node* ShowNotice(Engine& engine, const std::string& text) {
     Node* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 640.0f});
     panel->Add<Image>()->colour = {0.97f, 0.97f, 0.97f, 1.0f};
     Label* message = Text(engine, "Message", panel, {0.0f, 80.0f}, text, 34.0f);
-    message->node().Get<UIRect>()->sizeDelta = {820.0f, 400.0f};
+    message->node().Get<UIRect>()->sizeOffset = {820.0f, 400.0f};
     Engine* host = &engine;
     TextButton(engine, "OK", panel, {0.0f, -220.0f}, {0.15f, 0.55f, 0.95f, 1.0f})->onClick.Add([host, root] {
         host->Destroy(root);

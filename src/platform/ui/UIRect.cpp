@@ -16,7 +16,7 @@ void UIRect::Describe(Fields<UIRect>& f) {
     f.Field("anchorMin", &UIRect::anchorMin);
     f.Field("anchorMax", &UIRect::anchorMax);
     f.Field("pivot", &UIRect::pivot);
-    f.Field("sizeDelta", &UIRect::sizeDelta);
+    f.Field("sizeOffset", &UIRect::sizeOffset);
 }
 
 void UIRect::OnCreate() { Sync(); }
@@ -31,9 +31,9 @@ glm::vec2 UIRect::ParentSize() const {
     return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
-glm::vec2 UIRect::Size() const { return (anchorMax - anchorMin) * ParentSize() + sizeDelta; }
+glm::vec2 UIRect::Size() const { return (anchorMax - anchorMin) * ParentSize() + sizeOffset; }
 
-void UIRect::SetSize(glm::vec2 size) { sizeDelta = size - (anchorMax - anchorMin) * ParentSize(); }
+void UIRect::SetSize(glm::vec2 size) { sizeOffset = size - (anchorMax - anchorMin) * ParentSize(); }
 
 glm::vec2 UIRect::AnchorReference() const {
     UIRect* parent = ParentRect();

@@ -30,7 +30,7 @@ struct Rect {
 // is read (the hit test reads every element under the pointer each frame). A move to another
 // parent keeps the transform as the move left it.
 //
-// Size = (anchorMax - anchorMin) * parent size + sizeDelta, so with equal anchors sizeDelta is
+// Size = (anchorMax - anchorMin) * parent size + sizeOffset, so with equal anchors sizeOffset is
 // the size, and with anchors (0,0)-(1,1) it is how much larger than the parent the element is.
 class UIRect : public Component {
 public:
@@ -41,14 +41,14 @@ public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 sizeOffset{100.0f};
 
     static void Describe(Fields<UIRect>& f);
 
     void OnCreate() override;
 
     glm::vec2 Size() const;
-    // Sets sizeDelta so that the size becomes `size`.
+    // Sets sizeOffset so that the size becomes `size`.
     void SetSize(glm::vec2 size);
     glm::vec2 AnchoredPosition();
     void SetAnchoredPosition(glm::vec2 position);

@@ -30,10 +30,10 @@ Tween UiTweens::Colour(Graphic* graphic, glm::vec4 colour, float seconds) {
         .BelongTo(graphic);
 }
 
-Tween UiTweens::SizeDelta(UIRect* rect, glm::vec2 sizeDelta, float seconds) {
+Tween UiTweens::SizeOffset(UIRect* rect, glm::vec2 sizeOffset, float seconds) {
     Ref<UIRect> r(rect);
-    return Tweens::To<glm::vec2>([r] { return r ? r->sizeDelta : glm::vec2(0.0f); },
-                                 [r](glm::vec2 s) { if (r) r->sizeDelta = s; }, sizeDelta, seconds)
+    return Tweens::To<glm::vec2>([r] { return r ? r->sizeOffset : glm::vec2(0.0f); },
+                                 [r](glm::vec2 s) { if (r) r->sizeOffset = s; }, sizeOffset, seconds)
         .BelongTo(rect);
 }
 

@@ -19,7 +19,7 @@ public:
     static Tween Fade(Graphic* graphic, float alpha, float seconds);
     static Tween Fade(ElementGroup* group, float alpha, float seconds);
     static Tween Colour(Graphic* graphic, glm::vec4 colour, float seconds);
-    static Tween SizeDelta(UIRect* rect, glm::vec2 sizeDelta, float seconds);
+    static Tween SizeOffset(UIRect* rect, glm::vec2 sizeOffset, float seconds);
     static Tween AnchoredPosition(UIRect* rect, glm::vec2 position, float seconds);
     static Tween Fill(Image* image, float amount, float seconds);
 };

@@ -18,7 +18,7 @@ void EarnCurrencyUIElement::Describe(platform::Fields<EarnCurrencyUIElement>& f)
 }
 
 // Drawn above the other elements.
-void EarnCurrencyUIElement::OnEnable() { node().SetAsLastSibling(); }
+void EarnCurrencyUIElement::OnEnable() { node().MoveLast(); }
 
 void EarnCurrencyUIElement::Init(platform::Transform* target, const std::string& text) {
     // The follower may have switched itself off after placing the element once.

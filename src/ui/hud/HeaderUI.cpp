@@ -88,7 +88,7 @@ platform::Node* CopyIcon(platform::Node& icon, glm::vec3 position) {
         r->anchorMin = rect->anchorMin;
         r->anchorMax = rect->anchorMax;
         r->pivot = rect->pivot;
-        r->sizeDelta = rect->sizeDelta;
+        r->sizeOffset = rect->sizeOffset;
     }
     if (const auto* image = icon.Get<platform::Image>()) {
         auto* i = copy->Add<platform::Image>();
@@ -124,7 +124,7 @@ platform::Routine HeaderUI::FlyIn(platform::Ref<platform::Node> icon, glm::vec3 
     for (int i = 0; i < count && icon; ++i) {
         platform::Ref<platform::Node> copy = CopyIcon(*icon, startPosition);
         live->push_back(copy);
-        copy->SetAsLastSibling();
+        copy->MoveLast();
         copy->SetShown(true);
 
         const glm::vec3 p = copy->transform().Position();

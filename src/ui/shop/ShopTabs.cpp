@@ -52,12 +52,12 @@ void ShopTabs::UpdateVisual(bool animated) {
         if (rect) platform::Tweens::Stop(rect, true);
         if (!animated) {
             if (tab.img) tab.img->colour = colour;
-            if (rect) rect->sizeDelta = size;
+            if (rect) rect->sizeOffset = size;
             if (tab.icon) tab.icon->colour = iconColour;
             continue;
         }
         if (tab.img) platform::UiTweens::Colour(tab.img.Get(), colour, 0.25f).Easing(platform::Ease::OutSine);
-        if (rect) platform::UiTweens::SizeDelta(rect, size, 0.25f).Easing(platform::Ease::OutSine);
+        if (rect) platform::UiTweens::SizeOffset(rect, size, 0.25f).Easing(platform::Ease::OutSine);
         if (tab.icon) platform::UiTweens::Colour(tab.icon.Get(), iconColour, 0.25f).Easing(platform::Ease::OutSine);
     }
 }

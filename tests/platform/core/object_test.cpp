@@ -309,10 +309,10 @@ TEST_F(ObjectTest, SiblingOrder) {
     Node* a = engine->CreateObject("a", p);
     Node* b = engine->CreateObject("b", p);
     Node* c = engine->CreateObject("c", p);
-    a->SetAsLastSibling();
+    a->MoveLast();
     EXPECT_EQ(p->Child(0), b);
     EXPECT_EQ(p->Child(2), a);
-    c->SetAsFirstSibling();
+    c->MoveFirst();
     EXPECT_EQ(c->SiblingIndex(), 0);
 }
 

@@ -38,7 +38,7 @@ protected:
         auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
-        rect->sizeDelta = {0.0f, 0.0f};
+        rect->sizeOffset = {0.0f, 0.0f};
         rect->SetAnchoredPosition({0.0f, 0.0f});
     }
 
@@ -48,7 +48,7 @@ public:
                                platform::Node* parent = nullptr) {
         platform::Node* o = engine->CreateObject(name, parent ? parent : canvas);
         auto* rect = o->Add<platform::UIRect>();
-        rect->sizeDelta = size;
+        rect->sizeOffset = size;
         rect->SetAnchoredPosition(at);
         return o;
     }

@@ -294,14 +294,14 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
     auto* group = canvas->Add<ElementGroup>();
     image->SetFillAmount(0.0f);
     UiTweens::Fill(image, 1.0f, 0.5f).Easing(Ease::Linear);
-    UiTweens::SizeDelta(rect, {300, 20}, 0.5f).Easing(Ease::Linear);
+    UiTweens::SizeOffset(rect, {300, 20}, 0.5f).Easing(Ease::Linear);
     UiTweens::AnchoredPosition(rect, {0, 200}, 0.5f).Easing(Ease::Linear);
     UiTweens::Colour(image, {1, 0, 0, 1}, 0.5f).Easing(Ease::Linear);
     UiTweens::Fade(label, 0.0f, 0.5f).Easing(Ease::Linear);
     UiTweens::Fade(group, 0.0f, 0.5f).Easing(Ease::Linear);
     Frames(10);  // 0.25 s in
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.5f);
-    EXPECT_FLOAT_EQ(rect->sizeDelta.x, 200.0f);
+    EXPECT_FLOAT_EQ(rect->sizeOffset.x, 200.0f);
     EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, 100.0f);
     EXPECT_FLOAT_EQ(image->colour.g, 0.5f);
     EXPECT_FLOAT_EQ(label->Alpha(), 0.5f);
@@ -312,7 +312,7 @@ TEST_F(ElementTest, ShorthandTweensDriveTheirElementAndAnswerToIt) {
     Frames(20);
     EXPECT_FLOAT_EQ(label->Alpha(), 0.5f);
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.5f);
-    EXPECT_FLOAT_EQ(rect->sizeDelta.x, 300.0f);
+    EXPECT_FLOAT_EQ(rect->sizeOffset.x, 300.0f);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
 
     // An element destroyed under its tween is left alone.

@@ -44,7 +44,7 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
     };
     const Case cases[] = {
         {"a later sibling is on top", [](Scene&, HitTest&) {}, "B"},
-        {"sibling order moved", [](Scene& s, HitTest&) { s.b->SetAsFirstSibling(); }, "A"},
+        {"sibling order moved", [](Scene& s, HitTest&) { s.b->MoveFirst(); }, "A"},
         {"a child is over its parent", [](Scene& s, HitTest& t) { t.Box("BChild", {-25, 0}, {50, 50}, s.b); }, "BChild"},
         {"a later sibling covers the children of an earlier one",
          [](Scene& s, HitTest& t) { t.Box("AChild", {25, 0}, {50, 50}, s.a); }, "B"},
@@ -108,7 +108,7 @@ TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
     Node* badge = engine->CreateObject("Badge");
     auto* rect = badge->Add<UIRect>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {1.0f, 1.0f};
-    rect->sizeDelta = {100, 50};
+    rect->sizeOffset = {100, 50};
     rect->SetAnchoredPosition({-20, -20});
     badge->Add<Image>();
     platform::Rect r = rect->ScreenRect();
@@ -121,7 +121,7 @@ TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
     auto* barRect = bar->Get<UIRect>();
     barRect->anchorMin = {0.0f, 0.5f};
     barRect->anchorMax = {1.0f, 0.5f};
-    barRect->sizeDelta = {-20, 40};
+    barRect->sizeOffset = {-20, 40};
     barRect->SetAnchoredPosition({0, 0});
     EXPECT_EQ(barRect->Size(), glm::vec2(380, 40));
     EXPECT_EQ(barRect->ScreenRect().min, glm::vec2(540 - 190, 960 - 20));
@@ -132,7 +132,7 @@ TEST_F(HitTest, ElementsArePlacedAgainstTheirAnchors) {
     auto* tagRect = tag->Get<UIRect>();
     tagRect->anchorMin = tagRect->anchorMax = {1.0f, 0.5f};
     tagRect->SetAnchoredPosition({-30, 0});
-    panel->Get<UIRect>()->sizeDelta = {600, 300};
+    panel->Get<UIRect>()->sizeOffset = {600, 300};
     EXPECT_EQ(barRect->Size(), glm::vec2(580, 40));
     EXPECT_EQ(tagRect->ScreenRect().Center(), glm::vec2(540 + 300 - 30, 960));
     EXPECT_EQ(tagRect->AnchoredPosition(), glm::vec2(-30, 0));

@@ -26,7 +26,7 @@ TEST_F(AuthoredViewTest, AnAuthoredPopupShowsTakesClicksAndHides) {
     // A HUD button made after the popup, so drawn over it but for the popup's own draw order.
     Node* popup = engine->Adopt(library.Clone("store_popup"));
     Node* hudButton = engine->CreateObject("HudButton");
-    hudButton->Add<UIRect>()->sizeDelta = {200, 200};
+    hudButton->Add<UIRect>()->sizeOffset = {200, 200};
     hudButton->Add<Image>();
     hudButton->transform().SetPosition({980, 1820, 0});
     int hudClicks = 0;

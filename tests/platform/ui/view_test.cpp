@@ -17,7 +17,7 @@ class ViewTest : public pellmora::test::UiTest {
 protected:
     View* MakeView(const std::string& name, bool startHidden = false) {
         auto o = Node::Create(name);
-        o->Add<UIRect>()->sizeDelta = {800, 600};
+        o->Add<UIRect>()->sizeOffset = {800, 600};
         auto* view = o->Add<View>();
         view->category = ViewCategory::GamePlay;
         view->id = 11;

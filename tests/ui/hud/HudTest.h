@@ -27,7 +27,7 @@ protected:
         auto* rect = canvas->Add<platform::UIRect>();
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {1.0f, 1.0f};
-        rect->sizeDelta = {0.0f, 0.0f};
+        rect->sizeOffset = {0.0f, 0.0f};
         rect->SetAnchoredPosition({0.0f, 0.0f});
     }
 
@@ -36,7 +36,7 @@ protected:
                                                          glm::vec2 size = {100, 100}) {
         auto o = platform::Node::Create(name);
         auto* rect = o->Add<platform::UIRect>();
-        rect->sizeDelta = size;
+        rect->sizeOffset = size;
         o->transform().SetLocalPosition({at.x, at.y, 0.0f});
         return o;
     }

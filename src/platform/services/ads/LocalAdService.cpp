@@ -34,7 +34,7 @@ UIRect* Place(Node& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 
     auto* rect = object.Add<UIRect>();
     rect->anchorMin = anchorMin;
     rect->anchorMax = anchorMax;
-    rect->sizeDelta = size;
+    rect->sizeOffset = size;
     rect->SetAnchoredPosition(at);
     return rect;
 }

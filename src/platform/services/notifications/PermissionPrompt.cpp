@@ -21,7 +21,7 @@ Node* PermissionPrompt::Show(Engine& engine, const std::string& applicationName,
     Text(engine, "Title", panel, {0.0f, 180.0f}, applicationName, 52.0f);
     Label* message = Text(engine, "Message", panel, {0.0f, 40.0f},
                           applicationName + " would like to send you notifications.", 36.0f);
-    message->node().Get<UIRect>()->sizeDelta = {820.0f, 160.0f};
+    message->node().Get<UIRect>()->sizeOffset = {820.0f, 160.0f};
     Button* allow = TextButton(engine, "Allow", panel, {170.0f, -170.0f}, {0.15f, 0.55f, 0.95f, 1.0f});
     Button* deny = TextButton(engine, "DontAllow", panel, {-170.0f, -170.0f}, {0.55f, 0.55f, 0.55f, 1.0f},
                               "Don't allow", 40.0f);
