@@ -76,7 +76,8 @@ void BM_DrawFrameOurSide(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    state.counters["text_renders_per_frame"] = static_cast<double>(textRenders) / static_cast<double>(state.iterations());
+    state.counters["text_renders_per_frame"] =
+        static_cast<double>(textRenders) / static_cast<double>(state.iterations());
     Describe(state, renderer);
 }
 // The CPU column is this thread's time: ours, without the renderer's worker threads.
@@ -104,7 +105,8 @@ void BM_PlayedFrameDrawn(benchmark::State& state) {
         textRenders += renderer.Stats().textRenders;
         glFinish();
     }
-    state.counters["text_renders_per_frame"] = static_cast<double>(textRenders) / static_cast<double>(state.iterations());
+    state.counters["text_renders_per_frame"] =
+        static_cast<double>(textRenders) / static_cast<double>(state.iterations());
     Describe(state, renderer);
 }
 BENCHMARK(BM_PlayedFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();

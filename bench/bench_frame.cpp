@@ -27,7 +27,9 @@ struct ManualEngine {
     }
 };
 
-Routine WaitForever(const bool* flag) { co_await Wait::Until([flag] { return *flag; }); }
+Routine WaitForever(const bool* flag) {
+    co_await Wait::Until([flag] { return *flag; });
+}
 
 void BM_FrameUpdatingComponents(benchmark::State& state) {
     ManualEngine world;
@@ -41,8 +43,8 @@ void BM_FrameUpdatingComponents(benchmark::State& state) {
     engine.Frame(1.0f / 40.0f);
     for (auto _ : state) engine.Frame(1.0f / 40.0f);
     benchmark::DoNotOptimize(total);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -54,8 +56,8 @@ void BM_FrameWaitingRoutines(benchmark::State& state) {
     for (int i = 0; i < count; ++i) RoutineService::Start(WaitForever(&flag));
     engine.Frame(1.0f / 40.0f);
     for (auto _ : state) engine.Frame(1.0f / 40.0f);
-    state.counters["ns_per_routine"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -56,7 +56,8 @@ void Describe(benchmark::State& state) {
 void BM_GameSimSecondsPerWallSecond(benchmark::State& state) {
     World& world = TheWorld();
     for (auto _ : state) world.engine->RunFrames(40, kFrame);
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Describe(state);
 }
 BENCHMARK(BM_GameSimSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);

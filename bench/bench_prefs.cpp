@@ -22,8 +22,7 @@ constexpr int kKeys = 64;
 class TempStore {
 public:
     TempStore() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pellmora-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         _folder = pattern;
         store = std::make_unique<platform::SqlitePreferenceStore>(_folder);
@@ -41,8 +40,7 @@ private:
 // Keys shaped like the game's own, some of them composite.
 std::vector<std::string> Keys() {
     std::vector<std::string> keys;
-    for (int i = 0; i < kKeys; ++i)
-        keys.push_back("GeneratorModel_room" + std::to_string(i) + "CurrentLevel");
+    for (int i = 0; i < kKeys; ++i) keys.push_back("GeneratorModel_room" + std::to_string(i) + "CurrentLevel");
     return keys;
 }
 

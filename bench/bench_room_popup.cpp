@@ -44,8 +44,8 @@ struct World {
         rect->anchorMin = {0, 0};
         rect->anchorMax = {1, 1};
         rect->sizeOffset = {0, 0};
-        popup = engine->Adopt(platform::TemplateRef(*library, "ui/screens/room_popup").Clone(), canvas)
-                    ->Get<GeneratorUI>();
+        popup =
+            engine->Adopt(platform::TemplateRef(*library, "ui/screens/room_popup").Clone(), canvas)->Get<GeneratorUI>();
         anchor = engine->CreateObject("Anchor");
         room = library->Asset<GeneratorModel>("rooms/location3/neuro");
         engine->RunFrames(1);

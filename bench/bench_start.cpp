@@ -115,8 +115,8 @@ extern "C" char** environ;
 // simulated frame. The time service is a closed loopback port, the data folder a scratch one.
 void BM_HeadlessProcess(benchmark::State& state) {
     const std::string dataDir = (std::filesystem::temp_directory_path() / "pellmora-bench-process").string();
-    std::vector<std::string> args = {PELLMORA_EXECUTABLE, "--headless", "--data-dir", dataDir,
-                                     "--time-service", "http://127.0.0.1:9"};
+    std::vector<std::string> args = {PELLMORA_EXECUTABLE, "--headless",        "--data-dir", dataDir,
+                                     "--time-service",    "http://127.0.0.1:9"};
     if (state.range(0) == 0) args.insert(args.end(), {"--seconds", "0"});
     else args.insert(args.end(), {"--frames", "1"});
     std::vector<char*> argv;

@@ -47,7 +47,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             std::string v = value("a number of seconds");
             double s = 0;
-            if (cl.error.empty() && !ParseSeconds(v, s)) cl.error = "--seconds needs a number of seconds, not '" + v + "'";
+            if (cl.error.empty() && !ParseSeconds(v, s))
+                cl.error = "--seconds needs a number of seconds, not '" + v + "'";
             cl.seconds = s;
         } else if (a == "--data-dir") {
             // An empty name would be the default folder: the player's real save.
@@ -77,7 +78,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             std::string v = value("a number of frames");
             long n = 0;
-            if (cl.error.empty() && !ParseCount(v, n)) cl.error = "--frames needs a positive number of frames, not '" + v + "'";
+            if (cl.error.empty() && !ParseCount(v, n))
+                cl.error = "--frames needs a positive number of frames, not '" + v + "'";
             cl.frames = n;
         } else if (a == "--screenshot") {
             cl.screenshot = path("a PNG file");

@@ -92,7 +92,8 @@ void CheckLooks(const CharacterSkinConfig& skins, ContentReader& r) {
         for (auto& [name, list] : lists) {
             auto field = r.Enter(name);
             if (list->empty()) r.Fail("a look pool needs at least one look");
-            if (CharacterSkinConfig::GetTotalProbability(*list) <= 0.0f) r.Fail("the looks' probabilities add up to nothing");
+            if (CharacterSkinConfig::GetTotalProbability(*list) <= 0.0f)
+                r.Fail("the looks' probabilities add up to nothing");
             for (std::size_t k = 0; k < list->size(); ++k)
                 if (!(*list)[k].mesh) {
                     auto entry = r.Enter(k);
@@ -121,7 +122,8 @@ void CheckFactory(const PoolManager& factory, ContentReader& r) {
     }
     std::sort(types.begin(), types.end());
     for (int need : {static_cast<int>(TemplateType::Customer), static_cast<int>(TemplateType::Assistant)})
-        if (!std::binary_search(types.begin(), types.end(), need)) r.Fail("the customer and assistant templates are both needed");
+        if (!std::binary_search(types.begin(), types.end(), need))
+            r.Fail("the customer and assistant templates are both needed");
     for (std::size_t i = 0; i < types.size(); ++i)
         if (types[i] != static_cast<int>(i)) r.Fail("each character type needs exactly one template, in order of type");
 }
@@ -138,7 +140,8 @@ void CheckFloor(const platform::BoxCollider& box, ContentReader& r) {
     const platform::NavSettings settings;
     const double width = platform::NavTileBuilder(settings).TileWidth();
     const glm::vec3 scale = glm::abs(box.transform().LossyScale());
-    const double tiles = (std::floor(box.size.x * scale.x / width) + 2.0) * (std::floor(box.size.z * scale.z / width) + 2.0);
+    const double tiles =
+        (std::floor(box.size.x * scale.x / width) + 2.0) * (std::floor(box.size.z * scale.z / width) + 2.0);
     auto step = r.Enter("size");
     if (!(tiles <= settings.maxTiles))
         r.Fail("a walkable floor this wide spans more tiles than the navigation mesh holds (" +

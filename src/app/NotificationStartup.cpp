@@ -29,7 +29,8 @@ void InstallNotificationService(platform::Engine& engine, platform::ContentLibra
     const platform::NotificationSettings settings = Settings(content);
     platform::DesktopNotificationService::Prompt prompt;
     if (!window) {
-        prompt = [answer = settings.headlessPermissionAnswer](const platform::DesktopNotificationService::Answer& reply) {
+        prompt = [answer =
+                      settings.headlessPermissionAnswer](const platform::DesktopNotificationService::Answer& reply) {
             reply(answer);
             return true;
         };
@@ -59,8 +60,7 @@ std::vector<std::string> KeptOptions(const CommandLine& cl, const std::filesyste
     return kept;
 }
 
-void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable,
-                           const CommandLine& cl) {
+void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable, const CommandLine& cl) {
     if (!GameConfig::Notifications()) return;
     if (platform::DesktopNotificationService::StoredPermission(dataDir) != platform::NotificationPermission::Granted)
         return;

@@ -27,8 +27,7 @@ std::vector<std::string> KeptOptions(const CommandLine& cl, const std::filesyste
 
 // After the last frame: with a schedule left, the "Notifications" setting on and the
 // permission granted, a detached deliverer takes over.
-void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable,
-                           const CommandLine& cl);
+void HandOverNotifications(const std::filesystem::path& dataDir, const std::string& executable, const CommandLine& cl);
 
 // `pellmora --deliver-notifications`.
 int RunNotificationDeliverer(platform::ContentLibrary& content, const std::filesystem::path& dataDir,

@@ -46,9 +46,9 @@ void OnInterrupt(int) { gInterrupted = true; }
 constexpr float kHeadlessFrame = 1.0f / 40.0f;
 
 void PrintStatus(const platform::Engine& engine) {
-    std::puts(HeadlessStatus::Format(
-                  HeadlessStatus::Capture(engine.Time().realTimeSinceStart, Customer::customersServed))
-                  .c_str());
+    std::puts(
+        HeadlessStatus::Format(HeadlessStatus::Capture(engine.Time().realTimeSinceStart, Customer::customersServed))
+            .c_str());
     std::fflush(stdout);
 }
 
@@ -100,7 +100,8 @@ int RunWindowed(platform::Engine& engine, platform::FrontEnd& window, const Comm
         }
         window.Present();
         if (cl.frames) continue;
-        const std::chrono::duration<double> next(pacer.NextFrameStart(now(), platform::DisplaySettings::TargetFrameRate()));
+        const std::chrono::duration<double> next(
+            pacer.NextFrameStart(now(), platform::DisplaySettings::TargetFrameRate()));
         std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(next));
     }
     return 0;
@@ -122,7 +123,8 @@ private:
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "pellmora: %s\n\n%s", platform::Log::Escape(cl.error).c_str(), CommandLine::Usage().c_str());
+        std::fprintf(stderr, "pellmora: %s\n\n%s", platform::Log::Escape(cl.error).c_str(),
+                     CommandLine::Usage().c_str());
         return 1;
     }
     if (cl.help) {
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
                                                                    : std::filesystem::path(cl.contentDir));
             platform::ContentLibrary::SetCurrent(&content);
             content.CheckAll();
-            const int code = RunNotificationDeliverer(content, dataDir, executable, cl, [] { return gInterrupted.load(); });
+            const int code =
+                RunNotificationDeliverer(content, dataDir, executable, cl, [] { return gInterrupted.load(); });
             platform::ContentLibrary::SetCurrent(nullptr);
             return code;
         }

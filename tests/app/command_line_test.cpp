@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto cl = CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c",
-                                  "--time-service", "http://127.0.0.1:8080", "--analytics-url", "http://127.0.0.1:9000"});
+    auto cl =
+        CommandLine::Parse({"--headless", "--seconds", "90", "--data-dir", "/tmp/x", "--content-dir", "c",
+                            "--time-service", "http://127.0.0.1:8080", "--analytics-url", "http://127.0.0.1:9000"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.headless);
     ASSERT_TRUE(cl.seconds);
@@ -27,7 +28,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.analyticsUrl, "http://127.0.0.1:9000");
     EXPECT_FALSE(CommandLine::Parse({}).seconds);
 
-    auto window = CommandLine::Parse({"--window-size", "720x1280", "--frames", "300", "--screenshot", "a.png", "--input", "i.txt"});
+    auto window = CommandLine::Parse(
+        {"--window-size", "720x1280", "--frames", "300", "--screenshot", "a.png", "--input", "i.txt"});
     EXPECT_TRUE(window.error.empty()) << window.error;
     EXPECT_FALSE(window.headless);
     EXPECT_EQ(window.windowWidth, 720);
@@ -51,22 +53,23 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         std::vector<std::string> args;
         const char* fragment;
     };
-    for (const Case& c : std::vector<Case>{{{"--seconds"}, "needs"},
-                                           {{"--seconds", "soon"}, "soon"},
-                                           {{"--seconds", "-3"}, "-3"},
-                                           {{"--data-dir"}, "needs a folder"},
-                                           {{"--data-dir", ""}, "not an empty name"},
-                                           {{"--input", ""}, "not an empty name"},
-                                           {{"--analytics-url"}, "needs an address"},
-                                           {{"--opened-from-notification"}, "needs a notification number"},
-                                           {{"--opened-from-notification", "5x"}, "'5x'"},
-                                           {{"--fly"}, "unknown option '--fly'"},
-                                           {{"--window-size", "540"}, "540"},
-                                           {{"--window-size", "0x960"}, "0x960"},
-                                           {{"--window-size", "540x-960"}, "540x-960"},
-                                           {{"--frames", "0"}, "positive"},
-                                           {{"--screenshot", "a.png"}, "needs --frames"},
-                                           {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "need the window"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"--seconds"}, "needs"},
+                           {{"--seconds", "soon"}, "soon"},
+                           {{"--seconds", "-3"}, "-3"},
+                           {{"--data-dir"}, "needs a folder"},
+                           {{"--data-dir", ""}, "not an empty name"},
+                           {{"--input", ""}, "not an empty name"},
+                           {{"--analytics-url"}, "needs an address"},
+                           {{"--opened-from-notification"}, "needs a notification number"},
+                           {{"--opened-from-notification", "5x"}, "'5x'"},
+                           {{"--fly"}, "unknown option '--fly'"},
+                           {{"--window-size", "540"}, "540"},
+                           {{"--window-size", "0x960"}, "0x960"},
+                           {{"--window-size", "540x-960"}, "540x-960"},
+                           {{"--frames", "0"}, "positive"},
+                           {{"--screenshot", "a.png"}, "needs --frames"},
+                           {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "need the window"}}) {
         auto cl = CommandLine::Parse(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
     }
@@ -103,10 +106,10 @@ TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
         std::string path;
         const char* fragment;
     };
-    for (const Case& c : {Case{"/dev/zero", "not a regular file"}, Case{folder.string(), "not a regular file"},
-                          Case{(folder / "pipe").string(), "not a regular file"},
-                          Case{(folder / "huge.txt").string(), "larger than"},
-                          Case{(folder / "missing.txt").string(), "no such file"}}) {
+    for (const Case& c :
+         {Case{"/dev/zero", "not a regular file"}, Case{folder.string(), "not a regular file"},
+          Case{(folder / "pipe").string(), "not a regular file"}, Case{(folder / "huge.txt").string(), "larger than"},
+          Case{(folder / "missing.txt").string(), "no such file"}}) {
         try {
             CommandLine::ReadInputScript(c.path);
             ADD_FAILURE() << c.path << " was read";

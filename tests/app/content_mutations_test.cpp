@@ -24,84 +24,100 @@ public:
 
     std::string Mutate(const std::string& text, std::string& what) {
         switch (Pick(6)) {
-        case 0: {
-            std::size_t at = Pick(text.size() + 1);
-            what = "cut at " + std::to_string(at);
-            return text.substr(0, at);
-        }
-        case 1: {
-            std::size_t at = Pick(text.size() + 1), length = 1 + Pick(40);
-            what = "deleted " + std::to_string(length) + " bytes at " + std::to_string(at);
-            return text.substr(0, at) + text.substr(std::min(text.size(), at + length));
-        }
-        case 2: {
-            static const char* const kNumbers[] = {"1e400", "-1e400", "NaN", "Infinity", "1e39", "-0", "99999999999999999999",
-                                                   "-9223372036854775809", "0", "-1", "2147483648", "1e-400", "0.5"};
-            const std::string number = kNumbers[Pick(std::size(kNumbers))];
-            what = "a number became " + number;
-            return ReplaceNumber(text, number);
-        }
-        case 3: {
-            json doc = json::parse(text, nullptr, false);
-            if (doc.is_discarded()) return text;
-            static const char* const kValues[] = {"\"x\"", "[]", "{}", "null", "true", "-5", "[[[[[[[[]]]]]]]]", "{\"ref\": \"..\"}"};
-            const std::string value = kValues[Pick(std::size(kValues))];
-            json* node = RandomNode(doc);
-            what = "a value became " + value;
-            *node = json::parse(value);
-            return doc.dump(1);
-        }
-        case 4: {
-            json doc = json::parse(text, nullptr, false);
-            if (doc.is_discarded()) return text;
-            json* node = RandomNode(doc, true);
-            if (node->is_object() && !node->empty()) {
-                auto it = std::next(node->begin(), static_cast<std::ptrdiff_t>(Pick(node->size())));
-                what = "removed key " + it.key();
-                node->erase(it.key());
-            } else if (node->is_array() && !node->empty()) {
-                what = "removed an element";
-                node->erase(Pick(node->size()));
+            case 0: {
+                std::size_t at = Pick(text.size() + 1);
+                what = "cut at " + std::to_string(at);
+                return text.substr(0, at);
             }
-            return doc.dump(1);
-        }
-        default: {
-            json doc = json::parse(text, nullptr, false);
-            if (doc.is_discarded()) return text;
-            json* node = RandomNode(doc);
-            if (Pick(2) == 0) {
-                const std::size_t depth = 50 + Pick(200000);
-                what = "nested " + std::to_string(depth) + " deep";
-                std::string deep = std::string(depth, '[') + std::string(depth, ']');
-                std::string out = doc.dump();
-                std::string marker = "\"@@@\"";
-                *node = "@@@";
-                out = doc.dump();
-                return out.replace(out.find(marker), marker.size(), deep);
+            case 1: {
+                std::size_t at = Pick(text.size() + 1), length = 1 + Pick(40);
+                what = "deleted " + std::to_string(length) + " bytes at " + std::to_string(at);
+                return text.substr(0, at) + text.substr(std::min(text.size(), at + length));
             }
-            what = "a huge string";
-            *node = std::string(1 << 20, 'x');
-            return doc.dump();
-        }
+            case 2: {
+                static const char* const kNumbers[] = {"1e400",
+                                                       "-1e400",
+                                                       "NaN",
+                                                       "Infinity",
+                                                       "1e39",
+                                                       "-0",
+                                                       "99999999999999999999",
+                                                       "-9223372036854775809",
+                                                       "0",
+                                                       "-1",
+                                                       "2147483648",
+                                                       "1e-400",
+                                                       "0.5"};
+                const std::string number = kNumbers[Pick(std::size(kNumbers))];
+                what = "a number became " + number;
+                return ReplaceNumber(text, number);
+            }
+            case 3: {
+                json doc = json::parse(text, nullptr, false);
+                if (doc.is_discarded()) return text;
+                static const char* const kValues[] = {
+                    "\"x\"", "[]", "{}", "null", "true", "-5", "[[[[[[[[]]]]]]]]", "{\"ref\": \"..\"}"};
+                const std::string value = kValues[Pick(std::size(kValues))];
+                json* node = RandomNode(doc);
+                what = "a value became " + value;
+                *node = json::parse(value);
+                return doc.dump(1);
+            }
+            case 4: {
+                json doc = json::parse(text, nullptr, false);
+                if (doc.is_discarded()) return text;
+                json* node = RandomNode(doc, true);
+                if (node->is_object() && !node->empty()) {
+                    auto it = std::next(node->begin(), static_cast<std::ptrdiff_t>(Pick(node->size())));
+                    what = "removed key " + it.key();
+                    node->erase(it.key());
+                } else if (node->is_array() && !node->empty()) {
+                    what = "removed an element";
+                    node->erase(Pick(node->size()));
+                }
+                return doc.dump(1);
+            }
+            default: {
+                json doc = json::parse(text, nullptr, false);
+                if (doc.is_discarded()) return text;
+                json* node = RandomNode(doc);
+                if (Pick(2) == 0) {
+                    const std::size_t depth = 50 + Pick(200000);
+                    what = "nested " + std::to_string(depth) + " deep";
+                    std::string deep = std::string(depth, '[') + std::string(depth, ']');
+                    std::string out = doc.dump();
+                    std::string marker = "\"@@@\"";
+                    *node = "@@@";
+                    out = doc.dump();
+                    return out.replace(out.find(marker), marker.size(), deep);
+                }
+                what = "a huge string";
+                *node = std::string(1 << 20, 'x');
+                return doc.dump();
+            }
         }
     }
 
 private:
-    std::size_t Pick(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(_random); }
+    std::size_t Pick(std::size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(_random);
+    }
 
     std::string ReplaceNumber(const std::string& text, const std::string& number) {
         std::vector<std::size_t> starts;
         // A number starts where a digit or minus sign follows no part of a name or number.
         auto inWord = [&](std::size_t i) {
             char c = text[i - 1];
-            return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._\"/").find(c) != std::string_view::npos;
+            return std::isalnum(static_cast<unsigned char>(c)) ||
+                   std::string_view("._\"/").find(c) != std::string_view::npos;
         };
         for (std::size_t i = 0; i < text.size(); ++i)
             if ((std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-') && (i == 0 || !inWord(i)))
                 starts.push_back(i);
         if (starts.empty()) return text;
         std::size_t at = starts[Pick(starts.size())], end = at + 1;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || std::string_view(".eE+-").find(text[end]) != std::string_view::npos))
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                     std::string_view(".eE+-").find(text[end]) != std::string_view::npos))
             ++end;
         return text.substr(0, at) + number + text.substr(end);
     }

@@ -32,9 +32,7 @@ TEST(Curve, KeysStaySortedAndOneKeyPerTime) {
 
 // Tangents that are not used by the spans (the in of the first key, the out of the last) are
 // wild so that using the wrong side shows.
-Curve HermitePair() {
-    return Curve{CurveKey{2.0f, 1.0f, 100.0f, 3.0f}, CurveKey{4.0f, 5.0f, -1.0f, -100.0f}};
-}
+Curve HermitePair() { return Curve{CurveKey{2.0f, 1.0f, 100.0f, 3.0f}, CurveKey{4.0f, 5.0f, -1.0f, -100.0f}}; }
 
 TEST(Curve, HermiteBetweenKeys) {
     // dt = 2, so the tangents scale to m0 = 6, m1 = -2.
@@ -49,8 +47,7 @@ TEST(Curve, HermiteBetweenKeys) {
 }
 
 TEST(Curve, ValuesAtKeysAndHeldEnds) {
-    Curve c{CurveKey{-1.0f, 3.0f, 4.0f, 4.0f}, CurveKey{0.5f, -2.0f, 1.0f, -6.0f},
-                     CurveKey{3.0f, 8.0f, 2.0f, 2.0f}};
+    Curve c{CurveKey{-1.0f, 3.0f, 4.0f, 4.0f}, CurveKey{0.5f, -2.0f, 1.0f, -6.0f}, CurveKey{3.0f, 8.0f, 2.0f, 2.0f}};
     for (const CurveKey& k : c.keys()) EXPECT_FLOAT_EQ(c.Evaluate(k.time), k.value) << k.time;
     EXPECT_EQ(c.Evaluate(-1.5f), 3.0f);
     EXPECT_EQ(c.Evaluate(-1000.0f), 3.0f);

@@ -19,13 +19,17 @@ TEST(LogQuote, EscapesWhatCouldSteerATerminalAndCutsLongTexts) {
         {"escape code", "\x1b[2J\x1b]0;title\x07", "\"\\x1b[2J\\x1b]0;title\\x07\""},
         {"line breaks", "a\nb\r\tc", "\"a\\nb\\r\\tc\""},
         {"nul and del", std::string("a\0b\x7f", 4), "\"a\\x00b\\x7f\""},
-        {"C1 control", "a\xc2\x9b" "31m", "\"a\\u009b31m\""},
+        {"C1 control",
+         "a\xc2\x9b"
+         "31m",
+         "\"a\\u009b31m\""},
         {"quotes", "say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
         {"other UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
         {"exactly the limit", std::string(200, 'x'), "\"" + std::string(200, 'x') + "\""},
         {"one past the limit", std::string(201, 'x'), "\"" + std::string(200, 'x') + "\"... (201 bytes in all)"},
         // 200 two-byte characters fit; the cut never splits one.
-        {"cut at a character", [] {
+        {"cut at a character",
+         [] {
              std::string s;
              for (int i = 0; i < 201; ++i) s += "\xc3\xa9";
              return s;

@@ -63,8 +63,8 @@ TEST(Random, FloatRangeStaysWithinBothEnds) {
     struct Case {
         float min, max;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-3.5f, 2.25f}, {10.0f, 10.001f}, {5.0f, -5.0f},
-                          {-FLT_MAX, FLT_MAX}, {1e-8f, 3e-8f}};
+    const Case cases[] = {{0.0f, 1.0f},  {-3.5f, 2.25f},      {10.0f, 10.001f},
+                          {5.0f, -5.0f}, {-FLT_MAX, FLT_MAX}, {1e-8f, 3e-8f}};
     Random r(99);
     for (const Case& c : cases) {
         const float lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);

@@ -24,8 +24,8 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
         std::printf("%s: %.1f min, first room %.0f s, next upgrade in hand %.0f s after it, %d upgrades, %d litter;"
                     " largest litter %.1f min of income (%.2f of the next room), investor offer %.1f min (%.2f);"
                     " 6 h away at the start %.2f of the next room\n",
-                    run.title.c_str(), minutes, run.firstRoomAt, run.firstUpgradeAt - run.firstRoomAt, run.upgradesBought,
-                    run.litterCollected, run.largestPayoutMinutes, run.largestPayoutShareOfNextRoom,
+                    run.title.c_str(), minutes, run.firstRoomAt, run.firstUpgradeAt - run.firstRoomAt,
+                    run.upgradesBought, run.litterCollected, run.largestPayoutMinutes, run.largestPayoutShareOfNextRoom,
                     run.largestOfferMinutes, run.largestOfferShareOfNextRoom, run.offlineAtStartShareOfNextRoom);
         SCOPED_TRACE(run.title);
         ASSERT_TRUE(run.finished);
@@ -39,7 +39,8 @@ TEST_F(EconomyScenario, EveryLocationTakesAboutAnHourAndPayoutsStaySmall) {
         EXPECT_LE(run.largestOfferMinutes, 30.0);
         EXPECT_LE(run.largestOfferShareOfNextRoom, 1.0);
         EXPECT_GT(run.offlineAtStartShareOfNextRoom, 0.0);
-        EXPECT_LE(run.offlineAtStartShareOfNextRoom, 10.0) << "six hours away at the start pay a few rooms, not the location";
+        EXPECT_LE(run.offlineAtStartShareOfNextRoom, 10.0)
+            << "six hours away at the start pay a few rooms, not the location";
         ASSERT_GE(run.roomsDoneAt, 0.0);
         if (location < 2) {
             const double saving = (run.seconds - run.roomsDoneAt) / 60.0;

@@ -22,9 +22,9 @@ TEST_F(HeadlessStatusScenario, TheMinuteLineShowsClockLocationBalancesServedAndM
     CurrencyManager::AddToBalance(CurrencyType::Diamond, 12.0);
     const HeadlessStatus::Snapshot s = HeadlessStatus::Capture(engine->Time().realTimeSinceStart, 7);
     EXPECT_EQ(s.clock, TimeManager::CurrentTime());
-    EXPECT_EQ(HeadlessStatus::Format(s),
-              "minute 1  clock " + s.clock.ToIsoString() + "  location 0 " + CurrentLevel()->levelConfig->title +
-                  "  money 1.5K  diamonds 12  served 7  multiplier x1");
+    EXPECT_EQ(HeadlessStatus::Format(s), "minute 1  clock " + s.clock.ToIsoString() + "  location 0 " +
+                                             CurrentLevel()->levelConfig->title +
+                                             "  money 1.5K  diamonds 12  served 7  multiplier x1");
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ TEST_F(HudScenario, TappingTheJanitorOfferOpensTheStoreAtTheJanitor) {
     EXPECT_EQ(hud->canvasGroup->alpha, 0.0f) << "the HUD made way for it";
     const StoreScreen* screen = hud->storeScreen.Get();
     const platform::Rect viewport = screen->scroll->Viewport()->ScreenRect();
-    EXPECT_TRUE(
-        viewport.Contains(screen->janitorButton->node().Get<platform::UIRect>()->ScreenRect().Center()))
+    EXPECT_TRUE(viewport.Contains(screen->janitorButton->node().Get<platform::UIRect>()->ScreenRect().Center()))
         << "the janitor's offer is in view";
 }
 

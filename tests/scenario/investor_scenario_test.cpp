@@ -89,7 +89,8 @@ TEST_F(InvestorScenario, AMoneyOfferIsAWholeNumberOfStepsWithHalvesToEven) {
         Open();
         EXPECT_EQ(screen->RewardAmount().id, CurrencyType::Money);
         EXPECT_DOUBLE_EQ(screen->RewardAmount().value, c.offer) << c.seconds << " seconds in steps of " << c.step;
-        EXPECT_EQ(screen->collectAmountText->Text(), CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, c.offer));
+        EXPECT_EQ(screen->collectAmountText->Text(),
+                  CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, c.offer));
         screen->Hide();
         Frames(15);
     }

@@ -134,8 +134,11 @@ TEST_F(KilledGrantScenario, APackKilledAtAnyStepOfItsGrantIsPaidExactlyOnce) {
         const char* name;
         std::size_t transactions;
     };
-    const Step steps[] = {{"purchase-approved", 0}, {"purchase-recorded", 1}, {"purchase-granted", 1},
-                          {"purchase-answered", 1}, {"purchase-finished", 1}};
+    const Step steps[] = {{"purchase-approved", 0},
+                          {"purchase-recorded", 1},
+                          {"purchase-granted", 1},
+                          {"purchase-answered", 1},
+                          {"purchase-finished", 1}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         fs::remove_all(folder);

@@ -74,7 +74,8 @@ TEST_F(LocationLoadScenario, TheFirstCustomerWalksTheWholeRoadAndPays) {
     });
 
     ASSERT_TRUE(RunUntil([&credits] { return !credits.empty(); }, 180.0));
-    for (const platform::Ref<Assistant>& assistant : level->assistants) ASSERT_FLOAT_EQ(assistant->rewardMultiple, 1.0f);
+    for (const platform::Ref<Assistant>& assistant : level->assistants)
+        ASSERT_FLOAT_EQ(assistant->rewardMultiple, 1.0f);
     const double master = std::max(GameManager::instance->masterMultiplier, 1.0f);
     EXPECT_DOUBLE_EQ(credits.front(), room->currentProduction * 1.0 * master);
 }

@@ -33,8 +33,7 @@ TEST_F(RoadScenario, AFreshGameIsPlayedThroughTheScreensToTheSecondLocation) {
     EXPECT_EQ(popup.titleText->Text(), "Unlock");
     ASSERT_TRUE(player.BuyInRoomPopup());
     EXPECT_TRUE(model.IsUnlocked());
-    EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money),
-              first->initialMoney - model.generatorUnlockCost.value);
+    EXPECT_EQ(CurrencyManager::GetBalance(CurrencyType::Money), first->initialMoney - model.generatorUnlockCost.value);
     EXPECT_EQ(popup.titleText->Text(), "Level 1");
     EXPECT_EQ(player.TapBedBoxes(), 1) << "the room's first bed waits in its box";
     ASSERT_TRUE(player.OpenRoom(room));
@@ -46,7 +45,8 @@ TEST_F(RoadScenario, AFreshGameIsPlayedThroughTheScreensToTheSecondLocation) {
     EXPECT_LT(CurrencyManager::GetBalance(CurrencyType::Money), before);
 
     UpgradeModel& upgrade = first->upgrades->upgrades.front();
-    ASSERT_TRUE(RunUntil([&] { return CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value); }, 300));
+    ASSERT_TRUE(
+        RunUntil([&] { return CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value); }, 300));
     const double beforeUpgrade = CurrencyManager::GetBalance(CurrencyType::Money);
     ASSERT_TRUE(player.BuyUpgrade(upgrade)) << "bought on the upgrades screen";
     EXPECT_LE(CurrencyManager::GetBalance(CurrencyType::Money), beforeUpgrade - upgrade.unlockCost.value + 1e-6);

@@ -47,10 +47,12 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
     GeneratorModel* room = first->generators.front();
 
     // Steps 0 and 1: the first room and bed, then the first upgrade.
-    ASSERT_TRUE(PlayStepsUntil(player, [] { return TutorialManager::TutorialStep() >= 2; }, 30 * 60))
+    ASSERT_TRUE(PlayStepsUntil(
+        player, [] { return TutorialManager::TutorialStep() >= 2; }, 30 * 60))
         << "stuck at step " << TutorialManager::TutorialStep();
     // Step 2: level 15, then the location button the hint points at.
-    ASSERT_TRUE(PlayStepsUntil(player, [this] { return Hint(2)->IsShown(); }, 60 * 60));
+    ASSERT_TRUE(PlayStepsUntil(
+        player, [this] { return Hint(2)->IsShown(); }, 60 * 60));
     EXPECT_GT(room->CurrentLevel(), 14);
     ASSERT_TRUE(player.TapButton(GameHUD::Instance->locationButton.Get()));
     player.Wait(0.5);
@@ -62,9 +64,10 @@ TEST_F(TutorialPlaythrough, AFreshInstallFollowsEveryHintToTheDailyReward) {
 
     // Step 3: every room at its top, the second location affordable, then bought from the hint.
     LevelConfig* second = GameManager::instance->levelConfigs[1];
-    ASSERT_TRUE(PlayStepsUntil(player, [&] {
-        return first->MaxUpgrades() && CurrencyManager::CanBuy(CurrencyType::Money, second->unlockCost.value);
-    }, 180 * 60));
+    ASSERT_TRUE(PlayStepsUntil(
+        player,
+        [&] { return first->MaxUpgrades() && CurrencyManager::CanBuy(CurrencyType::Money, second->unlockCost.value); },
+        180 * 60));
     player.Wait(1.5);
     EXPECT_TRUE(Hint(4)->IsShown());
     ASSERT_TRUE(player.BuyNextLocation());

@@ -69,9 +69,7 @@ ShownStage Shown(platform::Engine& engine, int i) {
 glm::vec2 OnScreen(const platform::Transform& t) {
     return glm::vec2(platform::Camera::Main()->ScreenPointOf(t.Position()));
 }
-glm::vec2 Middle(const platform::Component& c) {
-    return c.node().Get<platform::UIRect>()->ScreenRect().Center();
-}
+glm::vec2 Middle(const platform::Component& c) { return c.node().Get<platform::UIRect>()->ScreenRect().Center(); }
 
 // Every moment of the first two steps has its own hint, pointing at what it asks for.
 TEST_F(TutorialScenario, EachHintSaysWhatToDoNowAndPointsAtIt) {

@@ -52,8 +52,7 @@ LocalHttpServer::LocalHttpServer() {
     address.sin_port = 0;
     socklen_t length = sizeof(address);
     if (_listenFd < 0 || bind(_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(_listenFd, 16) != 0 ||
-        getsockname(_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        listen(_listenFd, 16) != 0 || getsockname(_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (_listenFd >= 0) close(_listenFd);
         close(_wakeRead);
         close(_wakeWrite);

@@ -138,8 +138,8 @@ glm::vec2 PlayDriver::BringIntoView(glm::vec3 world) {
 
 bool PlayDriver::WaitUntilPlayable() {
     auto covered = [this] {
-        for (platform::View* view : platform::ViewManager::Of(_engine).GetViews(ViewId::CategoryOf(ViewId::Common::Splash),
-                                                                                ViewId::Common::Splash))
+        for (platform::View* view : platform::ViewManager::Of(_engine).GetViews(
+                 ViewId::CategoryOf(ViewId::Common::Splash), ViewId::Common::Splash))
             if (view->node().IsShownInTree()) return true;  // still fading out, it takes the taps
         platform::View* loading = ViewOf(_engine, ViewId::GamePlay::Loading);
         if (loading && loading->node().IsShownInTree()) return true;
@@ -147,7 +147,8 @@ bool PlayDriver::WaitUntilPlayable() {
         GameHUD* hud = GameHUD::Instance;
         return !hud || !hud->canvasGroup || !hud->canvasGroup->interactable;
     };
-    return RunUntil(_engine, [&] { return !covered() && CurrentLevel(); }, 400 * _frame, _frame);
+    return RunUntil(
+        _engine, [&] { return !covered() && CurrentLevel(); }, 400 * _frame, _frame);
 }
 
 // Tapped at its centre, or, when that stays off the screen, at the nearest point of the screen
@@ -160,8 +161,8 @@ bool PlayDriver::TapWorld(const ColliderButton& target) {
     const glm::vec2 inside{std::clamp(at.x, 20.0f, 1060.0f), std::clamp(at.y, kTapLow, kTapHigh)};
     if (inside != at) {
         std::array<platform::RayHit, 16> hits;
-        const int count = platform::Physics::CastRayAll(camera->RayThrough(inside), hits.data(),
-                                                        static_cast<int>(hits.size()));
+        const int count =
+            platform::Physics::CastRayAll(camera->RayThrough(inside), hits.data(), static_cast<int>(hits.size()));
         const bool seen = std::any_of(hits.begin(), hits.begin() + count,
                                       [collider](const platform::RayHit& h) { return h.collider == collider; });
         if (!seen) return false;
@@ -291,7 +292,8 @@ std::pair<double, double> PlayDriver::Weigh(double amount) const {
 void PlayDriver::WatchInvestor() {
     Level* level = CurrentLevel();
     if (!_run || !level || _run->firstRoomAt < 0) return;
-    const auto [minutes, share] = Weigh(level->levelConfig->investorOfferSecondsOfEarnings * level->EarningsPerSeconds());
+    const auto [minutes, share] =
+        Weigh(level->levelConfig->investorOfferSecondsOfEarnings * level->EarningsPerSeconds());
     _run->largestOfferMinutes = std::max(_run->largestOfferMinutes, minutes);
     _run->largestOfferShareOfNextRoom = std::max(_run->largestOfferShareOfNextRoom, share);
 }
@@ -318,7 +320,8 @@ PlayDriver::Choice PlayDriver::Cheapest() const {
         GeneratorModel& m = *room->generatorModel;
         m.CalculateStats();
         if (!m.IsUnlocked()) {
-            if (previousOpen) offer({Choice::Kind::Room, m.generatorUnlockCost.value, false, room}, m.generatorUnlockCost.id);
+            if (previousOpen)
+                offer({Choice::Kind::Room, m.generatorUnlockCost.value, false, room}, m.generatorUnlockCost.id);
         } else if (m.CurrentLevel() < m.totalLevels) {
             offer({Choice::Kind::Room, m.currentUpgradeCost, false, room}, m.upgradeCurrency);
         }
@@ -326,7 +329,8 @@ PlayDriver::Choice PlayDriver::Cheapest() const {
     }
     if (config.upgrades)
         for (UpgradeModel& u : config.upgrades->upgrades)
-            if (!u.IsUnlocked()) offer({Choice::Kind::Upgrade, u.unlockCost.value, false, nullptr, &u}, u.unlockCost.id);
+            if (!u.IsUnlocked())
+                offer({Choice::Kind::Upgrade, u.unlockCost.value, false, nullptr, &u}, u.unlockCost.id);
     if (config.MaxUpgrades() && GameManager::instance)
         for (LevelConfig* other : GameManager::instance->levelConfigs)
             if (other->levelIndex == config.levelIndex + 1)
@@ -377,7 +381,8 @@ PlayDriver::LocationRun PlayDriver::PlayLocation(double limit) {
         double price = std::numeric_limits<double>::infinity();
         if (config->upgrades)
             for (const UpgradeModel& u : config->upgrades->upgrades)
-                if (!u.IsUnlocked() && u.unlockCost.id == CurrencyType::Money) price = std::min(price, u.unlockCost.value);
+                if (!u.IsUnlocked() && u.unlockCost.id == CurrencyType::Money)
+                    price = std::min(price, u.unlockCost.value);
         return price;
     };
     while (Now() - start < limit) {

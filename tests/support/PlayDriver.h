@@ -28,10 +28,10 @@ public:
     // What one location took, in simulated seconds from its start.
     struct LocationRun {
         std::string title;
-        double seconds = 0;            // until the next location was bought, or the last room maxed
-        double firstRoomAt = -1;       // the first room unlocked
-        double firstUpgradeAt = -1;    // after the first room: the cheapest upgrade on sale first in hand
-        double roomsDoneAt = -1;       // every room at its top level
+        double seconds = 0;          // until the next location was bought, or the last room maxed
+        double firstRoomAt = -1;     // the first room unlocked
+        double firstUpgradeAt = -1;  // after the first room: the cheapest upgrade on sale first in hand
+        double roomsDoneAt = -1;     // every room at its top level
         int upgradesBought = 0;
         // The most a payout paid, in minutes of the open rooms' income and as a share of the
         // price of the next room still locked (0 once every room is open).

@@ -77,9 +77,8 @@ bool ScriptedAdService::AnswerShow(ShowOutcome outcome) {
     const AdCompletion completion = outcome == ShowOutcome::Completed ? AdCompletion::Completed
                                     : outcome == ShowOutcome::Skipped ? AdCompletion::Skipped
                                                                       : AdCompletion::Unknown;
-    Answer(listener, [listener, unitId = request.unitId, completion] {
-        listener->OnAdShowCompleted(unitId, completion);
-    });
+    Answer(listener,
+           [listener, unitId = request.unitId, completion] { listener->OnAdShowCompleted(unitId, completion); });
     return true;
 }
 

@@ -16,9 +16,9 @@ class ScriptedPurchaseService final : public PurchaseService, public Storefront,
 public:
     // Set before Initialize.
     std::optional<InitializeFailure> initializeFailure;  // fail instead of initializing
-    std::string initializeFailureMessage;                          // given: the two-argument failure
-    std::map<std::string, std::string> prices;  // the ids the store lists, with their price texts
-    std::vector<std::string> unfinished;        // purchases an earlier run left unfinished
+    std::string initializeFailureMessage;                // given: the two-argument failure
+    std::map<std::string, std::string> prices;           // the ids the store lists, with their price texts
+    std::vector<std::string> unfinished;                 // purchases an earlier run left unfinished
     // The answer to each purchase in turn: none for success; success once the queue is empty.
     std::deque<std::optional<PurchaseFailureReason>> answers;
     bool restoreSucceeds = true;
@@ -26,8 +26,8 @@ public:
 
     // What happened.
     std::vector<std::string> initiated;
-    std::vector<std::string> confirmed;        // transactions finished: Complete or confirmed later
-    std::vector<std::string> leftPending;      // transactions answered Pending
+    std::vector<std::string> confirmed;    // transactions finished: Complete or confirmed later
+    std::vector<std::string> leftPending;  // transactions answered Pending
     int initializeCalls = 0;
 
     ~ScriptedPurchaseService() override = default;

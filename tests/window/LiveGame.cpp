@@ -52,7 +52,8 @@ std::vector<unsigned long> Property(::Window window, const char* name, Atom type
                            &data) == Success &&
         data) {
         // Xlib hands 32-bit items over as longs.
-        if (format == 32) out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+        if (format == 32)
+            out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
         XFree(data);
     }
     return out;
@@ -146,7 +147,8 @@ void BindLettersOf(const std::string& text) {
             if (empty) spare = c;
         }
         XFree(map);
-        if (!spare) throw std::runtime_error("no spare key to type U+" + std::to_string(static_cast<unsigned>(code)) + " with");
+        if (!spare)
+            throw std::runtime_error("no spare key to type U+" + std::to_string(static_cast<unsigned>(code)) + " with");
         KeySym both[2] = {sym, sym};
         XChangeKeyboardMapping(d, spare, 2, both, 1);
         XSync(d, False);
@@ -176,7 +178,7 @@ LiveGame::~LiveGame() {
 
 void LiveGame::Start(const std::vector<std::string>& args) {
     EnsureWindowManager();
-    std::vector<std::string> argv = {PELLMORA_EXECUTABLE, "--data-dir", _dataDir.string(), "--time-service",
+    std::vector<std::string> argv = {PELLMORA_EXECUTABLE,  "--data-dir",    _dataDir.string(), "--time-service",
                                      "http://127.0.0.1:9", "--window-size", "540x960"};
     argv.insert(argv.end(), args.begin(), args.end());
     _pid = Spawn(argv, _folder.path() / "output.txt", {"SDL_AUDIODRIVER=dummy"});

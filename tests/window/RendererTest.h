@@ -17,7 +17,9 @@ namespace pellmora::test {
 // a rectangle at local (x, y) of a layer sits at overlay (540 + x, 960 + y).
 class RendererTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() { window = std::make_unique<platform::Window>(platform::Window::Options{270, 480, true}); }
+    static void SetUpTestSuite() {
+        window = std::make_unique<platform::Window>(platform::Window::Options{270, 480, true});
+    }
     static void TearDownTestSuite() { window.reset(); }
 
     platform::Renderer& renderer() { return window->GetRenderer(); }

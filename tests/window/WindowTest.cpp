@@ -27,13 +27,15 @@ platform::Pixels LoadPng(const std::filesystem::path& file) {
     out.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, rgba->w * 4);
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    rgba->w * 4);
     SDL_FreeSurface(rgba);
     return out;
 }
 
 glm::ivec2 OverlayToPicture(glm::vec2 overlay, int width, int height) {
-    const platform::PixelRect r = platform::FitOverlay(width, height, platform::Screen::Width(), platform::Screen::Height());
+    const platform::PixelRect r =
+        platform::FitOverlay(width, height, platform::Screen::Width(), platform::Screen::Height());
     const float x = r.x + overlay.x * r.width / platform::Screen::Width();
     const float y = r.y + overlay.y * r.height / platform::Screen::Height();
     return {static_cast<int>(x), height - 1 - static_cast<int>(y)};

@@ -63,7 +63,8 @@ TEST_F(CaptureTest, EachObjectIsDrawnAloneOnTransparentBlack) {
     ASSERT_EQ(ballShot.width, 1080);
 
     EXPECT_EQ(crateShot.At(5, 5), glm::u8vec4(0, 0, 0, 0));
-    const glm::u8vec4 crateSeen = crateShot.At(InPicture(crate->transform().Position()).x, InPicture(crate->transform().Position()).y);
+    const glm::u8vec4 crateSeen =
+        crateShot.At(InPicture(crate->transform().Position()).x, InPicture(crate->transform().Position()).y);
     EXPECT_EQ(crateSeen.a, 255);
     EXPECT_GT(crateSeen.r, crateSeen.b);
     EXPECT_EQ(crateShot.At(InPicture(ball->transform().Position()).x, InPicture(ball->transform().Position()).y).a, 0)
@@ -72,11 +73,13 @@ TEST_F(CaptureTest, EachObjectIsDrawnAloneOnTransparentBlack) {
     EXPECT_EQ(ballShot.At(InPicture(crate->transform().Position()).x, InPicture(crate->transform().Position()).y).a, 0);
 
     // Only fully opaque or fully clear pixels, soft edges included.
-    for (std::size_t i = 3; i < ballShot.rgba.size(); i += 4) ASSERT_TRUE(ballShot.rgba[i] == 0 || ballShot.rgba[i] == 255);
+    for (std::size_t i = 3; i < ballShot.rgba.size(); i += 4)
+        ASSERT_TRUE(ballShot.rgba[i] == 0 || ballShot.rgba[i] == 255);
 
     EXPECT_FALSE(crate->IsShown());
     EXPECT_TRUE(ball->IsShown());
-    EXPECT_TRUE(log.Contains("Screenshot saved to: " + std::filesystem::absolute(root / "icons" / "Ball.png").string()));
+    EXPECT_TRUE(
+        log.Contains("Screenshot saved to: " + std::filesystem::absolute(root / "icons" / "Ball.png").string()));
 }
 
 TEST_F(CaptureTest, ASavePathLeavingTheGamesFolderIsRefused) {

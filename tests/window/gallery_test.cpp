@@ -148,7 +148,7 @@ protected:
             const platform::Rect visible = viewport->ScreenRect(), target = element.ScreenRect();
             if (target.min.y >= visible.min.y && target.max.y <= visible.max.y) return true;
             const float need = target.min.y < visible.min.y ? visible.min.y - target.min.y + 20.0f
-                                                           : visible.max.y - target.max.y - 20.0f;
+                                                            : visible.max.y - target.max.y - 20.0f;
             const float move = std::clamp(need, -0.6f * visible.Size().y, 0.6f * visible.Size().y);
             const glm::vec2 from(visible.Center().x, visible.Center().y - move * 0.5f);
             input.Press(from);
@@ -256,14 +256,18 @@ TEST_F(Gallery, EveryScreenAsAPlayerReachesIt) {
     if (auto* screen = noAds->node().Parent()->Get<NoAdsScreen>(); screen && !screen->closeButtons.empty())
         player.TapButton(screen->closeButtons.front().Get());
     player.Wait(1.0);
-    if (investor->view->IsVisible() && !investor->closeButtons.empty()) player.TapButton(investor->closeButtons.front().Get());
+    if (investor->view->IsVisible() && !investor->closeButtons.empty())
+        player.TapButton(investor->closeButtons.front().Get());
     player.Wait(1.0);
 
     // The rest of the first location, then the second from its hint.
     LevelConfig* second = GameManager::instance->levelConfigs[1];
-    ASSERT_TRUE(player.PlayUntil([&] {
-        return level->levelConfig->MaxUpgrades() && CurrencyManager::CanBuy(CurrencyType::Money, second->unlockCost.value);
-    }, 120 * 60));
+    ASSERT_TRUE(player.PlayUntil(
+        [&] {
+            return level->levelConfig->MaxUpgrades() &&
+                   CurrencyManager::CanBuy(CurrencyType::Money, second->unlockCost.value);
+        },
+        120 * 60));
     ASSERT_TRUE(hintShot("Hint4", waiting));
     ASSERT_TRUE(player.BuyNextLocation());
     ASSERT_TRUE(second->IsUnlocked());

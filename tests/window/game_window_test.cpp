@@ -46,17 +46,20 @@ TEST_F(GameWindowTest, TheSplashComesFirstThenTheLocationWithItsHeader) {
     ASSERT_EQ(p.width, 540);
 
     // The front desk in its wood colour, and the pale clinic floor between it and the camera.
-    const glm::vec3 desk = MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top")), 540, 960));
+    const glm::vec3 desk =
+        MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top")), 540, 960));
     EXPECT_GT(desk.r, desk.g + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
     EXPECT_GT(desk.g, desk.b + 20) << "desk " << desk.r << "," << desk.g << "," << desk.b;
-    const glm::vec3 floor =
-        MeanColour(p, OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top") + glm::vec3(0, -0.5f, -3)), 540, 960));
+    const glm::vec3 floor = MeanColour(
+        p,
+        OverlayToPicture(WorldToOverlay(LocationPoint("FrontDesk/Counter/Top") + glm::vec3(0, -0.5f, -3)), 540, 960));
     EXPECT_GT(Brightness(floor), 170);
     EXPECT_LT(glm::abs(floor.r - floor.b), 30) << "floor " << floor.r << "," << floor.g << "," << floor.b;
 
     // The money icon (a gold coin round a green note) and white digits of the balance.
     const platform::Rect icon = OverlayRect("Screen/HUD/Header/Money/Icon");
-    const glm::vec3 rim = MeanColour(p, OverlayToPicture({icon.Center().x, icon.max.y - icon.Size().y * 0.12f}, 540, 960), 1);
+    const glm::vec3 rim =
+        MeanColour(p, OverlayToPicture({icon.Center().x, icon.max.y - icon.Size().y * 0.12f}, 540, 960), 1);
     EXPECT_GT(rim.r, 200);
     EXPECT_LT(rim.b, 130);
     EXPECT_GT(MeanColour(p, OverlayToPicture(icon.Center() + glm::vec2(icon.Size().x * 0.15f, 0), 540, 960), 1).g,
@@ -89,7 +92,8 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(800, 600)}) {
         const glm::ivec2 at = OverlayToPicture(button.Center(), size.x, size.y);
         const std::string x = std::to_string(at.x), y = std::to_string(at.y);
-        const std::string click = "300 move " + x + " " + y + "\n300 press " + x + " " + y + "\n302 release " + x + " " + y + "\n";
+        const std::string click =
+            "300 move " + x + " " + y + "\n300 press " + x + " " + y + "\n302 release " + x + " " + y + "\n";
         const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
         const GameRun run = RunGame("click-" + window, {"--window-size", window, "--frames", "340"}, click);
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -98,7 +102,8 @@ TEST_F(GameWindowTest, AClickOnTheUpgradesButtonShowsItsView) {
         if (size.x != 540) continue;
         // A spot of the world away from the panel shows the view's dimmed backdrop.
         const glm::ivec2 spot = OverlayToPicture({540, (panel.min.y + button.max.y) * 0.5f}, 540, 960);
-        const float lit = Brightness(MeanColour(Playing().picture, spot)), dimmed = Brightness(MeanColour(run.picture, spot));
+        const float lit = Brightness(MeanColour(Playing().picture, spot)),
+                    dimmed = Brightness(MeanColour(run.picture, spot));
         EXPECT_LT(dimmed, lit * 0.6f) << lit << " -> " << dimmed;
     }
 }
@@ -120,7 +125,8 @@ TEST_F(GameWindowTest, ClickingALockedRoomAndItsBuyButtonPaysTheUnlockPrice) {
     int green = 0;
     for (int y = 0; y < opened.picture.height; ++y)
         for (int x = 0; x < opened.picture.width; ++x)
-            if (ColourNear(glm::vec3(glm::vec4(opened.picture.At(x, y))), {64, 179, 77}, 12)) sum += glm::ivec2(x, y), ++green;
+            if (ColourNear(glm::vec3(glm::vec4(opened.picture.At(x, y))), {64, 179, 77}, 12))
+                sum += glm::ivec2(x, y), ++green;
     ASSERT_GT(green, 200) << "no buy button on the popup";
     const glm::ivec2 buy = sum / green;
 

@@ -10,7 +10,8 @@ namespace {
 using platform::Window;
 
 TEST(InputScriptTest, ReadsEventsInFrameOrderAndNamesTheBadLine) {
-    const auto events = platform::ParseInputScript("# a tap, then a move\n40 release 10 20\n\n39 press 10 20\n41 move 30.5 40\n");
+    const auto events =
+        platform::ParseInputScript("# a tap, then a move\n40 release 10 20\n\n39 press 10 20\n41 move 30.5 40\n");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].frame, 39);
     EXPECT_EQ(events[0].kind, Window::ScriptedEvent::Kind::Press);
@@ -31,8 +32,8 @@ TEST(MixerAudioBackendTest, DecibelsBecomeChannelVolumes) {
     struct Case {
         float decibels, linear;
     };
-    for (const Case& c : {Case{0.0f, 1.0f}, Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f}, Case{-80.0f, 0.0f}, Case{-95.0f, 0.0f},
-                          Case{1.0f, 1.0f}})
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f}, Case{-80.0f, 0.0f},
+                          Case{-95.0f, 0.0f}, Case{1.0f, 1.0f}})
         EXPECT_NEAR(platform::MixerAudioBackend::LinearVolume(c.decibels), c.linear, 1e-3) << c.decibels;
 }
 

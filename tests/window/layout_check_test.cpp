@@ -144,8 +144,7 @@ platform::Rect VisibleArea(const Node& node, const platform::ScrollView** scroll
     platform::Rect area{
         {0.0f, 0.0f}, {static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())}};
     for (const Node* o = node.Parent(); o; o = o->Parent())
-        if (auto* view = o->Get<platform::ScrollView>();
-            view && view->IsShownAndEnabled() && view->Viewport()) {
+        if (auto* view = o->Get<platform::ScrollView>(); view && view->IsShownAndEnabled() && view->Viewport()) {
             area = Intersection(area, view->Viewport()->ScreenRect());
             if (scroll && !*scroll) *scroll = view;
         }
@@ -176,7 +175,7 @@ struct TapObject {
     std::string name;
     ColliderButton* target;
     Node* drawn;
-    std::vector<Node*> skip;       // parts that are tap targets of their own
+    std::vector<Node*> skip;             // parts that are tap targets of their own
     platform::UIRect* marker = nullptr;  // a screen element drawn over it, if any
 };
 
@@ -207,8 +206,7 @@ protected:
                                    bed->unlockBoxRoot.Get(),
                                    {}});
             }
-            for (GeneratorUpgradeUI* badge :
-                 CharacterUI::instance->node().FindAllInTree<GeneratorUpgradeUI>())
+            for (GeneratorUpgradeUI* badge : CharacterUI::instance->node().FindAllInTree<GeneratorUpgradeUI>())
                 if (badge->generatorModel == room->generatorModel && badge->upgradeUi &&
                     badge->upgradeUi->IsShownInTree())
                     o.marker = badge->upgradeUi->Get<platform::UIRect>();
@@ -222,8 +220,7 @@ protected:
                     out.push_back({trash->node().Name(), trash->colliderButton.Get(), &trash->node(), {}});
         for (const auto& assistant : level.assistants)
             if (assistant && assistant->boxButton && assistant->boxButton->node().IsShownInTree())
-                out.push_back(
-                    {"Assistant gift box", assistant->boxButton.Get(), &assistant->boxButton->node(), {}});
+                out.push_back({"Assistant gift box", assistant->boxButton.Get(), &assistant->boxButton->node(), {}});
         return out;
     }
 
@@ -269,8 +266,7 @@ protected:
                     taken = taken || t.button == object.target;
                     hidden = hidden || (t.button->exclusive && t.distance < depth - 0.05f);
                 }
-                if (!taken && !hidden)
-                    miss(NodePath(box.holder->node(), object.drawn->Parent()) + " (MeshHolder)", s);
+                if (!taken && !hidden) miss(NodePath(box.holder->node(), object.drawn->Parent()) + " (MeshHolder)", s);
             }
         const WorldToScreenUIPosition* follower =
             object.marker ? object.marker->node().FindInParents<WorldToScreenUIPosition>() : nullptr;
@@ -407,8 +403,7 @@ protected:
         // a band) is not its background: the text is written over its edge.
         for (std::size_t j = 0; j < index; ++j) {
             auto* image = dynamic_cast<platform::Image*>(drawn[j].graphic);
-            if (!image || !Seen(*image) || !IsUnder(image->node(), view) || IsUnder(node, image->node()))
-                continue;
+            if (!image || !Seen(*image) || !IsUnder(image->node(), view) || IsUnder(node, image->node())) continue;
             const platform::Rect under = image->Rect()->ScreenRect();
             const glm::vec2 size = Intersection(area, under).Size();
             const bool holds = area.min.x >= under.min.x - 1.0f && area.max.x <= under.max.x + 1.0f &&
@@ -461,11 +456,10 @@ protected:
         if (!area.Contains(at))
             ADD_FAILURE() << Where(state, node, "Button") << ": its middle (" << at.x << ", " << at.y
                           << ") is off the screen";
-        else if (!hit)
-            ADD_FAILURE() << Where(state, node, "Button") << ": nothing takes the pointer at its middle";
+        else if (!hit) ADD_FAILURE() << Where(state, node, "Button") << ": nothing takes the pointer at its middle";
         else if (!IsUnder(hit->node(), node))
-            ADD_FAILURE() << Where(state, node, "Button") << ": covered at its middle by "
-                          << ViewName(hit->node()) << ": " << NodePath(hit->node(), nullptr);
+            ADD_FAILURE() << Where(state, node, "Button") << ": covered at its middle by " << ViewName(hit->node())
+                          << ": " << NodePath(hit->node(), nullptr);
     }
 
     // What the tutorial asks the player to tap is seen at `world`: no screen element but the
@@ -497,8 +491,7 @@ protected:
         // The location's own things; the people walking about come and go.
         Level& level = *CurrentLevel();
         std::vector<DrawnBox> boxes;
-        CollectDrawn(level.node(), boxes,
-                     {&level.customerRoot->node(), &level.assistantRoot->node()});
+        CollectDrawn(level.node(), boxes, {&level.customerRoot->node(), &level.assistantRoot->node()});
         const DrawnBox* first = nullptr;
         float nearest = std::numeric_limits<float>::infinity();
         for (const DrawnBox& box : boxes)
@@ -708,9 +701,7 @@ TEST_F(LayoutCheckTest, EveryViewReadsAndTapsInTheStatesAPlayerMeets) {
     CheckScreen("the settings", {"Settings"});
     closeAll();
 
-    Find("UI/Screen/OfflineReward")
-        ->Get<OfflineRewardPopup>()
-        ->GiveOfflineReward(platform::TimeSpan::FromHours(5));
+    Find("UI/Screen/OfflineReward")->Get<OfflineRewardPopup>()->GiveOfflineReward(platform::TimeSpan::FromHours(5));
     Seconds(0.5);
     CheckScreen("the offline earnings", {"OfflineReward"});
     closeAll();

@@ -83,7 +83,9 @@ TEST_F(LiveInputTest, TheWardrobesNameFieldTakesTypedTextReturnStoresItAndEscape
     const platform::Rect field = OverlayRect("Screen/Shop/View/Panel/Name/Field");
     const platform::Rect save = OverlayRect("Screen/Shop/View/Panel/Name/Save");
     // The save button's left end, beside its label.
-    const auto saveShown = [&] { return LiveColourNear(ShownAt(game, {save.min.x + 10, save.Center().y}), {51, 178, 89}, 12); };
+    const auto saveShown = [&] {
+        return LiveColourNear(ShownAt(game, {save.min.x + 10, save.Center().y}), {51, 178, 89}, 12);
+    };
     game.Click(InWindow(OverlayRect("Screen/HUD/ShopButton").Center()));
     // The field's right end, past its left-aligned text.
     const glm::vec2 blank(field.max.x - 15, field.Center().y);
@@ -100,7 +102,8 @@ TEST_F(LiveInputTest, TheWardrobesNameFieldTakesTypedTextReturnStoresItAndEscape
     game.Type("\u00EB");
     ASSERT_TRUE(LiveGame::WaitFor(saveShown)) << "the field did not change";
     game.Key("Return");
-    EXPECT_TRUE(LiveGame::WaitFor([&] { return game.Stored("UserName") == "Zo\u00EB"; })) << game.Stored("UserName").value_or("");
+    EXPECT_TRUE(LiveGame::WaitFor([&] { return game.Stored("UserName") == "Zo\u00EB"; }))
+        << game.Stored("UserName").value_or("");
     EXPECT_TRUE(LiveGame::WaitFor([&] { return !saveShown(); }));
 
     // Typed and left with Escape: nothing stored, and the field shows the stored name again.
@@ -189,10 +192,12 @@ TEST_F(LiveInputTest, TheStoreOpensAtItsFirstOfferWithUnaffordableOffersGreyed) 
     // The gift costs diamonds, of which a new player has none; the first box is already owned.
     const auto greyed = [](glm::vec3 c) { return c.r >= 0 && glm::abs(c.r - c.g) < 6 && c.g < 160; };
     const bool shown = LiveGame::WaitFor([&] {
-        return greyed(ShownAt(game, buyButton("Gift"))) && LiveColourNear(ShownAt(game, buyButton("NormalBox")), {51, 178, 89}, 12);
+        return greyed(ShownAt(game, buyButton("Gift"))) &&
+               LiveColourNear(ShownAt(game, buyButton("NormalBox")), {51, 178, 89}, 12);
     });
     const glm::vec3 gift = ShownAt(game, buyButton("Gift")), box = ShownAt(game, buyButton("NormalBox"));
-    EXPECT_TRUE(shown) << "gift " << gift.r << "," << gift.g << "," << gift.b << "; box " << box.r << "," << box.g << "," << box.b;
+    EXPECT_TRUE(shown) << "gift " << gift.r << "," << gift.g << "," << gift.b << "; box " << box.r << "," << box.g
+                       << "," << box.b;
 
     // A drag up the list brings the later offers up: the box's button rises to where the gift's was.
     const glm::vec2 giftAt = buyButton("Gift"), boxAt = buyButton("NormalBox");

@@ -27,9 +27,7 @@ protected:
         const glm::vec3 shown = MeanColour(p, AtOverlay(overlay));
         return glm::all(glm::lessThanEqual(glm::abs(shown - glm::vec3(expected) * 255.0f), glm::vec3(12.0f)));
     }
-    static glm::vec4 PanelColour(const std::string& path) {
-        return Find("UI", path)->Get<platform::Image>()->colour;
-    }
+    static glm::vec4 PanelColour(const std::string& path) { return Find("UI", path)->Get<platform::Image>()->colour; }
 };
 
 TEST_F(LivePermissionTest, ThePermissionPromptIsAnsweredWithARealClickWhileTheGameGoesOnDrawing) {
@@ -61,8 +59,9 @@ TEST_F(LivePermissionTest, ThePermissionPromptIsAnsweredWithARealClickWhileTheGa
     // The prompt is drawn in the game's own window, over the popup; its Allow button is blue
     // beside its label.
     const glm::vec2 allow{540.0f + 170.0f, 960.0f - 170.0f};
-    ASSERT_TRUE(LiveGame::WaitFor([&] { return Shows(game, allow - glm::vec2(120.0f, 0.0f), {0.15f, 0.55f, 0.95f, 1.0f}); }))
-        << game.Output();
+    ASSERT_TRUE(LiveGame::WaitFor([&] {
+        return Shows(game, allow - glm::vec2(120.0f, 0.0f), {0.15f, 0.55f, 0.95f, 1.0f});
+    })) << game.Output();
     const platform::Pixels first = game.Picture();
     EXPECT_TRUE(LiveGame::WaitFor([&] {
         const platform::Pixels now = game.Picture();

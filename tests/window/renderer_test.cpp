@@ -41,8 +41,8 @@ TEST_F(RendererTest, FillsDrawWhatTheHitTestCovers) {
     };
     const Case cases[] = {
         {FillMethod::Horizontal, 0, true, 0.3f, {-360, 500}}, {FillMethod::Horizontal, 1, true, 0.6f, {0, 500}},
-        {FillMethod::Radial, 2, true, 0.25f, {360, 500}},  {FillMethod::Radial, 0, false, 0.6f, {-360, 0}},
-        {FillMethod::Radial, 3, true, 0.9f, {0, 0}},       {FillMethod::None, 0, true, 0.1f, {360, 0}},
+        {FillMethod::Radial, 2, true, 0.25f, {360, 500}},     {FillMethod::Radial, 0, false, 0.6f, {-360, 0}},
+        {FillMethod::Radial, 3, true, 0.9f, {0, 0}},          {FillMethod::None, 0, true, 0.1f, {360, 0}},
     };
     const glm::vec2 size(300, 300);
     platform::Node* layer = Layer(0);
@@ -274,8 +274,7 @@ TEST(FitOverlay, KeepsTheAspectAndCentresBetweenBars) {
         {540, 960, {0, 0, 540, 960}},     // the same aspect: no bars
         {800, 600, {231, 0, 338, 600}},   // wider: bars left and right
         {540, 1200, {0, 120, 540, 960}},  // taller: bars above and below
-        {1080, 1920, {0, 0, 1080, 1920}},
-        {0, 600, {}},
+        {1080, 1920, {0, 0, 1080, 1920}}, {0, 600, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::FitOverlay(c.w, c.h, 1080, 1920), c.expected) << c.w << "x" << c.h;
 }

@@ -101,7 +101,9 @@ static platform::DateTime ReadMoment(const std::string& key) {
     return PrefsUtility::GetMoment(key, TimeManager::CurrentTime());
 }
 
-static void WriteMoment(const std::string& key, const platform::DateTime& value) { PrefsUtility::SetMoment(key, value); }
+static void WriteMoment(const std::string& key, const platform::DateTime& value) {
+    PrefsUtility::SetMoment(key, value);
+}
 
 bool GameConfig::Notifications() { return PrefsUtility::GetBool("Notifications", true); }
 void GameConfig::SetNotifications(bool value) { PrefsUtility::SetBool("Notifications", value); }

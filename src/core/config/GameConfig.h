@@ -17,9 +17,9 @@
 // access, so the asset itself holds none of the player's state.
 class GameConfig : public SingletonAsset<GameConfig> {
 public:
-    bool playModdedVersion = false;  // free-spending mode for testers
-    std::string upgradeHaptic;       // haptic preset name
-    std::string buttonClickHaptic;   // haptic preset name
+    bool playModdedVersion = false;                // free-spending mode for testers
+    std::string upgradeHaptic;                     // haptic preset name
+    std::string buttonClickHaptic;                 // haptic preset name
     glm::vec2 trashSpawnTimeRange{0.0f, 0.0f};     // x min, y max, seconds
     glm::vec2 trashRewardAmountRange{0.0f, 0.0f};  // x min, y max, times earnings per second
     float gemSpawnDelay = 0.0f;

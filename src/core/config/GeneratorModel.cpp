@@ -65,7 +65,8 @@ void GeneratorModel::CalculateStats() {
 
     const float t = static_cast<float>(level) / static_cast<float>(totalLevels);
     currentProduction = Utils::Lerp(baseProduction, maxProduction, static_cast<double>(productionCurve.Evaluate(t)));
-    currentUpgradeCost = Utils::Lerp(baseUpgradeCost, maxUpgradeCost, static_cast<double>(upgradeCostCurve.Evaluate(t)));
+    currentUpgradeCost =
+        Utils::Lerp(baseUpgradeCost, maxUpgradeCost, static_cast<double>(upgradeCostCurve.Evaluate(t)));
 
     for (int i = 0; i < currentCheckpoint; ++i) {
         const CheckpointModel& checkpoint = checkpointLevels[i];

@@ -7,9 +7,7 @@
 
 static const bool kRegistered = platform::ContentRegistry::RegisterAsset<LevelConfig>("LevelConfig");
 
-bool LevelConfig::IsUnlocked() const {
-    return PrefsUtility::GetBool(UnlockedKey(), unlockCost.value == 0);
-}
+bool LevelConfig::IsUnlocked() const { return PrefsUtility::GetBool(UnlockedKey(), unlockCost.value == 0); }
 
 void LevelConfig::SetIsUnlocked(bool value) { PrefsUtility::SetBool(UnlockedKey(), value); }
 
@@ -35,20 +33,15 @@ void LevelConfig::CalculateLevelStates() {
             case eUpgradeType::GeneratorTime:
                 if (upgrade.generator) upgrade.generator->currentTimeMultiple *= static_cast<float>(amount);
                 break;
-            case eUpgradeType::AddCustomer:
-                currentCustomersCount += static_cast<int>(amount);
-                break;
+            case eUpgradeType::AddCustomer: currentCustomersCount += static_cast<int>(amount); break;
             case eUpgradeType::AddAssistant:
                 currentAssistantCount += static_cast<float>(static_cast<int>(amount));
                 break;
-            case eUpgradeType::AssistantSpeed:
-                assistantSpeedMultiple += static_cast<float>(amount);
-                break;
+            case eUpgradeType::AssistantSpeed: assistantSpeedMultiple += static_cast<float>(amount); break;
             case eUpgradeType::MasterProductionMultiplier:
                 masterProductionMultiple += static_cast<float>(amount);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

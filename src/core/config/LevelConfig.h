@@ -25,7 +25,7 @@ public:
     platform::Sprite* icon = nullptr;
     std::string title;
     std::string description;
-    Currency unlockCost;  // 0 means unlocked from the start
+    Currency unlockCost;                   // 0 means unlocked from the start
     glm::vec2 cameraPanRange{0.0f, 0.0f};  // x min, y max
     PrestigeUpgrades* upgrades = nullptr;
     std::vector<GeneratorModel*> generators;

@@ -21,8 +21,8 @@ public:
 
     static std::string GetShortNotation(double unformatted);
     // isDisabled greys the icon (an unaffordable price); isAppended puts it in front.
-    static std::string GetShortNotationWithEmoji(CurrencyType currencyId, double unformatted,
-                                                 bool isDisabled = false, bool isAppended = true);
+    static std::string GetShortNotationWithEmoji(CurrencyType currencyId, double unformatted, bool isDisabled = false,
+                                                 bool isAppended = true);
     // Sprite numbers, −1 for a currency without an icon.
     static int GetEmojiId(CurrencyType currencyId);
     // The game does not call it yet.

@@ -66,15 +66,14 @@ void CurrencyManager::AddToBalance(CurrencyType currencyId, double amount) {
             if (!StoreMoney(GameConfig::Money() + amount)) return;
             OnBalanceCredited.Invoke(CurrencyType::Money, GameConfig::Money());
             return;
-        default:
-            LogUnknownCurrency(currencyId);
-            return;
+        default: LogUnknownCurrency(currencyId); return;
     }
 }
 
 void CurrencyManager::RemoveFromBalance(CurrencyType currencyId, double amount) {
     if (amount <= 0) {
-        platform::Log::Error("Cannot deduct negative balance. You are deducting " + StandardFormat::InvariantText(amount) +
+        platform::Log::Error("Cannot deduct negative balance. You are deducting " +
+                             StandardFormat::InvariantText(amount) +
                              ". Are you trying to add money? Use: AddToBalance");
         return;
     }
@@ -87,9 +86,7 @@ void CurrencyManager::RemoveFromBalance(CurrencyType currencyId, double amount) 
             if (!FreeSpending() && !StoreMoney(GameConfig::Money() - amount)) return;
             OnBalanceDeducted.Invoke(CurrencyType::Money, GameConfig::Money());
             return;
-        default:
-            LogUnknownCurrency(currencyId);
-            return;
+        default: LogUnknownCurrency(currencyId); return;
     }
 }
 
@@ -98,9 +95,7 @@ bool CurrencyManager::CanBuy(CurrencyType currencyId, double amount) {
     switch (currencyId) {
         case CurrencyType::Diamond: return static_cast<double>(GameConfig::Diamond()) >= amount;
         case CurrencyType::Money: return GameConfig::Money() >= amount;
-        default:
-            LogUnknownCurrency(currencyId);
-            return false;
+        default: LogUnknownCurrency(currencyId); return false;
     }
 }
 

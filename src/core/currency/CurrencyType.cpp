@@ -7,7 +7,7 @@ void Currency::Describe(platform::Fields<Currency>& f) {
     f.Field("value", &Currency::value);
 }
 
-static const bool kCurrencyNames = platform::ContentRegistry::RegisterEnum<CurrencyType>(
-    {{"Money", static_cast<int>(CurrencyType::Money)},
-     {"Diamond", static_cast<int>(CurrencyType::Diamond)},
-     {"Time", static_cast<int>(CurrencyType::Time)}});
+static const bool kCurrencyNames =
+    platform::ContentRegistry::RegisterEnum<CurrencyType>({{"Money", static_cast<int>(CurrencyType::Money)},
+                                                           {"Diamond", static_cast<int>(CurrencyType::Diamond)},
+                                                           {"Time", static_cast<int>(CurrencyType::Time)}});

@@ -9,6 +9,6 @@ class IFormat {
 public:
     virtual ~IFormat() = default;
     virtual std::string GetShortNotation(double unformatted) const = 0;
-    virtual std::string GetShortNotationWithEmoji(CurrencyType currencyId, double unformatted,
-                                                  bool isDisabled, bool isAppended) const = 0;
+    virtual std::string GetShortNotationWithEmoji(CurrencyType currencyId, double unformatted, bool isDisabled,
+                                                  bool isAppended) const = 0;
 };

@@ -217,7 +217,8 @@ CurrencyDetail StandardFormat::GetNumberDetails(double money) {
     }
 
     const Digits15 value = ToDigits15(scaled);
-    const int length = TextLength(FormatDigits(value, NumberPattern::UpToTwoDecimals, culture)) + TextLength(shortScale);
+    const int length =
+        TextLength(FormatDigits(value, NumberPattern::UpToTwoDecimals, culture)) + TextLength(shortScale);
     std::string formatted;
     if (length >= 7) {
         formatted = FormatDigits(value, NumberPattern::GroupedInteger, culture);

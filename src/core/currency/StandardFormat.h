@@ -26,20 +26,45 @@ public:
     };
     using ScaleTable = std::array<ScaleName, 10>;
 
-    static constexpr ScaleTable SmallUnits{{{"", "K"}, {"mi", "M"}, {"bi", "B"}, {"tri", "T"},
-                                            {"quadri", "q"}, {"quinti", "Q"}, {"sexti", "s"},
-                                            {"septi", "S"}, {"octi", "O"}, {"noni", "N"}}};
-    static constexpr ScaleTable BigUnits{{{"", ""}, {"un", "u"}, {"duo", "d"}, {"tre", "t"},
-                                          {"quattuor", "q"}, {"quin", "Q"}, {"sex", "s"},
-                                          {"septe", "S"}, {"octo", "o"}, {"nove", "n"}}};
-    static constexpr ScaleTable Tens{{{"", ""}, {"deci", "D"}, {"viginti", "V"}, {"tiginta", "T"},
-                                      {"quadraginta", "q"}, {"quinquaginta", "Q"},
-                                      {"sexaginta", "s"}, {"septuaginta", "S"},
-                                      {"octoginta", "O"}, {"nongaginta", "N"}}};
-    static constexpr ScaleTable Hundreds{{{"", ""}, {"centi", "ce"}, {"ducenti", "du"},
-                                          {"trecenti", "tre"}, {"quadringenti", "quad"},
-                                          {"quingenti", "quin"}, {"sescenti", "ses"},
-                                          {"septigenti", "sep"}, {"octingenti", "octi"},
+    static constexpr ScaleTable SmallUnits{{{"", "K"},
+                                            {"mi", "M"},
+                                            {"bi", "B"},
+                                            {"tri", "T"},
+                                            {"quadri", "q"},
+                                            {"quinti", "Q"},
+                                            {"sexti", "s"},
+                                            {"septi", "S"},
+                                            {"octi", "O"},
+                                            {"noni", "N"}}};
+    static constexpr ScaleTable BigUnits{{{"", ""},
+                                          {"un", "u"},
+                                          {"duo", "d"},
+                                          {"tre", "t"},
+                                          {"quattuor", "q"},
+                                          {"quin", "Q"},
+                                          {"sex", "s"},
+                                          {"septe", "S"},
+                                          {"octo", "o"},
+                                          {"nove", "n"}}};
+    static constexpr ScaleTable Tens{{{"", ""},
+                                      {"deci", "D"},
+                                      {"viginti", "V"},
+                                      {"tiginta", "T"},
+                                      {"quadraginta", "q"},
+                                      {"quinquaginta", "Q"},
+                                      {"sexaginta", "s"},
+                                      {"septuaginta", "S"},
+                                      {"octoginta", "O"},
+                                      {"nongaginta", "N"}}};
+    static constexpr ScaleTable Hundreds{{{"", ""},
+                                          {"centi", "ce"},
+                                          {"ducenti", "du"},
+                                          {"trecenti", "tre"},
+                                          {"quadringenti", "quad"},
+                                          {"quingenti", "quin"},
+                                          {"sescenti", "ses"},
+                                          {"septigenti", "sep"},
+                                          {"octingenti", "octi"},
                                           {"nongenti", "non"}}};
     // Above this, long names are composed from BigUnits, Tens and Hundreds.
     static constexpr double LowestScale = 1e31;

@@ -21,8 +21,8 @@ void* FindFirstBuiltIn(std::type_index type) {
 
     std::vector<std::string> ids;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(library->Root(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(library->Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const std::string file = it->path().lexically_relative(library->Root()).generic_string();
         if (file.starts_with("templates/") || file.starts_with("scenes/")) continue;

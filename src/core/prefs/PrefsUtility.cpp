@@ -64,9 +64,7 @@ std::string PrefsUtility::GetString(const std::string& key, const std::string& d
 
 void PrefsUtility::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool PrefsUtility::GetBool(const std::string& key, bool defaultValue) {
-    return GetInt(key, defaultValue ? 1 : 0) == 1;
-}
+bool PrefsUtility::GetBool(const std::string& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
 
 void PrefsUtility::SetDouble(const std::string& key, double value) { SetString(key, DoubleToString(value)); }
 

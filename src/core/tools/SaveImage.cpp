@@ -20,7 +20,8 @@ void SaveImage::Describe(platform::Fields<SaveImage>& f) {
 std::filesystem::path SaveImage::OutputFolder(const std::string& savePath) {
     const std::filesystem::path relative(savePath);
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
-        throw std::invalid_argument("savePath \"" + savePath + "\" must be a folder relative to the game's folder, not an absolute path");
+        throw std::invalid_argument("savePath \"" + savePath +
+                                    "\" must be a folder relative to the game's folder, not an absolute path");
     for (const auto& part : relative)
         if (part == "..")
             throw std::invalid_argument("savePath \"" + savePath + "\" must stay inside the game's folder (no \"..\")");
@@ -60,7 +61,8 @@ void SaveImage::CaptureScreenshot(platform::Node& object) {
     std::filesystem::create_directories(folder, error);
     if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
     // The name is a file name, never a path of its own.
-    if (object.Name().empty() || object.Name().find('/') != std::string::npos || object.Name() == "." || object.Name() == "..")
+    if (object.Name().empty() || object.Name().find('/') != std::string::npos || object.Name() == "." ||
+        object.Name() == "..")
         throw std::runtime_error("\"" + object.Name() + "\" cannot be used as a file name");
     const std::filesystem::path file = folder / (object.Name() + ".png");
     if (!pixels.SavePng(file.string())) throw std::runtime_error("cannot write " + file.string());

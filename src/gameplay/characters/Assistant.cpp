@@ -37,9 +37,7 @@ float CommunicationTime() {
 
 }  // namespace
 
-bool Assistant::IsAvailable() const {
-    return !_currentCustomer && boxButton && !boxButton->node().IsShown();
-}
+bool Assistant::IsAvailable() const { return !_currentCustomer && boxButton && !boxButton->node().IsShown(); }
 
 bool Assistant::IsTicking() const { return _routineHandle.InProgress(); }
 
@@ -107,7 +105,8 @@ void Assistant::OnBoxButtonClicked(bool effect) {
 void Assistant::SetPlayerData(ShopData* data) {
     _playerData = data;
     if (_clothsListenerId != 0) ShopData::OnPlayerClothsChanged.Remove(_clothsListenerId);
-    _clothsListenerId = ShopData::OnPlayerClothsChanged.Add([this](PlayerShopModel& item) { OnPlayerClothsChanged(item); }, this);
+    _clothsListenerId =
+        ShopData::OnPlayerClothsChanged.Add([this](PlayerShopModel& item) { OnPlayerClothsChanged(item); }, this);
     UpdateCloths();
 }
 
@@ -170,7 +169,8 @@ platform::Routine Assistant::AssistantLoop() {
             debugStatus = "Communicating With Customer";
             customer->state = CustomerState::CommunicatingWithAssistant;
             const float talk = CommunicationTime();
-            if (CharacterUI::instance && characterSkin) CharacterUI::instance->ShowCircleTimer(characterSkin->headUIAnchor.Get(), talk);
+            if (CharacterUI::instance && characterSkin)
+                CharacterUI::instance->ShowCircleTimer(characterSkin->headUIAnchor.Get(), talk);
             co_await Wait::Seconds(talk);
 
             customer->state = CustomerState::WaitingForAvailableBed;
@@ -192,7 +192,8 @@ platform::Routine Assistant::AssistantLoop() {
             // Let the customer get ahead before following it to the bed. Wait conditions take the
             // routine's locals by reference: a copy captured by value would be destroyed twice
             // when the location load stops the loop in mid-wait (a GCC 12 coroutine fault).
-            co_await Wait::Until([this, &customer] { return transform().Position().z > customer->transform().Position().z; });
+            co_await Wait::Until(
+                [this, &customer] { return transform().Position().z > customer->transform().Position().z; });
             MoveTo(bed->assistantPosition.Get());
             co_await Wait::NextFrame();
             co_await Wait::Until([this, &customer] { return !customer->IsMoving() && !IsMoving(); });

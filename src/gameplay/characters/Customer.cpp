@@ -54,7 +54,8 @@ void Customer::Init() {
     state = CustomerState::None;
 
     if (characterSkin)
-        characterSkin->SetMiscMesh(CharacterSkinConfig::SelectMeshByProbability(treatmentRoom->generatorModel->miscInConfig));
+        characterSkin->SetMiscMesh(
+            CharacterSkinConfig::SelectMeshByProbability(treatmentRoom->generatorModel->miscInConfig));
     node().SetShown(true);
     _routineHandle = StartRoutine(CustomerCycle());
 
@@ -92,7 +93,8 @@ platform::Routine Customer::CustomerCycle() {
 
     Enter(VisitStep::WaitingForBed);
     GeneratorModel* model = treatmentRoom->generatorModel;
-    if (CharacterUI::instance) _chatBubbleUIElement = CharacterUI::instance->ShowCharacterChatBubble(this, model->generatorIcon);
+    if (CharacterUI::instance)
+        _chatBubbleUIElement = CharacterUI::instance->ShowCharacterChatBubble(this, model->generatorIcon);
     co_await Wait::Until([this] { return bedId != -1; });
 
     Enter(VisitStep::WaitingForEscort);

@@ -22,7 +22,8 @@ Skin::Look Skin::GetSkinData() const { return {Shown(body), Shown(head), Shown(m
 
 void Skin::SetWheelChair(bool state) {
     // The body is a child of the figure, so its local position is along the figure's own up.
-    if (body) body->transform().SetLocalPosition(state ? glm::vec3(0.0f, 1.0f, 0.0f) * wheelchairHeight : glm::vec3(0.0f));
+    if (body)
+        body->transform().SetLocalPosition(state ? glm::vec3(0.0f, 1.0f, 0.0f) * wheelchairHeight : glm::vec3(0.0f));
     if (wheelchair) wheelchair->SetShown(state);
 }
 

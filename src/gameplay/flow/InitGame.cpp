@@ -67,17 +67,16 @@ void InitGame::OnDestroy() {
 
 void InitGame::Hide() {
     const platform::Ref<platform::Image> bar = progressBar;
-    _progressAnimation =
-        platform::Tweens::To<float>([bar] { return bar ? bar->FillAmount() : 1.0f; },
-                                    [bar](float fill) {
-                                        if (bar) bar->SetFillAmount(fill);
-                                    },
-                                    1.0f, 1.0f)
-            .BelongTo(bar.Get())
-            .OnFinish([] {
-                platform::ViewManager::Current().Hide(ViewId::CategoryOf(ViewId::Common::Splash),
-                                                      ViewId::Common::Splash);
-            });
+    _progressAnimation = platform::Tweens::To<float>([bar] { return bar ? bar->FillAmount() : 1.0f; },
+                                                     [bar](float fill) {
+                                                         if (bar) bar->SetFillAmount(fill);
+                                                     },
+                                                     1.0f, 1.0f)
+                             .BelongTo(bar.Get())
+                             .OnFinish([] {
+                                 platform::ViewManager::Current().Hide(ViewId::CategoryOf(ViewId::Common::Splash),
+                                                                       ViewId::Common::Splash);
+                             });
 }
 
 platform::Routine InitGame::BootSequence() {

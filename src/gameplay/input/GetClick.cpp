@@ -50,8 +50,7 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::RayHit
     std::vector<Target> out;
     bool exclusiveTaken = false;
     for (const platform::RayHit& hit : hits) {
-        ColliderButton* button =
-            hit.collider ? hit.collider->node().FindInParents<ColliderButton>() : nullptr;
+        ColliderButton* button = hit.collider ? hit.collider->node().FindInParents<ColliderButton>() : nullptr;
         if (!button || (button->exclusive && exclusiveTaken)) continue;
         if (std::any_of(out.begin(), out.end(), [button](const Target& t) { return t.button == button; })) continue;
         exclusiveTaken = exclusiveTaken || button->exclusive;
@@ -62,7 +61,6 @@ std::vector<GetClick::Target> GetClick::Resolve(std::span<const platform::RayHit
 
 std::vector<GetClick::Target> GetClick::TargetsAt(const platform::Camera& camera, glm::vec2 screenPoint) {
     std::array<platform::RayHit, kMaxHits> hits{};
-    const int count =
-        platform::Physics::CastRayAll(camera.RayThrough(screenPoint), hits.data(), kMaxHits, RayLength);
+    const int count = platform::Physics::CastRayAll(camera.RayThrough(screenPoint), hits.data(), kMaxHits, RayLength);
     return Resolve(std::span(hits.data(), static_cast<std::size_t>(count)));
 }

@@ -77,7 +77,8 @@ std::vector<platform::Ref<T>> AllUnder(platform::Node& root, const char* child) 
 double Level::EarningsPerSeconds() const {
     double sum = 0.0;
     for (const GeneratorModel* model : levelConfig->generators)
-        sum += model->currentProduction / static_cast<double>(model->currentTime) * static_cast<double>(model->currentBeds);
+        sum += model->currentProduction / static_cast<double>(model->currentTime) *
+               static_cast<double>(model->currentBeds);
     return 0.25 * sum;
 }
 
@@ -226,16 +227,13 @@ void Level::DispatchAssistants() {
     for (const platform::Ref<Customer>& customer : _unservedCustomers) {
         switch (customer->state) {
             case CustomerState::WaitingForAssistant:
-            case CustomerState::WaitingForAssistantToRoom:
-                picked->SetCustomer(customer);
-                return;
+            case CustomerState::WaitingForAssistantToRoom: picked->SetCustomer(customer); return;
             case CustomerState::WaitingForAvailableBed:
                 if (customer->bedId >= 0) break;
                 // A full room holds up everyone behind this customer until one of its beds frees.
                 if (customer->treatmentRoom) customer->treatmentRoom->BookBed(customer);
                 return;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -280,9 +278,7 @@ void Level::SpawnTrash() {
     if (!hidden.empty()) Utils::GetRandomItem(hidden)->Show();
 }
 
-void Level::SetJanitorState() {
-    janitor->node().SetShown(GameConfig::Janitor() && levelConfig->levelIndex > 0);
-}
+void Level::SetJanitorState() { janitor->node().SetShown(GameConfig::Janitor() && levelConfig->levelIndex > 0); }
 
 void Level::UpdateGoldenEntrance(bool state) {
     goldenGate->SetShown(state);
@@ -292,7 +288,8 @@ void Level::UpdateGoldenEntrance(bool state) {
 bool Level::AreUpgradesAvailable() const {
     if (!levelConfig->upgrades) return false;
     for (const UpgradeModel& upgrade : levelConfig->upgrades->upgrades)
-        if (!upgrade.IsUnlocked() && CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value)) return true;
+        if (!upgrade.IsUnlocked() && CurrencyManager::CanBuy(upgrade.unlockCost.id, upgrade.unlockCost.value))
+            return true;
     return false;
 }
 

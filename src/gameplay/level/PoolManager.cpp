@@ -10,8 +10,8 @@
 #include "platform/log/Log.h"
 
 static const bool kStatics = platform::Statics::Register(&PoolManager::ResetStatics);
-static const bool kTemplateTypeNames = platform::ContentRegistry::RegisterEnum<TemplateType>(
-    {{"Customer", 0}, {"Assistant", 1}, {"Doctor", 2}});
+static const bool kTemplateTypeNames =
+    platform::ContentRegistry::RegisterEnum<TemplateType>({{"Customer", 0}, {"Assistant", 1}, {"Doctor", 2}});
 static const bool kRegistered = platform::ContentRegistry::RegisterComponent<PoolManager>("PoolManager");
 
 platform::Ref<PoolManager> PoolManager::instance;

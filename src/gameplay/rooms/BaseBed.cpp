@@ -80,7 +80,8 @@ void BaseBed::OnClickUnlockBox() {
         }
     }
     GameConfig* config = GameConfig::Instance();
-    if (GameConfig::Sound() && config && config->generatorUnlockMusic) AudioManager::PlayClip(config->generatorUnlockMusic);
+    if (GameConfig::Sound() && config && config->generatorUnlockMusic)
+        AudioManager::PlayClip(config->generatorUnlockMusic);
 }
 
 void BaseBed::ResetBed() {

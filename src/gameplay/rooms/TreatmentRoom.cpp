@@ -104,7 +104,8 @@ float TreatmentRoom::StartTreatment(int bedIndex) {
     BaseBed& bed = *beds[static_cast<std::size_t>(bedIndex)];
     const float m = bed.assistant ? bed.assistant->timeMultiple : 1.0f;
 
-    if (bed.assistant && bed.assistantPosition) bed.assistant->transform().SetPosition(bed.assistantPosition->Position());
+    if (bed.assistant && bed.assistantPosition)
+        bed.assistant->transform().SetPosition(bed.assistantPosition->Position());
     if (bed.customer) {
         if (bed.customerPosition) bed.customer->transform().SetPosition(bed.customerPosition->Position());
         // The patient figure on the bed stands in for the customer until the end.

@@ -17,7 +17,7 @@ public:
     AudioClip* clip = nullptr;
     std::string outputGroup;  // a group of AudioMixer::Current(); empty: straight to the output
     bool loop = false;
-    float volume = 1.0f;      // linear, 0 to 1
+    float volume = 1.0f;       // linear, 0 to 1
     bool playOnCreate = true;  // starts the clip whenever the source is enabled
 
     static void Describe(Fields<AudioSource>& f);

@@ -32,7 +32,8 @@ std::vector<AudioSource*> SilentAudioBackend::SourcesOf(std::string_view clip) c
 }
 
 int SilentAudioBackend::PlayCount(std::string_view clip) const {
-    return static_cast<int>(std::count_if(_plays.begin(), _plays.end(), [&](const PlayRecord& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(_plays.begin(), _plays.end(), [&](const PlayRecord& p) { return p.clip == clip; }));
 }
 
 SilentAudioBackend& SilentAudioBackend::Default() {

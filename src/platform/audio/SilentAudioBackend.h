@@ -12,8 +12,8 @@ namespace platform {
 class SilentAudioBackend final : public AudioBackend {
 public:
     struct PlayRecord {
-        std::string clip;     // the clip's name
-        double at = 0.0;      // unscaled time of the start
+        std::string clip;                     // the clip's name
+        double at = 0.0;                      // unscaled time of the start
         const AudioSource* source = nullptr;  // for comparison only: it may be gone
     };
 

@@ -181,7 +181,7 @@ namespace {
 // The objects and components of a prepared tree, made fresh; the fields are copied once every
 // object exists, since a reference may point anywhere in the tree.
 std::unique_ptr<Node> CopyNodes(const Node& from, CloneMap& map,
-                                      std::vector<std::pair<const Component*, Component*>>& components) {
+                                std::vector<std::pair<const Component*, Component*>>& components) {
     auto to = Node::Create(from.Name());
     map.Add(from, *to);
     if (!from.IsShown()) to->SetShown(false);
@@ -299,7 +299,8 @@ void ContentLibrary::InstallScenes(Engine& engine) {
 void ContentLibrary::CheckAll() {
     for (const std::string& name : SceneNames())
         if (!HasFile("scenes/" + name + ".json"))
-            throw ContentError(std::string(kSceneList) + ": scene \"" + name + "\" has no file scenes/" + name + ".json");
+            throw ContentError(std::string(kSceneList) + ": scene \"" + name + "\" has no file scenes/" + name +
+                               ".json");
 
     std::vector<std::string> files;
     std::error_code ec;

@@ -111,7 +111,7 @@ private:
     std::map<std::string, std::unique_ptr<Node>> _prototypes;
     std::map<std::string, std::vector<std::unique_ptr<Node>>> _checkedScenes;
     mutable std::set<std::string> _knownFiles;  // files and folders known to lie inside the root
-    std::vector<std::string> _instantiating;  // templates being built, to refuse self-inclusion
+    std::vector<std::string> _instantiating;    // templates being built, to refuse self-inclusion
 };
 
 }  // namespace platform

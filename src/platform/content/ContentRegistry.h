@@ -41,7 +41,8 @@ public:
     template <class T>
     static bool RegisterComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "a component type derives from Component");
-        return Add(ComponentType{std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+        return Add(ComponentType{std::move(name), typeid(T),
+                                 [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
                                  [](const JsonValue& j, Component& c, ContentReader& r) {
                                      Fields<T>::Of().Read(j, static_cast<T&>(c), r, {"type", "enabled"});
                                  },

@@ -40,7 +40,9 @@ private:
 namespace detail {
 
 template <class T>
-concept Described = requires(Fields<T>& f) { T::Describe(f); };
+concept Described = requires(Fields<T>& f) {
+    T::Describe(f);
+};
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -74,13 +76,10 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     void Field(std::string name, M C::*member) {
-        _entries.push_back({std::move(name),
-                            [member](const JsonValue& j, T& target, ContentReader& r) {
-                                detail::Read(j, target.*member, r);
-                            },
-                            [member](const T& from, T& to, const CloneMap& map) {
-                                detail::Copy(from.*member, to.*member, map);
-                            }});
+        _entries.push_back(
+            {std::move(name),
+             [member](const JsonValue& j, T& target, ContentReader& r) { detail::Read(j, target.*member, r); },
+             [member](const T& from, T& to, const CloneMap& map) { detail::Copy(from.*member, to.*member, map); }});
     }
 
     // Fills `target` from the members of `object`; `reserved` keys belong to the caller.

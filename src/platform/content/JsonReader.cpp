@@ -88,8 +88,7 @@ nlohmann::json ToValue(json e) {
         case simdjson::dom::element_type::OBJECT: {
             nlohmann::json out = nlohmann::json::object();
             simdjson::dom::object object = e.get_object().value_unsafe();
-            for (simdjson::dom::key_value_pair member : object)
-                out[std::string(member.key)] = ToValue(member.value);
+            for (simdjson::dom::key_value_pair member : object) out[std::string(member.key)] = ToValue(member.value);
             return out;
         }
         case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
@@ -103,8 +102,8 @@ nlohmann::json ToValue(json e) {
 
 }  // namespace
 
-std::string JsonReader::ParseInto(std::string_view text, simdjson::dom::document& document, JsonValue& root, bool padded,
-                              std::size_t maxBytes) {
+std::string JsonReader::ParseInto(std::string_view text, simdjson::dom::document& document, JsonValue& root,
+                                  bool padded, std::size_t maxBytes) {
     if (text.size() > maxBytes) return "larger than " + std::to_string(maxBytes) + " bytes";
     const simdjson::error_code error =
         Parser().parse_into_document(document, text.data(), text.size(), !padded).get(root);

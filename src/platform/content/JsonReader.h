@@ -24,7 +24,7 @@ public:
     // Into the parser's own form, for the content readers. With `padded`, `text` is followed by
     // the parser's padding and is read in place.
     static std::string ParseInto(std::string_view text, simdjson::dom::document& document, JsonValue& root,
-                             bool padded = false, std::size_t maxBytes = kMaxBytes);
+                                 bool padded = false, std::size_t maxBytes = kMaxBytes);
     // Into a plain value, for everything else.
     static std::string Parse(std::string_view text, nlohmann::json& value, std::size_t maxBytes = kMaxBytes);
 };

@@ -14,7 +14,9 @@ namespace platform {
 using json = simdjson::dom::element;
 
 namespace {
-std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
+std::string Join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
 
 // The member `key` of an object node, if it has one.
 bool Member(const json& node, std::string_view key, json& out) { return !node[key].get(out); }
@@ -127,7 +129,8 @@ void TreeBuilder::ReadComponents(const json& node, Node& go, const std::string& 
         if (!entry.is_object()) r.Expected("a component object", entry);
         json type;
         std::string_view typeName;
-        if (!Member(entry, "type", type) || type.get_string().get(typeName)) r.Fail("a component needs a \"type\" name");
+        if (!Member(entry, "type", type) || type.get_string().get(typeName))
+            r.Fail("a component needs a \"type\" name");
 
         ContentReader fields(_library, _file, path, this, &go);
         fields.SetComponent(std::string(typeName));

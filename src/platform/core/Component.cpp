@@ -20,9 +20,7 @@ Engine& Component::engine() const {
     return e ? *e : Engine::Current();
 }
 
-bool Component::IsShownAndEnabled() const {
-    return _enabled && _node && _node->IsShownInTree() && !_destroyRequested;
-}
+bool Component::IsShownAndEnabled() const { return _enabled && _node && _node->IsShownInTree() && !_destroyRequested; }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -45,9 +43,7 @@ std::string Component::TypeName() const {
     return out;
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return engine().Routines().Start(std::move(routine), this);
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return engine().Routines().Start(std::move(routine), this); }
 
 void Component::StopRoutine(RoutineHandle& handle) {
     if (handle.State() && handle.State()->owner == this) engine().Routines().Stop(handle.State());

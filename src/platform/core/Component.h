@@ -79,10 +79,10 @@ private:
 
     Node* _node = nullptr;
     bool _enabled = true;
-    bool _created = false;       // OnCreate has run
-    bool _enabledHooked = false; // OnEnable ran without a matching OnDisable
-    bool _startQueued = false;   // waiting for OnFirstFrame
-    bool _started = false;       // OnFirstFrame has run
+    bool _created = false;        // OnCreate has run
+    bool _enabledHooked = false;  // OnEnable ran without a matching OnDisable
+    bool _startQueued = false;    // waiting for OnFirstFrame
+    bool _started = false;        // OnFirstFrame has run
     bool _destroyRequested = false;
     int _routineCount = 0;       // routines of this component that still run
     std::uint64_t _order = 0;    // arrival in the engine's world

@@ -86,9 +86,8 @@ std::uint64_t Engine::NextModuleStamp() {
 
 void Engine::FrameList::Join(Component* c) {
     if (c->_noHooks & hook) return;
-    auto at = std::upper_bound(items.begin(), items.end(), c, [](const Component* a, const Component* b) {
-        return a->_order < b->_order;
-    });
+    auto at = std::upper_bound(items.begin(), items.end(), c,
+                               [](const Component* a, const Component* b) { return a->_order < b->_order; });
     if (at != items.begin() && *(at - 1) == c) return;
     const auto index = static_cast<std::size_t>(at - items.begin());
     items.insert(at, c);
@@ -96,9 +95,8 @@ void Engine::FrameList::Join(Component* c) {
 }
 
 void Engine::FrameList::Leave(Component* c) {
-    auto at = std::lower_bound(items.begin(), items.end(), c, [](const Component* a, const Component* b) {
-        return a->_order < b->_order;
-    });
+    auto at = std::lower_bound(items.begin(), items.end(), c,
+                               [](const Component* a, const Component* b) { return a->_order < b->_order; });
     if (at == items.end() || *at != c) return;
     const auto index = static_cast<std::size_t>(at - items.begin());
     items.erase(at);
@@ -206,9 +204,7 @@ void Engine::RunSeconds(double seconds, float dt) {
     while (!_paused && _clock.realTimeSinceStart < end) Frame(dt);
 }
 
-Node* Engine::CreateObject(std::string name, Node* parent) {
-    return Adopt(Node::Create(std::move(name)), parent);
-}
+Node* Engine::CreateObject(std::string name, Node* parent) { return Adopt(Node::Create(std::move(name)), parent); }
 
 Node* Engine::Adopt(std::unique_ptr<Node> object, Node* parent) {
     if (parent) return parent->AddChild(std::move(object));

@@ -68,8 +68,8 @@ namespace {
 // run in the order of the full products, so the results are the same to the last bit.
 glm::mat4 Placement(glm::vec3 position, const glm::quat& rotation, glm::vec3 scale) {
     const glm::mat3 r = glm::mat3_cast(rotation);
-    return glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f),
-                     glm::vec4(r[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
+    return glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f), glm::vec4(r[2] * scale.z, 0.0f),
+                     glm::vec4(position, 1.0f));
 }
 
 glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {

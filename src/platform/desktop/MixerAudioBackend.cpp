@@ -44,9 +44,11 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
     Mix_Chunk* chunk = nullptr;
     if (!clip.file.empty()) {
         std::filesystem::path path = clip.file;
-        if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative()) path = content->Root() / path;
+        if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative())
+            path = content->Root() / path;
         // Read by the game itself: the sound library would wait for ever on a FIFO.
-        const RegularFile::Contents file = RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
+        const RegularFile::Contents file =
+            RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
         if (file.Ok())
             chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
         if (!chunk)

@@ -214,8 +214,8 @@ const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.tt
 
 PixelRect FitOverlay(int targetWidth, int targetHeight, int overlayWidth, int overlayHeight) {
     if (targetWidth <= 0 || targetHeight <= 0) return {};
-    const double scale = std::min(static_cast<double>(targetWidth) / overlayWidth,
-                                  static_cast<double>(targetHeight) / overlayHeight);
+    const double scale =
+        std::min(static_cast<double>(targetWidth) / overlayWidth, static_cast<double>(targetHeight) / overlayHeight);
     const int w = std::max(1, static_cast<int>(std::lround(overlayWidth * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(overlayHeight * scale)));
     return {(targetWidth - w) / 2, (targetHeight - h) / 2, w, h};
@@ -227,8 +227,8 @@ Renderer::Renderer() {
     _uiProgram = Program(kUiVertex, kUiFragment);
     _meshUniforms = {Uniform(_meshProgram, "uViewProjection"), Uniform(_meshProgram, "uLight")};
     glGenBuffers(1, &_instanceVbo);
-    _uiUniforms = {Uniform(_uiProgram, "uOverlay"), Uniform(_uiProgram, "uTexture"), Uniform(_uiProgram, "uColour"),
-                   Uniform(_uiProgram, "uFill"),    Uniform(_uiProgram, "uAmount"),  Uniform(_uiProgram, "uOrigin"),
+    _uiUniforms = {Uniform(_uiProgram, "uOverlay"),   Uniform(_uiProgram, "uTexture"), Uniform(_uiProgram, "uColour"),
+                   Uniform(_uiProgram, "uFill"),      Uniform(_uiProgram, "uAmount"),  Uniform(_uiProgram, "uOrigin"),
                    Uniform(_uiProgram, "uClockwise"), Uniform(_uiProgram, "uGrey")};
 
     glGenVertexArrays(1, &_quadVao);
@@ -238,7 +238,8 @@ Renderer::Renderer() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 6 * 4, nullptr, GL_DYNAMIC_DRAW);
     for (int i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 6, reinterpret_cast<void*>(sizeof(float) * 2 * i));
+        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 6,
+                              reinterpret_cast<void*>(sizeof(float) * 2 * i));
     }
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
@@ -333,7 +334,8 @@ void Renderer::DrawWorld(const Camera& camera, Node* only, float aspect) {
     // Opaque meshes first; then the see-through ones (door glass, the cover of a locked room)
     // from the farthest to the nearest, blended over them without hiding each other.
     std::stable_partition(meshes.begin(), meshes.end(), [](const MeshPiece& m) { return m.colour.a >= 1.0f; });
-    const auto firstClear = std::find_if(meshes.begin(), meshes.end(), [](const MeshPiece& m) { return m.colour.a < 1.0f; });
+    const auto firstClear =
+        std::find_if(meshes.begin(), meshes.end(), [](const MeshPiece& m) { return m.colour.a < 1.0f; });
     const glm::vec3 eye = camera.transform().Position();
     auto distance = [&eye](const MeshPiece& m) { return glm::distance(glm::vec3(m.model[3]), eye); };
     // Opaque ones by shape, one draw call each, near to far within a shape so that the depth
@@ -342,7 +344,8 @@ void Renderer::DrawWorld(const Camera& camera, Node* only, float aspect) {
         if (*a.shape != *b.shape) return *a.shape < *b.shape;
         return distance(a) < distance(b);
     });
-    std::sort(firstClear, meshes.end(), [&](const MeshPiece& a, const MeshPiece& b) { return distance(a) > distance(b); });
+    std::sort(firstClear, meshes.end(),
+              [&](const MeshPiece& a, const MeshPiece& b) { return distance(a) > distance(b); });
 
     std::vector<MeshInstance> instances;
     auto drawRun = [&](auto from, auto to) {
@@ -351,8 +354,8 @@ void Renderer::DrawWorld(const Camera& camera, Node* only, float aspect) {
             instances.push_back({it->model, glm::transpose(glm::inverse(glm::mat3(it->model))), it->colour});
         const GpuMesh& gpu = ShapeMesh(*from->shape);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                     instances.data(), GL_STREAM_DRAW);
         glBindVertexArray(gpu.vao);
         glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertices, static_cast<GLsizei>(instances.size()));
         _stats.meshes += static_cast<int>(instances.size());
@@ -391,11 +394,13 @@ const Renderer::GpuMesh& Renderer::ShapeMesh(const std::string& shape) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     auto perInstance = [](unsigned location, int size, std::size_t offset) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offset));
         glVertexAttribDivisor(location, 1);
     };
     for (unsigned c = 0; c < 4; ++c) perInstance(2 + c, 4, offsetof(MeshInstance, model) + sizeof(glm::vec4) * c);
-    for (unsigned c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(MeshInstance, normalMatrix) + sizeof(glm::vec3) * c);
+    for (unsigned c = 0; c < 3; ++c)
+        perInstance(6 + c, 3, offsetof(MeshInstance, normalMatrix) + sizeof(glm::vec3) * c);
     perInstance(9, 4, offsetof(MeshInstance, colour));
     return _shapes.emplace(shape, mesh).first->second;
 }
@@ -444,12 +449,9 @@ void Renderer::DrawOverlay(Engine& engine) {
     for (const UiItem& item : items) {
         SetClip(item.clip);
         if (item.greyed != greyed) glUniform1f(_uiUniforms.grey, (greyed = item.greyed) ? 1.0f : 0.0f);
-        if (auto* image = dynamic_cast<Image*>(item.element))
-            DrawImage(*image);
-        else if (auto* label = dynamic_cast<Label*>(item.element))
-            DrawLabel(*label);
-        else if (auto* burst = dynamic_cast<ParticleBurst*>(item.element))
-            DrawParticles(*burst);
+        if (auto* image = dynamic_cast<Image*>(item.element)) DrawImage(*image);
+        else if (auto* label = dynamic_cast<Label*>(item.element)) DrawLabel(*label);
+        else if (auto* burst = dynamic_cast<ParticleBurst*>(item.element)) DrawParticles(*burst);
     }
     SetClip(kNoClip);
 }
@@ -472,10 +474,10 @@ void Renderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, unsigned tex
     if (colour.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     // uvTop is the texture point at the top-left corner, uvBottom at the bottom-right one.
     const float v[] = {
-        min.x, min.y, uvTop.x, uvBottom.y, 0, 0,  //
+        min.x, min.y, uvTop.x,    uvBottom.y, 0, 0,  //
         max.x, min.y, uvBottom.x, uvBottom.y, 1, 0,  //
-        min.x, max.y, uvTop.x, uvTop.y, 0, 1,  //
-        max.x, max.y, uvBottom.x, uvTop.y, 1, 1,
+        min.x, max.y, uvTop.x,    uvTop.y,    0, 1,  //
+        max.x, max.y, uvBottom.x, uvTop.y,    1, 1,
     };
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : _white);
@@ -573,7 +575,8 @@ void Renderer::DrawParticles(ParticleBurst& burst) {
     const float alpha = ElementGroup::AlphaOf(burst.node());
     for (const ParticleBurst::Particle& p : burst.Particles()) {
         // Each particle fades out over its life.
-        const float life = alpha * (burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f);
+        const float life =
+            alpha * (burst.lifetime > 0.0f ? std::clamp(1.0f - p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f);
         const glm::vec2 centre = origin + p.position;
         const glm::vec4 colour = burst.sprite ? glm::vec4(1, 1, 1, life) : glm::vec4(1.0f, 0.9f, 0.3f, life);
         DrawSpriteQuad(burst.sprite, centre - size * 0.5f, centre + size * 0.5f, colour);
@@ -587,9 +590,11 @@ const Renderer::Texture* Renderer::SpriteTexture(const Sprite* sprite) {
     if (it != _sprites.end()) return it->second.id ? &it->second : nullptr;
     Texture texture;
     std::filesystem::path path = sprite->file;
-    if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative()) path = content->Root() / path;
+    if (ContentLibrary* content = ContentLibrary::Current(); content && path.is_relative())
+        path = content->Root() / path;
     // Read by the game itself: the picture library would wait for ever on a FIFO.
-    const RegularFile::Contents file = RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
+    const RegularFile::Contents file =
+        RegularFile::Read(path, ContentLibrary::kMaxMediaBytes, RegularFile::Links::Follow);
     SDL_Surface* rgba =
         file.Ok() ? AsRgba(IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1))
                   : nullptr;
@@ -634,7 +639,8 @@ const Renderer::Texture* Renderer::TextTexture(const std::string& text, int pixe
     auto it = _text.find(key);
     if (it == _text.end()) {
         TextEntry entry;
-        if (SDL_Surface* rgba = AsRgba(TTF_RenderUTF8_Blended(Font(pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255}))) {
+        if (SDL_Surface* rgba =
+                AsRgba(TTF_RenderUTF8_Blended(Font(pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255}))) {
             entry.texture = {Upload(rgba), rgba->w, rgba->h};
             SDL_FreeSurface(rgba);
         }
@@ -698,7 +704,8 @@ Pixels Renderer::RenderAlone(const Camera& camera, Node& object, int width, int 
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         out.rgba.resize(raw.size());
         const std::size_t row = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) std::copy_n(raw.data() + (height - 1 - y) * row, row, out.rgba.data() + y * row);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(raw.data() + (height - 1 - y) * row, row, out.rgba.data() + y * row);
     } else {
         Log::Error("The off-screen render target could not be made");
     }

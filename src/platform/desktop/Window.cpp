@@ -101,7 +101,8 @@ Window::Window(Options options) {
     Haptics::SetDevice([this](HapticType type) {
         const Rumble r = RumbleOf(type);
         for (SDL_GameController* c : _controllers)
-            SDL_GameControllerRumble(c, static_cast<Uint16>(r.low * 0xFFFF), static_cast<Uint16>(r.high * 0xFFFF), r.ms);
+            SDL_GameControllerRumble(c, static_cast<Uint16>(r.low * 0xFFFF), static_cast<Uint16>(r.high * 0xFFFF),
+                                     r.ms);
     });
 }
 
@@ -211,7 +212,8 @@ void Window::FollowTextFocus(Engine& engine) {
         if (UIRect* rect = field->node().Get<UIRect>()) {
             const Rect r = rect->ScreenRect();
             const glm::vec2 a = ToWindow({r.min.x, r.max.y}), b = ToWindow({r.max.x, r.min.y});
-            SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+            SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                          static_cast<int>(b.y - a.y)};
             SDL_SetTextInputRect(&area);
         }
         SDL_StartTextInput();
@@ -239,9 +241,7 @@ void Window::HandleKey(const SDL_Event& event, Engine& engine) {
 void Window::Handle(const SDL_Event& event, Engine& engine) {
     Input& input = Input::Of(engine);
     switch (event.type) {
-        case SDL_QUIT:
-            Application::Quit();
-            break;
+        case SDL_QUIT: Application::Quit(); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -275,7 +275,8 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
             SDL_GetWindowSize(_window, &ww, &wh);
             const glm::vec2 at = ToOverlay({event.tfinger.x * ww, event.tfinger.y * wh});
             const long finger = static_cast<long>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN && _finger < 0 && OnOverlay({event.tfinger.x * ww, event.tfinger.y * wh})) {
+            if (event.type == SDL_FINGERDOWN && _finger < 0 &&
+                OnOverlay({event.tfinger.x * ww, event.tfinger.y * wh})) {
                 _finger = finger;
                 input.Press(at);
             } else if (finger == _finger) {

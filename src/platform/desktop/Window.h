@@ -78,10 +78,10 @@ private:
     long _shown = 0;  // frames put on screen
     std::uint64_t _firstFrameTicks = 0;
     int _swapInterval = -1;
-    bool _paused = false;  // by this window, for being out of sight
+    bool _paused = false;     // by this window, for being out of sight
     bool _mouseDown = false;  // a press reached the game and its release has not
     bool _typing = false;     // the system's text input is on
-    long _finger = -1;  // the finger that acts as the pointer, while one is down
+    long _finger = -1;        // the finger that acts as the pointer, while one is down
 };
 
 }  // namespace platform

@@ -36,9 +36,7 @@ NumberCulture Culture::FromLocaleName(std::string_view name) {
     std::string language(name.substr(0, name.find_first_of("_-.@")));
     std::transform(language.begin(), language.end(), language.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto has = [&language](const auto& list) {
-        return std::find(list.begin(), list.end(), language) != list.end();
-    };
+    auto has = [&language](const auto& list) { return std::find(list.begin(), list.end(), language) != list.end(); };
     if (has(kCommaSpaceLanguages)) return {",", "\u00A0"};
     if (has(kCommaLanguages)) return {",", "."};
     return {".", ","};

@@ -32,18 +32,16 @@ DeviceInfoOverrides gOverrides;
 std::optional<SystemValues> gSystem;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 46> kLanguages{{
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"bg", "Bulgarian"},  {"bn", "Bengali"},
-    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},
-    {"el", "Greek"},      {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},
-    {"eu", "Basque"},     {"fa", "Persian"},    {"fi", "Finnish"},    {"fil", "Filipino"},
-    {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},      {"hr", "Croatian"},
-    {"hu", "Hungarian"},  {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},
-    {"ja", "Japanese"},   {"ko", "Korean"},     {"lt", "Lithuanian"}, {"lv", "Latvian"},
-    {"ms", "Malay"},      {"nb", "Norwegian"},  {"nl", "Dutch"},      {"nn", "Norwegian"},
-    {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-    {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"sr", "Serbian"},
-    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"bg", "Bulgarian"}, {"bn", "Bengali"},   {"ca", "Catalan"},
+    {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},    {"el", "Greek"},     {"en", "English"},
+    {"es", "Spanish"},   {"et", "Estonian"},   {"eu", "Basque"},    {"fa", "Persian"},   {"fi", "Finnish"},
+    {"fil", "Filipino"}, {"fr", "French"},     {"he", "Hebrew"},    {"hi", "Hindi"},     {"hr", "Croatian"},
+    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"is", "Icelandic"}, {"it", "Italian"},   {"ja", "Japanese"},
+    {"ko", "Korean"},    {"lt", "Lithuanian"}, {"lv", "Latvian"},   {"ms", "Malay"},     {"nb", "Norwegian"},
+    {"nl", "Dutch"},     {"nn", "Norwegian"},  {"no", "Norwegian"}, {"pl", "Polish"},    {"pt", "Portuguese"},
+    {"ro", "Romanian"},  {"ru", "Russian"},    {"sk", "Slovak"},    {"sl", "Slovenian"}, {"sr", "Serbian"},
+    {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"},   {"uk", "Ukrainian"}, {"vi", "Vietnamese"},
+    {"zh", "Chinese"},
 }};
 
 std::string Trim(std::string_view text) {

@@ -36,8 +36,7 @@ int RegularFile::Open(const std::filesystem::path& path, int flags, std::string&
             reason = "a symbolic link, not a regular file";
         else if ((error == ENXIO || error == EISDIR) && ::lstat(path.c_str(), &st) == 0)
             reason = std::string(KindOf(st.st_mode)) + ", not a regular file";
-        else
-            reason = std::string("cannot be opened: ") + std::strerror(error);
+        else reason = std::string("cannot be opened: ") + std::strerror(error);
         errno = error;
         return -1;
     }

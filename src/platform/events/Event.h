@@ -68,9 +68,8 @@ public:
 
     // Listeners that would still be called: neither removed nor left by their owner.
     int ListenerCount() const {
-        return static_cast<int>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) {
-            return !s.removed && !(s.owned && s.owner.expired());
-        }));
+        return static_cast<int>(std::count_if(
+            _slots.begin(), _slots.end(), [](const Slot& s) { return !s.removed && !(s.owned && s.owner.expired()); }));
     }
 
 private:

@@ -10,8 +10,8 @@ Curve::Curve(std::initializer_list<CurveKey> keys) {
 }
 
 int Curve::AddKey(const CurveKey& key) {
-    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time,
-                               [](const CurveKey& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const CurveKey& k, float t) { return k.time < t; });
     if (at != _keys.end() && at->time == key.time) return -1;
     const auto index = at - _keys.begin();
     _keys.insert(at, key);
@@ -24,8 +24,8 @@ float Curve::Evaluate(float time) const {
     if (!(time > _keys.front().time)) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
 
-    auto right = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                  [](float t, const CurveKey& k) { return t < k.time; });
+    auto right =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     const CurveKey& k0 = *(right - 1);
     const CurveKey& k1 = *right;
     if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;

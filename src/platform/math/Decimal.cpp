@@ -214,7 +214,9 @@ std::string Decimal::ToString() const {
 }
 
 Decimal Decimal::Parse(std::string_view text) {
-    auto bad = [&]() -> Decimal { throw std::invalid_argument("Cannot read a decimal from '" + std::string(text) + "'"); };
+    auto bad = [&]() -> Decimal {
+        throw std::invalid_argument("Cannot read a decimal from '" + std::string(text) + "'");
+    };
     std::size_t i = 0, n = text.size();
     while (i < n && text[i] == ' ') ++i;
     while (n > i && text[n - 1] == ' ') --n;

@@ -251,7 +251,9 @@ std::size_t NavMesh::PathKeyHash::operator()(const PathKey& k) const {
 
 NavMesh::PathKey NavMesh::KeyOf(const PendingPath& request) {
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-    return {request.startRef, request.endRef, {bits(request.start.x), bits(request.start.y), bits(request.start.z)},
+    return {request.startRef,
+            request.endRef,
+            {bits(request.start.x), bits(request.start.y), bits(request.start.z)},
             {bits(request.end.x), bits(request.end.y), bits(request.end.z)}};
 }
 
@@ -307,7 +309,8 @@ PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
     std::vector<dtPolyRef>& polys = _polys;
     polys.resize(static_cast<std::size_t>(std::max(1, _meshSettings.maxPathPolys)));
     int count = 0;
-    const dtStatus got = _pathQueue->getPathResult(request.queueRef, polys.data(), &count, static_cast<int>(polys.size()));
+    const dtStatus got =
+        _pathQueue->getPathResult(request.queueRef, polys.data(), &count, static_cast<int>(polys.size()));
     if (dtStatusFailed(status) || dtStatusFailed(got) || count == 0) {
         result.errorText = kSearchFailed;
         return result;
@@ -321,8 +324,8 @@ PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
     std::vector<float>& corners = _corners;
     corners.resize(3 * static_cast<std::size_t>(maxCorners));
     int cornerCount = 0;
-    const dtStatus pulled = _query->findStraightPath(&request.start.x, &request.end.x, polys.data(), count, corners.data(),
-                                                     nullptr, nullptr, &cornerCount, maxCorners);
+    const dtStatus pulled = _query->findStraightPath(&request.start.x, &request.end.x, polys.data(), count,
+                                                     corners.data(), nullptr, nullptr, &cornerCount, maxCorners);
     if (dtStatusFailed(pulled) || cornerCount == 0) {
         result.errorText = kSearchFailed;
         return result;
@@ -332,7 +335,8 @@ PathResult NavMesh::Finish(const PendingPath& request, dtStatus status) {
         return result;
     }
     result.error = false;
-    for (int i = 0; i < cornerCount; ++i) result.waypoints.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    for (int i = 0; i < cornerCount; ++i)
+        result.waypoints.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     return result;
 }
 

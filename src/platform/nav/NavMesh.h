@@ -162,9 +162,9 @@ private:
     std::unique_ptr<ScanJob> _scan;
 
     RequestId _nextId = 1;
-    std::deque<PendingPath> _waiting;    // not yet in the path queue, oldest first
-    std::vector<PendingPath> _searching; // in the path queue
-    std::unordered_set<RequestId> _live; // neither answered nor cancelled
+    std::deque<PendingPath> _waiting;     // not yet in the path queue, oldest first
+    std::vector<PendingPath> _searching;  // in the path queue
+    std::unordered_set<RequestId> _live;  // neither answered nor cancelled
     bool _warnedFull = false;
     struct KeptAnswer {
         PathResult result;

@@ -19,8 +19,8 @@ struct NavSettings {
     int tileSize = 64;
 
     // Polygon shaping; sizes in cells.
-    int regionMinSize = 8;    // smaller islands are dropped
-    int regionMergeSize = 20; // smaller regions are merged into a neighbour
+    int regionMinSize = 8;     // smaller islands are dropped
+    int regionMergeSize = 20;  // smaller regions are merged into a neighbour
     float edgeMaxLength = 12.0f;
     float edgeMaxError = 1.3f;
     float detailSampleDistance = 6.0f;  // in cells

@@ -60,8 +60,8 @@ void AppendBox(const NavGeometry::Box& box, std::vector<float>& verts, std::vect
     for (const auto& face : kFaces) {
         glm::vec3 faceMiddle(0.0f);
         for (int i : face) faceMiddle += box.corners[i] / 4.0f;
-        const glm::vec3 normal = glm::cross(box.corners[face[1]] - box.corners[face[0]],
-                                            box.corners[face[2]] - box.corners[face[0]]);
+        const glm::vec3 normal =
+            glm::cross(box.corners[face[1]] - box.corners[face[0]], box.corners[face[2]] - box.corners[face[0]]);
         const bool outward = glm::dot(normal, faceMiddle - middle) >= 0.0f;
         for (int t = 0; t < 2; ++t) {
             int a = face[0], b = face[1 + t], c = face[2 + t];
@@ -75,8 +75,11 @@ void AppendBox(const NavGeometry::Box& box, std::vector<float>& verts, std::vect
 std::vector<float> Footprint(const NavGeometry::Box& box) {
     std::vector<glm::vec2> points;
     for (const glm::vec3& c : box.corners) points.emplace_back(c.x, c.z);
-    std::sort(points.begin(), points.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<glm::vec2> hull(2 * points.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -161,8 +164,8 @@ NavTileBuilder::TileData NavTileBuilder::Build(const NavGeometry& geometry, int 
         if (!OverlapsXZ(box.bounds, lo, hi)) continue;
         const std::vector<float> outline = Footprint(box);
         if (outline.size() < 9) continue;
-        rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3), box.bounds.Min().y - s.agentHeight,
-                             box.bounds.Max().y, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3),
+                             box.bounds.Min().y - s.agentHeight, box.bounds.Max().y, RC_NULL_AREA, *chf);
     }
     if (RadiusCells() > 0 && !rcErodeWalkableArea(&ctx, RadiusCells(), *chf)) return {};
     if (!rcBuildDistanceField(&ctx, *chf)) return {};
@@ -181,8 +184,7 @@ NavTileBuilder::TileData NavTileBuilder::Build(const NavGeometry& geometry, int 
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, s.detailSampleDistance * s.cellSize,
                                           s.detailSampleMaxError * s.cellHeight, *detail))
         return {};
-    for (int i = 0; i < mesh->npolys; ++i)
-        mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
+    for (int i = 0; i < mesh->npolys; ++i) mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));

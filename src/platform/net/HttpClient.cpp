@@ -138,7 +138,8 @@ size_t HttpClient::CheckHeader(char* data, size_t size, size_t count, void* user
     if (line.size() < kName.size() || ::strncasecmp(line.data(), kName.data(), kName.size()) != 0) return n;
     std::string value;
     for (char c : line.substr(kName.size()))
-        if (!std::isspace(static_cast<unsigned char>(c))) value += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            value += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (value.empty() || value == "identity" || value == "gzip") return n;
     state.unreadable = "the reply's encoding " + Log::Quote(value) + " is not accepted";
     return 0;
@@ -240,7 +241,8 @@ HttpRequest HttpClient::Get(const std::string& url, HttpRequestOptions options) 
     }
     CURL* easy = _multi ? curl.easy_init() : nullptr;
     if (!easy) {
-        state->setupError = curl.error.empty() ? "Could not start the transfer" : "Could not start the transfer: " + curl.error;
+        state->setupError =
+            curl.error.empty() ? "Could not start the transfer" : "Could not start the transfer: " + curl.error;
     } else {
         state->easy = easy;
         state->setupError = Configure(easy, *state, options);
@@ -346,9 +348,8 @@ void HttpClient::Finish(State& state, int curlCode) {
     Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state.responseCode);
     if (!state.unreadable.empty() || curlCode == CURLE_FILESIZE_EXCEEDED) {
         state.result = HttpResult::UnreadableReply;
-        state.error = !state.unreadable.empty()
-                          ? state.unreadable
-                          : fmt::format("the reply is larger than {} bytes", state.maxBodyBytes);
+        state.error = !state.unreadable.empty() ? state.unreadable
+                                                : fmt::format("the reply is larger than {} bytes", state.maxBodyBytes);
         state.text.clear();
     } else if (!state.refused.empty()) {
         state.result = HttpResult::ConnectionError;
@@ -356,8 +357,8 @@ void HttpClient::Finish(State& state, int curlCode) {
         state.text.clear();
     } else if (curlCode != CURLE_OK) {
         state.result = HttpResult::ConnectionError;
-        state.error = state.errorBuffer[0] ? state.errorBuffer.data()
-                                           : Curl().easy_strerror(static_cast<CURLcode>(curlCode));
+        state.error =
+            state.errorBuffer[0] ? state.errorBuffer.data() : Curl().easy_strerror(static_cast<CURLcode>(curlCode));
         state.text.clear();
     } else if (state.responseCode >= 400) {
         state.result = HttpResult::ProtocolError;

@@ -239,7 +239,8 @@ void Physics::Step(std::uint64_t destroyRequests) {
     std::size_t ended = 0, begun = 0;
     for (std::size_t i = 0; i < _pairs.size(); ++i) {
         const Pair& p = _pairs[i];
-        for (; begun < _beginning.size() && PairLess(_beginning[begun].idA, _beginning[begun].idB, p.idA, p.idB); ++begun)
+        for (; begun < _beginning.size() && PairLess(_beginning[begun].idA, _beginning[begun].idB, p.idA, p.idB);
+             ++begun)
             next.push_back(_beginning[begun]);
         if (ended < _ending.size() && _ending[ended] == i) {
             ++ended;
@@ -266,9 +267,8 @@ void Physics::Step(std::uint64_t destroyRequests) {
 }
 
 Physics::Pair* Physics::FindPair(std::uint64_t idA, std::uint64_t idB) {
-    auto it = std::lower_bound(_pairs.begin(), _pairs.end(), std::make_pair(idA, idB), [](const Pair& p, auto key) {
-        return PairLess(p.idA, p.idB, key.first, key.second);
-    });
+    auto it = std::lower_bound(_pairs.begin(), _pairs.end(), std::make_pair(idA, idB),
+                               [](const Pair& p, auto key) { return PairLess(p.idA, p.idB, key.first, key.second); });
     return it != _pairs.end() && it->idA == idA && it->idB == idB ? &*it : nullptr;
 }
 

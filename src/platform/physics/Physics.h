@@ -46,8 +46,7 @@ public:
     static int CastRayAll(const Ray& ray, RayHit* buffer, int capacity, float maxDistance = kInfinity,
                           Triggers triggers = Triggers::Hit);
     // The nearest collider the ray meets; `hit` is left alone when there is none.
-    static bool CastRay(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
-                        Triggers triggers = Triggers::Hit);
+    static bool CastRay(const Ray& ray, RayHit& hit, float maxDistance = kInfinity, Triggers triggers = Triggers::Hit);
 
     bool reportExitOnRemoval = false;
 

@@ -18,7 +18,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kFileName;
     _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (_fd < 0)
-        throw std::runtime_error(fmt::format("Could not open the lock file {}: {}", path.string(), std::strerror(errno)));
+        throw std::runtime_error(
+            fmt::format("Could not open the lock file {}: {}", path.string(), std::strerror(errno)));
     if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return;
     const int error = errno;
     ::close(_fd);

@@ -14,9 +14,7 @@ T MemoryPreferenceStore::Get(const std::string& key, const T& defaultValue) cons
 
 void MemoryPreferenceStore::SetInt(const std::string& key, int value) { _values[key] = value; }
 
-int MemoryPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    return Get(key, defaultValue);
-}
+int MemoryPreferenceStore::GetInt(const std::string& key, int defaultValue) const { return Get(key, defaultValue); }
 
 void MemoryPreferenceStore::SetFloat(const std::string& key, float value) { _values[key] = value; }
 
@@ -24,12 +22,9 @@ float MemoryPreferenceStore::GetFloat(const std::string& key, float defaultValue
     return Get(key, defaultValue);
 }
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
-    _values[key] = value;
-}
+void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
 
-std::string MemoryPreferenceStore::GetString(const std::string& key,
-                                             const std::string& defaultValue) const {
+std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     return Get(key, defaultValue);
 }
 

@@ -29,8 +29,7 @@ public:
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual float GetFloat(const std::string& key, float defaultValue) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
-    virtual std::string GetString(const std::string& key,
-                                  const std::string& defaultValue) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
 
     virtual bool HasKey(const std::string& key) const = 0;
     // Deleting a missing key does nothing.

@@ -29,23 +29,25 @@ enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
 // The last try at the close may wait longer for a lock: what it cannot write is lost.
 constexpr int kLastTryTimeoutMs = 1000;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS preferences ("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
-    // Values the game could not read, kept for whoever wants to recover them by hand.
-    "CREATE TABLE IF NOT EXISTS quarantine ("
-    "key TEXT NOT NULL, type, value, reason TEXT NOT NULL, at TEXT NOT NULL)";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS preferences ("
+                                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                                // Values the game could not read, kept for whoever wants to recover them by hand.
+                                "CREATE TABLE IF NOT EXISTS quarantine ("
+                                "key TEXT NOT NULL, type, value, reason TEXT NOT NULL, at TEXT NOT NULL)";
 
 StoreFileKind PrefsKind() {
-    return {SqlitePreferenceStore::kFileName, "prefs-backup", "saved game", kSchema, "preferences",
+    return {SqlitePreferenceStore::kFileName,
+            "prefs-backup",
+            "saved game",
+            kSchema,
+            "preferences",
             {"key TEXT 1", "type INTEGER 0", "value  0"}};
 }
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
-        return entry->pw_dir;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
     throw std::runtime_error("Could not find the home folder: HOME is not set");
 }
 
@@ -121,14 +123,12 @@ void SqlitePreferenceStore::Open() {
     Exec("PRAGMA synchronous=NORMAL");
     Exec(kSchema);
 
-    _upsert = Prepare(
-        "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    _upsert = Prepare("INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     _delete = Prepare("DELETE FROM preferences WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM preferences");
-    _quarantine = Prepare(
-        "INSERT INTO quarantine (key, type, value, reason, at) "
-        "SELECT key, type, value, ?2, datetime('now') FROM preferences WHERE key = ?1");
+    _quarantine = Prepare("INSERT INTO quarantine (key, type, value, reason, at) "
+                          "SELECT key, type, value, ?2, datetime('now') FROM preferences WHERE key = ?1");
 }
 
 void SqlitePreferenceStore::Close() {
@@ -169,7 +169,8 @@ void SqlitePreferenceStore::Load() {
             problem = "an unknown type code " + Log::Quote(code ? code : "");
         } else if (type == kInt) {
             if (!valueIsInt) problem = "an int stored as another kind of value";
-            else if (number < INT_MIN || number > INT_MAX) problem = fmt::format("an int beyond the range of an int ({})", number);
+            else if (number < INT_MIN || number > INT_MAX)
+                problem = fmt::format("an int beyond the range of an int ({})", number);
             else _mirror.SetInt(key, static_cast<int>(number));
         } else if (type == kFloat) {
             if (!valueIsInt || number < 0 || number > UINT32_MAX) problem = "a float that is not the bits of a float";
@@ -195,18 +196,19 @@ void SqlitePreferenceStore::Quarantine(const std::string& key, const std::string
     _mirror.DeleteKey(key);
     // Both steps or neither: the value is never lost on the way.
     if (sqlite3_exec(_db, "SAVEPOINT quarantine", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(fmt::format("Preference file {}: could not quarantine key {}: {}", Path().string(),
-                               Log::Quote(key), sqlite3_errmsg(_db)));
+        Log::Error(fmt::format("Preference file {}: could not quarantine key {}: {}", Path().string(), Log::Quote(key),
+                               sqlite3_errmsg(_db)));
         return;
     }
     int rc = sqlite3_bind_text64(_quarantine, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(_quarantine, 2, reason.data(), reason.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text64(_quarantine, 2, reason.data(), reason.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(_quarantine);
     sqlite3_reset(_quarantine);
     if (rc == SQLITE_DONE) rc = Delete(key);
     if (rc != SQLITE_DONE) {
-        Log::Error(fmt::format("Preference file {}: could not quarantine key {}: {}", Path().string(),
-                               Log::Quote(key), StoreFile::Failure(_db, rc)));
+        Log::Error(fmt::format("Preference file {}: could not quarantine key {}: {}", Path().string(), Log::Quote(key),
+                               StoreFile::Failure(_db, rc)));
         sqlite3_exec(_db, "ROLLBACK TO quarantine", nullptr, nullptr, nullptr);
     } else {
         _changedSinceBackup = true;
@@ -332,23 +334,28 @@ void SqlitePreferenceStore::Write(const std::string* key, Sql sql, Apply apply) 
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    Write(&key, [&] { return Upsert(key, value); }, [&] { _mirror.SetInt(key, value); });
+    Write(
+        &key, [&] { return Upsert(key, value); }, [&] { _mirror.SetInt(key, value); });
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-    Write(&key, [&] { return Upsert(key, value); }, [&] { _mirror.SetFloat(key, value); });
+    Write(
+        &key, [&] { return Upsert(key, value); }, [&] { _mirror.SetFloat(key, value); });
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    Write(&key, [&] { return Upsert(key, value); }, [&] { _mirror.SetString(key, value); });
+    Write(
+        &key, [&] { return Upsert(key, value); }, [&] { _mirror.SetString(key, value); });
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    Write(&key, [&] { return Delete(key); }, [&] { _mirror.DeleteKey(key); });
+    Write(
+        &key, [&] { return Delete(key); }, [&] { _mirror.DeleteKey(key); });
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    Write(nullptr, [&] { return Step(_deleteAll, SQLITE_OK); }, [&] { _mirror.DeleteAll(); });
+    Write(
+        nullptr, [&] { return Step(_deleteAll, SQLITE_OK); }, [&] { _mirror.DeleteAll(); });
 }
 
 int SqlitePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -359,8 +366,7 @@ float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue
     return _mirror.GetFloat(key, defaultValue);
 }
 
-std::string SqlitePreferenceStore::GetString(const std::string& key,
-                                             const std::string& defaultValue) const {
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     return _mirror.GetString(key, defaultValue);
 }
 

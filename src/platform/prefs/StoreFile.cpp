@@ -47,8 +47,8 @@ struct Connection {
 
 sqlite3* OpenDatabase(const char* title, const fs::path& path) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string detail = db ? StoreFile::Failure(db, rc) : "out of memory";
         sqlite3_close_v2(db);
@@ -69,8 +69,8 @@ bool RegularFileAt(const char* title, const fs::path& path) {
     }
     if (S_ISLNK(info.st_mode))
         throw StoreFileRefused(fmt::format(
-            "The {} {} is a symbolic link; the game opens its files only where they are, never through a link",
-            title, path.string()));
+            "The {} {} is a symbolic link; the game opens its files only where they are, never through a link", title,
+            path.string()));
     if (!S_ISREG(info.st_mode))
         throw StoreFileRefused(fmt::format("The {} {} is not a regular file", title, path.string()));
     return true;
@@ -168,8 +168,8 @@ void CreatePrivateFolder(const fs::path& folder) {
             if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
             error = ENOTDIR;
         }
-        throw std::runtime_error(fmt::format("Could not create the data folder {}: {}", folder.string(),
-                                             SystemFailure(error)));
+        throw std::runtime_error(
+            fmt::format("Could not create the data folder {}: {}", folder.string(), SystemFailure(error)));
     }
 }
 
@@ -212,9 +212,9 @@ void StoreFile::Recover(const std::string& problem) {
         }
     }
     if (good.empty())
-        throw StoreFileRefused(fmt::format(
-            "The {} {} is damaged ({}) and there is no good backup of it; it was left as it is", _kind.title,
-            _path.string(), problem));
+        throw StoreFileRefused(
+            fmt::format("The {} {} is damaged ({}) and there is no good backup of it; it was left as it is",
+                        _kind.title, _path.string(), problem));
 
     const fs::path aside = RegularFile::AsideName(_path, "damaged");
     try {

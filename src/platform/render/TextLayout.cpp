@@ -76,10 +76,8 @@ std::vector<TextPiece> TextLayout::Lay(const std::vector<TextRun>& runs, glm::ve
     std::vector<Token> tokens;
     std::vector<glm::vec4> colours{glm::vec4(1.0f)};
     for (const TextRun& run : runs) {
-        if (run.kind == TextRun::Kind::Sprite)
-            tokens.push_back({Token::Kind::Sprite, {}, run.sprite, colours.back()});
-        else
-            Tokenise(run.text, colours, tokens);
+        if (run.kind == TextRun::Kind::Sprite) tokens.push_back({Token::Kind::Sprite, {}, run.sprite, colours.back()});
+        else Tokenise(run.text, colours, tokens);
     }
 
     // Lines of pieces; a piece of text grows while the colour stays the same.

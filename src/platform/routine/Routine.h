@@ -20,16 +20,16 @@ struct RoutineState {
     std::uint64_t id = 0;
     Status status = Status::Running;
     WaitKind wait = WaitKind::None;
-    double waitAmount = 0.0;       // as asked: seconds or frames
-    bool waitArmed = false;        // the scheduler has turned the amount into the two below
-    double waitUntil = 0.0;        // clock value at which a seconds wait is over
-    std::int64_t waitFrame = 0;    // frame in which the wait began
+    double waitAmount = 0.0;     // as asked: seconds or frames
+    bool waitArmed = false;      // the scheduler has turned the amount into the two below
+    double waitUntil = 0.0;      // clock value at which a seconds wait is over
+    std::int64_t waitFrame = 0;  // frame in which the wait began
     std::function<bool()> condition;
     std::coroutine_handle<> root;  // owned: destroyed when the routine ends
     std::coroutine_handle<> leaf;  // the innermost routine of the chain, resumed next
     std::exception_ptr error;
-    bool resuming = false;         // a step is running right now; destruction waits for it
-    const void* owner = nullptr;   // the component that owns it, or null on the routine service
+    bool resuming = false;        // a step is running right now; destruction waits for it
+    const void* owner = nullptr;  // the component that owns it, or null on the routine service
     std::weak_ptr<const int> ownerToken;
     bool hasOwner = false;
     std::string ownerName;
@@ -140,7 +140,8 @@ public:
     bool Started() const { return static_cast<bool>(_state); }
     bool Stopped() const { return _state && _state->status == RoutineState::Status::Stopped; }
     bool Finished() const {
-        return _state && (_state->status == RoutineState::Status::Finished || _state->status == RoutineState::Status::Failed);
+        return _state &&
+               (_state->status == RoutineState::Status::Finished || _state->status == RoutineState::Status::Failed);
     }
     bool InProgress() const { return _state && _state->status == RoutineState::Status::Running; }
     explicit operator bool() const { return Started(); }

@@ -82,7 +82,8 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
     if (!state->waitArmed) {
         state->waitArmed = true;
         // An end-of-frame wait that begins during the end of a frame waits for the next one.
-        state->waitFrame = _clock.frameCount + (_inEndOfFrame && state->wait == RoutineState::WaitKind::EndOfFrame ? 1 : 0);
+        state->waitFrame =
+            _clock.frameCount + (_inEndOfFrame && state->wait == RoutineState::WaitKind::EndOfFrame ? 1 : 0);
         if (state->wait == RoutineState::WaitKind::Seconds) state->waitUntil = _clock.time + state->waitAmount;
         if (state->wait == RoutineState::WaitKind::RealSeconds)
             state->waitUntil = _clock.realTimeSinceStart + state->waitAmount;
@@ -142,7 +143,8 @@ bool RoutineScheduler::WaitIsOver(RoutineState& s) const {
         case RoutineState::WaitKind::None: return true;
         case RoutineState::WaitKind::Seconds: return _clock.time + kTimeEpsilon >= s.waitUntil;
         case RoutineState::WaitKind::RealSeconds: return _clock.realTimeSinceStart + kTimeEpsilon >= s.waitUntil;
-        case RoutineState::WaitKind::Frames: return _clock.frameCount - s.waitFrame >= static_cast<std::int64_t>(s.waitAmount);
+        case RoutineState::WaitKind::Frames:
+            return _clock.frameCount - s.waitFrame >= static_cast<std::int64_t>(s.waitAmount);
         case RoutineState::WaitKind::Until: return !s.condition || s.condition();
         case RoutineState::WaitKind::EndOfFrame: return false;
     }
@@ -274,7 +276,9 @@ std::size_t RoutineScheduler::RunningCount() const {
     return n;
 }
 
-RoutineHandle RoutineService::Start(Routine routine) { return Engine::Current().Routines().Start(std::move(routine), nullptr); }
+RoutineHandle RoutineService::Start(Routine routine) {
+    return Engine::Current().Routines().Start(std::move(routine), nullptr);
+}
 void RoutineService::Stop(RoutineHandle& handle) { handle.Stop(); }
 void RoutineService::RunAfterFrames(int frames, std::function<void()> action) {
     Engine::Current().Routines().RunAfterFrames(frames, std::move(action));

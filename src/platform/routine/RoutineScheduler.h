@@ -48,7 +48,7 @@ private:
         std::function<void()> action;
         const Component* owner = nullptr;
         std::weak_ptr<const int> ownerToken;
-        double every = -1.0;     // repeating interval, or negative for once
+        double every = -1.0;  // repeating interval, or negative for once
         bool cancelled = false;
     };
 

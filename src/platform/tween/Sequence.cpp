@@ -94,9 +94,7 @@ Sequence& Sequence::Append(const Tween& tween) { return Place(Duration(), tween.
 
 Sequence& Sequence::Append(const Sequence& sequence) { return Place(Duration(), sequence.Core()); }
 
-Sequence& Sequence::Join(const Tween& tween) {
-    return _core ? Place(_core->LastAt(), tween.Core()) : *this;
-}
+Sequence& Sequence::Join(const Tween& tween) { return _core ? Place(_core->LastAt(), tween.Core()) : *this; }
 
 Sequence& Sequence::Insert(float at, const Tween& tween) { return Place(at, tween.Core()); }
 
@@ -155,4 +153,3 @@ void Sequence::Stop(bool complete) {
 }
 
 }  // namespace platform
-

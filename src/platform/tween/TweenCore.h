@@ -47,7 +47,7 @@ public:
 
     float duration = 0.0f;  // one loop
     float delay = 0.0f;
-    int loops = 1;          // -1: forever
+    int loops = 1;  // -1: forever
     RepeatKind loopType = RepeatKind::Restart;
     Ease ease = Ease::Default;
     bool relative = false;  // the end value is an offset from the start value

@@ -16,7 +16,8 @@ bool Button::IsInteractable() const {
 
 bool Button::ShowsDisabled(const Node& object) {
     for (const auto& c : object.Components())
-        if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled() && !button->interactable)
+        if (const auto* button = dynamic_cast<const Button*>(c.get());
+            button && button->enabled() && !button->interactable)
             return true;
     return false;
 }

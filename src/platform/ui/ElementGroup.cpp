@@ -27,8 +27,7 @@ bool AllGroups(const Node& object, Fn allows) {
 float ElementGroup::AlphaOf(const Node& object) {
     float a = 1.0f;
     for (const Node* o = &object; o; o = o->Parent())
-        if (const ElementGroup* g = o->Get<ElementGroup>(); g && g->enabled())
-            a *= std::clamp(g->alpha, 0.0f, 1.0f);
+        if (const ElementGroup* g = o->Get<ElementGroup>(); g && g->enabled()) a *= std::clamp(g->alpha, 0.0f, 1.0f);
     return a;
 }
 

@@ -9,8 +9,8 @@
 namespace platform {
 
 static const bool kRegistered = ContentRegistry::RegisterComponent<Image>("Image");
-static const bool kFillMethods = ContentRegistry::RegisterEnum<FillMethod>(
-    {{"None", 0}, {"Horizontal", 1}, {"Radial", 2}});
+static const bool kFillMethods =
+    ContentRegistry::RegisterEnum<FillMethod>({{"None", 0}, {"Horizontal", 1}, {"Radial", 2}});
 
 void Image::Describe(Fields<Image>& f) {
     DescribeGraphic(f);
@@ -28,10 +28,8 @@ void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f,
 bool Image::FillCovers(glm::vec2 uv) const {
     const float fill = FillAmount();
     switch (fillMethod) {
-        case FillMethod::None:
-            return true;
-        case FillMethod::Horizontal:
-            return fillOrigin == 1 ? uv.x >= 1.0f - fill : uv.x <= fill;
+        case FillMethod::None: return true;
+        case FillMethod::Horizontal: return fillOrigin == 1 ? uv.x >= 1.0f - fill : uv.x <= fill;
         case FillMethod::Radial: {
             if (fill >= 1.0f) return true;
             constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;

@@ -10,9 +10,15 @@ namespace platform {
 
 static const bool kRegistered = ContentRegistry::RegisterComponent<Label>("Label");
 static const bool kStatics = Statics::Register(&Label::ResetStatics);
-static const bool kAlignments = ContentRegistry::RegisterEnum<TextAlignment>(
-    {{"TopLeft", 0}, {"Top", 1}, {"TopRight", 2}, {"Left", 3}, {"Center", 4}, {"Right", 5},
-     {"BottomLeft", 6}, {"Bottom", 7}, {"BottomRight", 8}});
+static const bool kAlignments = ContentRegistry::RegisterEnum<TextAlignment>({{"TopLeft", 0},
+                                                                              {"Top", 1},
+                                                                              {"TopRight", 2},
+                                                                              {"Left", 3},
+                                                                              {"Center", 4},
+                                                                              {"Right", 5},
+                                                                              {"BottomLeft", 6},
+                                                                              {"Bottom", 7},
+                                                                              {"BottomRight", 8}});
 
 void Label::Describe(Fields<Label>& f) {
     DescribeGraphic(f);

@@ -78,8 +78,8 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     const float range = (s.contentMax - s.contentMin) - (s.viewMax - s.viewMin);
     if (range <= 0.0f) return;
     const Transform& view = Viewport()->transform();
-    const float dy = view.InverseTransformPoint({e.position, 0.0f}).y -
-                     view.InverseTransformPoint({e.position - e.delta, 0.0f}).y;
+    const float dy =
+        view.InverseTransformPoint({e.position, 0.0f}).y - view.InverseTransformPoint({e.position - e.delta, 0.0f}).y;
     SetVerticalNormalizedPosition((s.viewMin - (s.contentMin + dy)) / range);
 }
 

@@ -66,8 +66,7 @@ bool TextInput::IsFocused() const {
 }
 
 void TextInput::ActivateInput() {
-    if (interactable && IsShownAndEnabled() && ElementGroup::InteractableOf(node()))
-        UiInput::Of(engine()).Focus(this);
+    if (interactable && IsShownAndEnabled() && ElementGroup::InteractableOf(node())) UiInput::Of(engine()).Focus(this);
 }
 
 void TextInput::DeactivateInput() {

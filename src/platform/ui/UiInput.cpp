@@ -193,12 +193,8 @@ void UiInput::DeliverKeys() {
         TextInput* input = _focused.Get();
         if (!input || !input->IsShownAndEnabled()) continue;  // nothing listens: the key is lost
         switch (key.key) {
-            case Key::Text:
-                input->Insert(key.text);
-                break;
-            case Key::Backspace:
-                input->DeleteBack();
-                break;
+            case Key::Text: input->Insert(key.text); break;
+            case Key::Backspace: input->DeleteBack(); break;
             case Key::Submit:
             case Key::Cancel:
                 if (key.key == Key::Submit) input->Submit();

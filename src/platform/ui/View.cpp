@@ -19,9 +19,7 @@ void View::Describe(Fields<View>& f) {
     f.Field("startHidden", &View::startHidden);
 }
 
-bool View::IsVisible() const {
-    return (_state == State::Visible || _state == State::Showing) && node().IsShown();
-}
+bool View::IsVisible() const { return (_state == State::Visible || _state == State::Showing) && node().IsShown(); }
 
 ElementGroup& View::Group() {
     if (!_group) {

@@ -26,20 +26,14 @@ public:
     void HideAll(bool animated = true);
 
     template <class Id>
-        requires std::is_enum_v<Id>
-    std::vector<View*> GetViews(ViewCategory category, Id id) const {
-        return GetViews(category, static_cast<int>(id));
-    }
+        requires std::is_enum_v<Id> std::vector<View*> GetViews(ViewCategory category, Id id)
+    const { return GetViews(category, static_cast<int>(id)); }
     template <class Id>
         requires std::is_enum_v<Id>
-    void Show(ViewCategory category, Id id, bool animated = true) {
-        Show(category, static_cast<int>(id), animated);
-    }
+    void Show(ViewCategory category, Id id, bool animated = true) { Show(category, static_cast<int>(id), animated); }
     template <class Id>
         requires std::is_enum_v<Id>
-    void Hide(ViewCategory category, Id id, bool animated = true) {
-        Hide(category, static_cast<int>(id), animated);
-    }
+    void Hide(ViewCategory category, Id id, bool animated = true) { Hide(category, static_cast<int>(id), animated); }
 
     void Add(View* view);
     void Remove(View* view);

@@ -25,18 +25,21 @@ std::vector<ScriptedEvent> ParseInputScript(const std::string& text) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
         std::istringstream in(line);
         ScriptedEvent e;
         std::string kind;
         const std::string where = "input script line " + std::to_string(number);
-        if (!(in >> e.frame >> kind) || e.frame < 0) throw std::runtime_error(where + ": expected FRAME press|release|move X Y");
+        if (!(in >> e.frame >> kind) || e.frame < 0)
+            throw std::runtime_error(where + ": expected FRAME press|release|move X Y");
         if (kind == "close") {
             e.kind = ScriptedEvent::Kind::Close;
             out.push_back(e);
             continue;
         }
-        if (!(in >> e.position.x >> e.position.y)) throw std::runtime_error(where + ": expected FRAME " + kind + " X Y");
+        if (!(in >> e.position.x >> e.position.y))
+            throw std::runtime_error(where + ": expected FRAME " + kind + " X Y");
         if (kind == "press") e.kind = ScriptedEvent::Kind::Press;
         else if (kind == "release") e.kind = ScriptedEvent::Kind::Release;
         else if (kind == "move") e.kind = ScriptedEvent::Kind::Move;

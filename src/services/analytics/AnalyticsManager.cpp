@@ -89,7 +89,9 @@ void AnalyticsManager::OnUpgrade(int levelId, const std::string& upgradeId) {
     SendEvent("upgrade", {{"level", std::to_string(levelId)}, {"upgrade_id", upgradeId}});
 }
 
-void AnalyticsManager::OnRvWatched(const std::string& placement) { SendEvent("rv_watched", {{"placement", placement}}); }
+void AnalyticsManager::OnRvWatched(const std::string& placement) {
+    SendEvent("rv_watched", {{"placement", placement}});
+}
 
 void AnalyticsManager::OnBoxOpen(BoxType boxType) {
     SendEvent("box_open", {{"box_type", boxType == BoxType::Gold ? "Gold" : "Regular"}});

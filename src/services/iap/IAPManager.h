@@ -54,8 +54,7 @@ public:
     void OnInitializeFailed(platform::purchases::InitializeFailure reason, const std::string& message) override;
     platform::purchases::DeliveryAnswer ProcessPurchase(const platform::purchases::Delivery& e) override;
     void OnPurchaseFailed(const Product& product, platform::purchases::PurchaseFailureReason reason) override;
-    void OnInitialized(platform::purchases::Storefront& controller,
-                       platform::purchases::Restorer& extensions) override;
+    void OnInitialized(platform::purchases::Storefront& controller, platform::purchases::Restorer& extensions) override;
     void OnInitializeFailed(platform::purchases::InitializeFailure reason) override;
 
     static void Describe(platform::Fields<IAPManager>& f);

@@ -108,9 +108,9 @@ void NotificationManager::ScheduleAlternatingDayNotifications(const platform::Da
     service->RegisterChannel(Channel("daily_notification", "Daily Update", "Daily Reminder"));
     const platform::DateTime midnight = Midnight(now);
     const platform::TimeSpan day = platform::TimeSpan::FromHours(24.0);
-    service->SendNotification(
-        {1, "New Patient Alert!", "New Patient Alert! 🚑 Treat them now!", midnight + day, day}, "daily_notification");
-    service->SendNotification({2, "Emergency Situation!", "Emergency Situation! 🆘 Respond quickly to save lives!",
-                               midnight + day + day, day},
+    service->SendNotification({1, "New Patient Alert!", "New Patient Alert! 🚑 Treat them now!", midnight + day, day},
                               "daily_notification");
+    service->SendNotification(
+        {2, "Emergency Situation!", "Emergency Situation! 🆘 Respond quickly to save lives!", midnight + day + day, day},
+        "daily_notification");
 }

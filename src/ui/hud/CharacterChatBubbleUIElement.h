@@ -7,7 +7,7 @@
 namespace platform {
 class Image;
 struct Sprite;
-}
+}  // namespace platform
 class WorldToScreenUIPosition;
 
 // The bubble over a customer with the icon of the room it has chosen.

@@ -9,7 +9,7 @@
 namespace platform {
 class Label;
 class ParticleBurst;
-}
+}  // namespace platform
 class WorldToScreenUIPosition;
 
 // The amount earned, shown for a second where it was paid.

@@ -66,9 +66,7 @@ void SetShown(const platform::Ref<platform::Node>& object, bool active) {
     if (object) object->SetShown(active);
 }
 
-void ShowView(ViewId::GamePlay id) {
-    platform::ViewManager::Current().Show(ViewId::CategoryOf(id), id, true);
-}
+void ShowView(ViewId::GamePlay id) { platform::ViewManager::Current().Show(ViewId::CategoryOf(id), id, true); }
 
 }  // namespace
 

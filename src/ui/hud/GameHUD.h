@@ -12,7 +12,7 @@ namespace platform {
 class Button;
 class ElementGroup;
 class Label;
-}
+}  // namespace platform
 class HeaderUI;
 class StoreScreen;
 class WorldToScreenUIPosition;

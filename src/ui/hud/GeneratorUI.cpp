@@ -135,7 +135,8 @@ void GeneratorUI::UpdateUpgradeBubble(GeneratorModel* model, platform::Transform
     for (auto& o : upgradeUi) SetShown(o, true);
     SetText(titleText, fmt::format("Level {}", model->CurrentLevel()));
     SetText(subTitleText, model->generatorName);
-    SetText(productionText, CurrencyFormat::GetShortNotationWithEmoji(model->productionCurrency, model->currentProduction));
+    SetText(productionText,
+            CurrencyFormat::GetShortNotationWithEmoji(model->productionCurrency, model->currentProduction));
     SetText(timeText, CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Time, model->currentTime) + "s");
 
     const int checkpoints = static_cast<int>(model->checkpointLevels.size());
@@ -253,8 +254,9 @@ void GeneratorUI::ShowNewProductionMultipleUi() {
     if (!IsOpen() || !_generatorModel) return;
     const int k = _generatorModel->currentCheckpoint - 1;
     if (k < 0 || k >= static_cast<int>(_generatorModel->checkpointLevels.size())) return;
-    SetText(multipleProfitText,
-            fmt::format("x{} Profit", _generatorModel->checkpointLevels[static_cast<std::size_t>(k)].productionMultiple));
+    SetText(
+        multipleProfitText,
+        fmt::format("x{} Profit", _generatorModel->checkpointLevels[static_cast<std::size_t>(k)].productionMultiple));
     SetShown(multipleProfit, true);
 }
 

@@ -11,7 +11,7 @@
 namespace platform {
 class Image;
 class Label;
-}
+}  // namespace platform
 class GeneratorModel;
 class PointerDownUpHandler;
 class WorldToScreenUIPosition;

@@ -7,8 +7,7 @@
 #include "platform/ui/Image.h"
 #include "ui/hud/WorldToScreenUIPosition.h"
 
-static const bool kRegistered =
-    platform::ContentRegistry::RegisterComponent<GeneratorUpgradeUI>("GeneratorUpgradeUI");
+static const bool kRegistered = platform::ContentRegistry::RegisterComponent<GeneratorUpgradeUI>("GeneratorUpgradeUI");
 
 void GeneratorUpgradeUI::Describe(platform::Fields<GeneratorUpgradeUI>& f) {
     f.Field("generatorModel", &GeneratorUpgradeUI::generatorModel);
@@ -35,7 +34,8 @@ void GeneratorUpgradeUI::UpdateBalance(CurrencyType /*currencyId*/, double /*bal
     if (!generatorModel || !upgradeUi) return;
     bool show;
     if (!generatorModel->IsUnlocked()) {
-        show = CurrencyManager::CanBuy(generatorModel->generatorUnlockCost.id, generatorModel->generatorUnlockCost.value);
+        show =
+            CurrencyManager::CanBuy(generatorModel->generatorUnlockCost.id, generatorModel->generatorUnlockCost.value);
     } else if (generatorModel->CurrentLevel() == generatorModel->totalLevels) {
         show = false;
     } else {

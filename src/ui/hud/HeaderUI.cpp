@@ -129,7 +129,8 @@ platform::Routine HeaderUI::FlyIn(platform::Ref<platform::Node> icon, glm::vec3 
 
         const glm::vec3 p = copy->transform().Position();
         const glm::vec2 d = platform::Random::Current().InsideUnitCircle();
-        const glm::vec3 scatter(p.x + d.x * settings.gemRandomMoveRadius, p.y + d.y * settings.gemRandomMoveRadius, 0.0f);
+        const glm::vec3 scatter(p.x + d.x * settings.gemRandomMoveRadius, p.y + d.y * settings.gemRandomMoveRadius,
+                                0.0f);
         MoveTo(copy, scatter, settings.gemRandomMoveTime, settings.gemRandomMoveEase);
         MoveTo(copy, icon->transform().Position(), settings.gemMoveTime, settings.gemMoveEase)
             .StartAfter(settings.gemRandomMoveTime);

@@ -17,7 +17,7 @@ class Button;
 class ElementGroup;
 class Label;
 class View;
-}
+}  // namespace platform
 
 // The strip at the top of the game screen: both balances, the boost multiplier, the buttons
 // that open the store, and the fly-in of reward icons into the balances.

@@ -37,8 +37,8 @@ void WorldToScreenUIPosition::OnLateUpdate() {
     const platform::Transform& eye = camera->transform();
     const std::uint64_t moves = anchor->Version() + eye.Version() + rect.Version() + (parent ? parent->Version() : 0);
     const int width = platform::Screen::Width(), height = platform::Screen::Height();
-    if (moves == _placed.moves && anchor == _placed.target && camera == _placed.camera && parent == _placed.parent && offset == _placed.offset &&
-        localClamp == _placed.localClamp && activeLocalClamp == _placed.activeLocalClamp &&
+    if (moves == _placed.moves && anchor == _placed.target && camera == _placed.camera && parent == _placed.parent &&
+        offset == _placed.offset && localClamp == _placed.localClamp && activeLocalClamp == _placed.activeLocalClamp &&
         camera->orthographic == _placed.orthographic && camera->fieldOfView == _placed.fieldOfView &&
         camera->orthographicSize == _placed.orthographicSize && width == _placed.screenWidth &&
         height == _placed.screenHeight) {

@@ -10,7 +10,7 @@
 namespace platform {
 class Camera;
 class UIRect;
-}
+}  // namespace platform
 
 // Keeps a screen element over a point of the world: the point is projected with the camera
 // late in every frame, after everything has moved, and the element is placed on it.

@@ -11,7 +11,7 @@
 namespace platform {
 class Animator;
 class View;
-}
+}  // namespace platform
 class PlayerShopModel;
 class ShopItemCard;
 

@@ -28,8 +28,7 @@
 
 static const bool kRewardTypes = platform::ContentRegistry::RegisterEnum<RewardType>(
     {{"Money", 0}, {"Diamond", 1}, {"DoubleBoost", 2}, {"FiveTimesBoost", 3}, {"NormalBox", 4}, {"GoldBox", 5}});
-static const bool kRegistered =
-    platform::ContentRegistry::RegisterComponent<DailyRewardManager>("DailyRewardManager");
+static const bool kRegistered = platform::ContentRegistry::RegisterComponent<DailyRewardManager>("DailyRewardManager");
 
 void RewardModel::Describe(platform::Fields<RewardModel>& f) {
     f.Field("clearedGo", &RewardModel::clearedGo);
@@ -41,17 +40,12 @@ void RewardModel::Describe(platform::Fields<RewardModel>& f) {
 // Both boost entries lengthen the store's x2 boost.
 std::string RewardModel::Text() const {
     switch (rewardType) {
-        case RewardType::Money:
-            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount);
-        case RewardType::Diamond:
-            return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Diamond, amount);
+        case RewardType::Money: return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, amount);
+        case RewardType::Diamond: return CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Diamond, amount);
         case RewardType::DoubleBoost:
-        case RewardType::FiveTimesBoost:
-            return fmt::format("x{} {} min", GameHUD::kStoreBoost, amount);
-        case RewardType::NormalBox:
-            return amount == 1 ? "Box" : fmt::format("{} Boxes", amount);
-        case RewardType::GoldBox:
-            return amount == 1 ? "Gold Box" : fmt::format("{} Gold Boxes", amount);
+        case RewardType::FiveTimesBoost: return fmt::format("x{} {} min", GameHUD::kStoreBoost, amount);
+        case RewardType::NormalBox: return amount == 1 ? "Box" : fmt::format("{} Boxes", amount);
+        case RewardType::GoldBox: return amount == 1 ? "Gold Box" : fmt::format("{} Gold Boxes", amount);
     }
     return {};
 }
@@ -174,16 +168,17 @@ void DailyRewardManager::ClaimReward() {
             const CurrencyType id = entry.rewardType == RewardType::Money ? CurrencyType::Money : CurrencyType::Diamond;
             auto credit = [id, amount] { CurrencyManager::AddToBalance(id, amount); };
             if (header)
-                platform::RoutineService::Start(id == CurrencyType::Money ? header->AddCashFromPosition(from, amount, credit)
-                                                                          : header->AddGemFromPosition(from, amount, credit));
-            else
-                credit();  // no header to fly into: the reward is still paid
+                platform::RoutineService::Start(id == CurrencyType::Money
+                                                    ? header->AddCashFromPosition(from, amount, credit)
+                                                    : header->AddGemFromPosition(from, amount, credit));
+            else credit();  // no header to fly into: the reward is still paid
             break;
         }
         case RewardType::DoubleBoost:
         case RewardType::FiveTimesBoost: {
             const platform::DateTime end = GameConfig::ShopSmallMultiplayerSeconds();
-            GameConfig::SetShopSmallMultiplayerSeconds((end > now ? end : now) + platform::TimeSpan::FromMinutes(amount));
+            GameConfig::SetShopSmallMultiplayerSeconds((end > now ? end : now) +
+                                                       platform::TimeSpan::FromMinutes(amount));
             break;
         }
         case RewardType::NormalBox: GameConfig::SetNormalBox(GameConfig::NormalBox() + amount); break;

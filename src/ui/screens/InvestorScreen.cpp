@@ -63,8 +63,8 @@ void InvestorScreen::OnScreenShow() {
         }
     }
     if (collectAmountText)
-        collectAmountText->SetText(CurrencyFormat::GetShortNotationWithEmoji(_rewardAmount.id, _rewardAmount.value,
-                                                                             false, true));
+        collectAmountText->SetText(
+            CurrencyFormat::GetShortNotationWithEmoji(_rewardAmount.id, _rewardAmount.value, false, true));
     if (view) GameManager::ActiveViews.emplace_back(view.Get());
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 class Button;
 class Image;
 class Label;
-}
+}  // namespace platform
 class LevelConfig;
 
 // One location on the location change screen: reached, next (buyable or not yet) or locked.

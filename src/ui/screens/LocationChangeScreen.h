@@ -8,7 +8,7 @@
 namespace platform {
 class Button;
 class View;
-}
+}  // namespace platform
 class LevelCard;
 class LevelConfig;
 

@@ -53,10 +53,11 @@ void NotificationConsent::OnYesButtonClicked() {
     StopCheck();
     auto value = std::make_shared<float>(0.0f);
     const platform::Ref<NotificationConsent> self = this;
-    _checkingTween = platform::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 5.0f)
-                         .OnUpdate([self] {
-                             if (self && NotificationManager::IsAuthorised()) self->OnNoButtonClicked();
-                         });
+    _checkingTween =
+        platform::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 5.0f)
+            .OnUpdate([self] {
+                if (self && NotificationManager::IsAuthorised()) self->OnNoButtonClicked();
+            });
     NotificationManager::RequestPermission();
 }
 
@@ -76,6 +77,5 @@ void NotificationConsent::Hide() {
     if (header && yesButton)
         platform::RoutineService::Start(
             header->AddGemFromPosition(yesButton->node().transform().Position(), amount, credit));
-    else
-        credit();
+    else credit();
 }

@@ -52,7 +52,8 @@ void NotificationPopUp::OnAppOpenFromNotification(int id) {
         const double seconds = level && level->levelConfig ? level->levelConfig->investorOfferSecondsOfEarnings : 0.0;
         _rewardAmount = (level ? level->EarningsPerSeconds() : 0.0) * seconds;
         if (rewardText)
-            rewardText->SetText(CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, _rewardAmount, false, true));
+            rewardText->SetText(
+                CurrencyFormat::GetShortNotationWithEmoji(CurrencyType::Money, _rewardAmount, false, true));
     } else if (id == 4) {
         if (fiveTimesReward) fiveTimesReward->SetShown(true);
         if (rewardText) rewardText->SetText("30 Minutes");

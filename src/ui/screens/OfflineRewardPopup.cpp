@@ -25,8 +25,7 @@
 #include "ui/hud/GameHUD.h"
 #include "ui/hud/HeaderUI.h"
 
-static const bool kRegistered =
-    platform::ContentRegistry::RegisterComponent<OfflineRewardPopup>("OfflineRewardPopup");
+static const bool kRegistered = platform::ContentRegistry::RegisterComponent<OfflineRewardPopup>("OfflineRewardPopup");
 
 void OfflineRewardPopup::Describe(platform::Fields<OfflineRewardPopup>& f) {
     f.Field("view", &OfflineRewardPopup::view);
@@ -112,7 +111,8 @@ void OfflineRewardPopup::OnShow() {
 void OfflineRewardPopup::OnHide() { GameManager::RemoveActiveView(view.Get()); }
 
 void OfflineRewardPopup::StartClickLock() {
-    _waitTween = platform::Tweens::CallAfter(1.0f, [] {}, true);
+    _waitTween = platform::Tweens::CallAfter(
+        1.0f, [] {}, true);
 }
 
 void OfflineRewardPopup::Hide() {

@@ -184,8 +184,8 @@ std::string SettingPopup::GetDeviceAndAppInfo() {
     using platform::DeviceInfo;
     return std::string("\nApp Info:\n") + "Version: " + DeviceInfo::AppVersion() + "\n" + "Device Details:\n" +
            "Device: " + DeviceInfo::DeviceModel() + "\n" + "OS: " + DeviceInfo::OperatingSystem() + "\n" +
-           "Language: " + DeviceInfo::SystemLanguage() + "\n" + "Device Type: " +
-           std::string(DeviceInfo::DeviceTypeName(DeviceInfo::Type())) + "\n";
+           "Language: " + DeviceInfo::SystemLanguage() + "\n" +
+           "Device Type: " + std::string(DeviceInfo::DeviceTypeName(DeviceInfo::Type())) + "\n";
 }
 
 std::string SettingPopup::SupportMailLink() {

@@ -100,9 +100,8 @@ std::string PriceText(const Currency& price, bool greyed) {
 // A price label that shows the store's localized price once the service answers.
 void LookUpPrice(const char* id, const Ref<platform::Label>& label) {
     if (!IAPManager::instance) return;
-    IAPManager::instance->GetItem(id, [label](const IAPManager::Product& product) {
-        SetText(label, product.metadata.priceText);
-    });
+    IAPManager::instance->GetItem(
+        id, [label](const IAPManager::Product& product) { SetText(label, product.metadata.priceText); });
 }
 
 void Connect(const Ref<platform::Button>& button, StoreScreen* owner, std::function<void()> action) {
@@ -133,9 +132,9 @@ void StoreScreen::OnFirstFrame() {
 
     const std::pair<Ref<platform::Button>, const char*> products[] = {
         {goldenEntranceButton, IAPManager::GoldenEntrance}, {gemsOneButton, IAPManager::DiamondPackOne},
-        {gemsTwoButton, IAPManager::DiamondPackTwo},         {gemsThreeButton, IAPManager::DiamondPackThree},
-        {gemsFourButton, IAPManager::DiamondPackFour},       {gemsFiveButton, IAPManager::DiamondPackFive},
-        {gemsSixButton, IAPManager::DiamondPackSix},         {janitorButton, IAPManager::Janitor},
+        {gemsTwoButton, IAPManager::DiamondPackTwo},        {gemsThreeButton, IAPManager::DiamondPackThree},
+        {gemsFourButton, IAPManager::DiamondPackFour},      {gemsFiveButton, IAPManager::DiamondPackFive},
+        {gemsSixButton, IAPManager::DiamondPackSix},        {janitorButton, IAPManager::Janitor},
     };
     for (const auto& [button, id] : products) {
         std::string pID = id;
@@ -149,8 +148,8 @@ void StoreScreen::OnFirstFrame() {
     Connect(money5XBoostButton, this, [] { FiveTimesBoost(); });
 
     if (!boxOpenScreen) {
-        for (platform::View* v : platform::ViewManager::Of(engine()).GetViews(
-                 ViewId::CategoryOf(ViewId::GamePlay::Box), ViewId::GamePlay::Box)) {
+        for (platform::View* v : platform::ViewManager::Of(engine()).GetViews(ViewId::CategoryOf(ViewId::GamePlay::Box),
+                                                                              ViewId::GamePlay::Box)) {
             platform::Node* owner = v->node().Parent() ? v->node().Parent() : &v->node();
             if (auto* screen = owner->Get<BoxOpenScreen>()) boxOpenScreen = screen;
         }
@@ -233,8 +232,7 @@ void StoreScreen::UpdateText() {
     SetText(boxLargeCountText, fmt::format("{0} owned", gold));
     SetText(boxSmallCountText, fmt::format("{0} owned", normal));
 
-    if (boxLargeCountText && boxLargeCountText->node().Parent())
-        boxLargeCountText->node().Parent()->SetShown(gold > 0);
+    if (boxLargeCountText && boxLargeCountText->node().Parent()) boxLargeCountText->node().Parent()->SetShown(gold > 0);
     if (boxSmallCountText && boxSmallCountText->node().Parent())
         boxSmallCountText->node().Parent()->SetShown(normal > 0);
 }
@@ -283,7 +281,8 @@ void StoreScreen::DoubleBoost() {
     const platform::DateTime now = TimeManager::CurrentTime();
     const platform::DateTime end = GameConfig::ShopSmallMultiplayerSeconds();
     const platform::DateTime base = end > now ? end : now;
-    GameConfig::SetShopSmallMultiplayerSeconds(base.Add(platform::TimeSpan::FromMinutes(Settings().shopSmallMultipleTime)));
+    GameConfig::SetShopSmallMultiplayerSeconds(
+        base.Add(platform::TimeSpan::FromMinutes(Settings().shopSmallMultipleTime)));
     Pay(Settings().doubleProfitCost);
     AnalyticsManager::OnStoreMultiplierPurchased(2);
 }

@@ -11,7 +11,7 @@ class Button;
 class Label;
 class ScrollView;
 class View;
-}
+}  // namespace platform
 class BoxOpenScreen;
 class HeaderUI;
 

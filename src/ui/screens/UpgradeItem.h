@@ -8,7 +8,7 @@ namespace platform {
 class Button;
 class Image;
 class Label;
-}
+}  // namespace platform
 struct UpgradeModel;
 
 // One card of the upgrades screen: an upgrade of the current location and its buy button.

@@ -10,7 +10,7 @@ namespace platform {
 class Button;
 class ScrollView;
 class View;
-}
+}  // namespace platform
 class UpgradeItem;
 
 // The list of the current location's one-time upgrades (GamePlay/Upgrades).

@@ -8,7 +8,7 @@
 namespace platform {
 class Button;
 class Image;
-}
+}  // namespace platform
 
 // The item worn in one slot; follows every change of clothes.
 class EquippedCard : public platform::Component {
@@ -18,7 +18,9 @@ public:
     platform::Ref<platform::Button> btn;
     ItemType type = ItemType::Head;
 
-    class PlayerShopModel* PlayerShopModel() const { return _playerShopModel; }
+    class PlayerShopModel* PlayerShopModel() const {
+        return _playerShopModel;
+    }
 
     void OnCreate() override;
     // Shown with the worn item from its first frame, also inside a wardrobe not shown before.

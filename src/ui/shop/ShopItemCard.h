@@ -8,7 +8,7 @@ namespace platform {
 class Button;
 class Image;
 class Label;
-}
+}  // namespace platform
 class PlayerShopModel;
 
 // The card of one wardrobe item, in the wardrobe's list and on the box-opening screen.
@@ -20,7 +20,9 @@ public:
     platform::Ref<platform::Label> title;
     platform::Ref<platform::Node> typeRoot;  // child i is the badge of rarity i
 
-    class PlayerShopModel* PlayerShopModel() const { return _playerShopModel; }
+    class PlayerShopModel* PlayerShopModel() const {
+        return _playerShopModel;
+    }
 
     // None hides the card.
     void SetData(class PlayerShopModel* item);

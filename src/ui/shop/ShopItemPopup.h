@@ -12,7 +12,7 @@ class Button;
 class Image;
 class Label;
 class View;
-}
+}  // namespace platform
 class PlayerShopModel;
 
 // The details of one wardrobe item, with its Wear or Remove button.
@@ -31,7 +31,9 @@ public:
     platform::Ref<platform::Label> itemWalkSped;
     platform::Ref<platform::Label> itemTreatmentTime;
 
-    class PlayerShopModel* PlayerShopModel() const { return _playerShopModel; }
+    class PlayerShopModel* PlayerShopModel() const {
+        return _playerShopModel;
+    }
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -13,7 +13,7 @@ class ObjectSnapshot;
 class ScrollView;
 class TextInput;
 class View;
-}
+}  // namespace platform
 class Skin;
 class ShopItemPopup;
 class ShopTabs;

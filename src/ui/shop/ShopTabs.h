@@ -12,7 +12,7 @@
 namespace platform {
 class Button;
 class Image;
-}
+}  // namespace platform
 
 // One tab of the wardrobe's strip.
 struct TabModel {

@@ -10,7 +10,7 @@ namespace platform {
 class Button;
 class Image;
 class UIRect;
-}
+}  // namespace platform
 
 // An on/off switch: a sliding handle, an icon per state and a body colour, animated between
 // the two looks; raises onStateChange with the state after every change. No scene or template places it yet.

@@ -68,7 +68,8 @@ void TutorialManager::OnCreate() { SetTutorialStep(TutorialStep()); }
 void TutorialManager::OnFirstFrame() { StartRoutine(Run()); }
 
 void TutorialManager::Hint(int index, bool on) {
-    if (index < static_cast<int>(tutorialObjects.size()) && tutorialObjects[index]) tutorialObjects[index]->SetShown(on);
+    if (index < static_cast<int>(tutorialObjects.size()) && tutorialObjects[index])
+        tutorialObjects[index]->SetShown(on);
 }
 
 void TutorialManager::Raise(platform::Node* element) {
@@ -102,9 +103,7 @@ Screen* TutorialManager::ScreenOf(const platform::Ref<platform::View>& view) {
 
 namespace {
 
-platform::UIRect* RectOf(const platform::Component* c) {
-    return c ? c->node().Get<platform::UIRect>() : nullptr;
-}
+platform::UIRect* RectOf(const platform::Component* c) { return c ? c->node().Get<platform::UIRect>() : nullptr; }
 
 }  // namespace
 
@@ -122,8 +121,7 @@ void TutorialManager::UpdateHints() {
         } else if (!model->IsUnlocked()) {
             if (popup && popup->IsOpen() && popup->Shown() == model)
                 hint->Show(1, nullptr, popup->purchaseButton ? RectOf(popup->purchaseButton->button()) : nullptr);
-            else
-                hint->Show(0, &room->transform());
+            else hint->Show(0, &room->transform());
         } else if (bed && bed->unlockBoxRoot && bed->unlockBoxRoot->IsShownInTree()) {
             hint->Show(2, &bed->unlockBoxRoot->transform());
         } else {
@@ -134,15 +132,12 @@ void TutorialManager::UpdateHints() {
         const UpgradeScreen* screen = FullyVisible(upgradeView) ? ScreenOf<UpgradeScreen>(upgradeView) : nullptr;
         if (screen && !screen->upgradeItems.empty() && screen->upgradeItems.front())
             hint->Show(1, nullptr, RectOf(screen->upgradeItems.front()->purchaseButton.Get()));
-        else
-            hint->Show(0);
+        else hint->Show(0);
     }
     if (TutorialHint* hint = boxCanvas ? boxCanvas->node().Get<TutorialHint>() : nullptr) {
         const StoreScreen* store = ScreenOf<StoreScreen>(storeView);
-        if (boxCanvas->ownDrawOrder && store)
-            hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
-        else if (hint->Shown() >= 0)
-            hint->Show(-1);
+        if (boxCanvas->ownDrawOrder && store) hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
+        else if (hint->Shown() >= 0) hint->Show(-1);
     }
 }
 
@@ -165,7 +160,7 @@ platform::Routine TutorialManager::Run() {
         const std::function<bool()> roomOpen = [firstRoom] { return firstRoom && firstRoom->IsUnlocked(); };
         co_await Wait::Until(roomOpen);
         // The bed is looked up again on every test: a location load replaces it.
-        const std::function<BaseBed*()> firstBed = [] () -> BaseBed* {
+        const std::function<BaseBed*()> firstBed = []() -> BaseBed* {
             Level* level = GameManager::instance ? GameManager::instance->CurrentLevel() : nullptr;
             if (!level || level->treatmentRooms.empty() || !level->treatmentRooms.front()) return nullptr;
             const auto& beds = level->treatmentRooms.front()->beds;

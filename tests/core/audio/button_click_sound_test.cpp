@@ -6,8 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 
-using platform::HapticType;
 using platform::Haptics;
+using platform::HapticType;
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST_F(ButtonClickSoundTest, AClickSoundsAndVibratesAsTheStoredFlagsAllow) {
             ASSERT_EQ(backend.SourcesOf("button_click").size(), 1u);
             EXPECT_EQ(backend.SourcesOf("button_click")[0]->outputGroup, "SFX");
         }
-        EXPECT_EQ(Haptics::Played(), c.vibration ? std::vector<HapticType>{HapticType::LightImpact}
-                                                 : std::vector<HapticType>{});
+        EXPECT_EQ(Haptics::Played(),
+                  c.vibration ? std::vector<HapticType>{HapticType::LightImpact} : std::vector<HapticType>{});
     }
 }
 

@@ -24,13 +24,12 @@ struct RarityCase {
 TEST(BoxRarity, ThresholdsBelongToTheNextRarity) {
     const BoxConfiguration regular = Weights(BoxType::Regular, 70, 20, 8, 2);
     const RarityCase cases[] = {
-        {0.0f, ItemRarity::Common},        {Below(70.0f), ItemRarity::Common},   {70.0f, ItemRarity::Rare},
-        {89.5f, ItemRarity::Rare},         {Below(90.0f), ItemRarity::Rare},     {90.0f, ItemRarity::Epic},
-        {Below(98.0f), ItemRarity::Epic},  {98.0f, ItemRarity::Legendary},       {99.0f, ItemRarity::Legendary},
+        {0.0f, ItemRarity::Common},       {Below(70.0f), ItemRarity::Common}, {70.0f, ItemRarity::Rare},
+        {89.5f, ItemRarity::Rare},        {Below(90.0f), ItemRarity::Rare},   {90.0f, ItemRarity::Epic},
+        {Below(98.0f), ItemRarity::Epic}, {98.0f, ItemRarity::Legendary},     {99.0f, ItemRarity::Legendary},
         {100.0f, ItemRarity::Legendary},
     };
-    for (const RarityCase& c : cases)
-        EXPECT_EQ(BoxOpener::PickRarity(regular, c.v), c.expected) << "v = " << c.v;
+    for (const RarityCase& c : cases) EXPECT_EQ(BoxOpener::PickRarity(regular, c.v), c.expected) << "v = " << c.v;
 }
 
 TEST(BoxRarity, ZeroWeightsAreNeverHitExceptLegendaryAsTheRemainder) {

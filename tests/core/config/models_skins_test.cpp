@@ -97,12 +97,12 @@ TEST_F(LookPoolTest, EditingRescalesWeightsToAHundred) {
     const Case cases[] = {
         {{1, 2}, {33, 67}},
         {{1, 1}, {50, 50}},
-        {{0.5f, 3.5f}, {12, 88}},  // 12.5 and 87.5 go to the even neighbour
+        {{0.5f, 3.5f}, {12, 88}},   // 12.5 and 87.5 go to the even neighbour
         {{1, 1, 1}, {33, 33, 33}},  // each share rounds on its own
         {{0, 3}, {0, 100}},
         {{7}, {100}},
-        {{-1, 2}, {0, 100}},  // -100 and 200 before clamping
-        {{0, 0}, {0, 0}},                // nothing to scale
+        {{-1, 2}, {0, 100}},               // -100 and 200 before clamping
+        {{0, 0}, {0, 0}},                  // nothing to scale
         {{33.3f, 66.7f}, {33.3f, 66.7f}},  // already a hundred
         {{}, {}},
     };

@@ -20,8 +20,7 @@ inline const CultureCase kCommaCulture{"Comma", {",", "."}};
 inline void PrintTo(const CultureCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string SwapSeparators(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c == '.' ? ',' : c == ',' ? '.' : c; });
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == '.' ? ',' : c == ',' ? '.' : c; });
     return text;
 }
 

@@ -24,12 +24,28 @@ TEST(CultureTest, FromLocaleName) {
         NumberCulture culture;
     };
     const std::vector<Case> cases{
-        {"de_DE.UTF-8", kComma}, {"es_ES", kComma},    {"it_IT.UTF-8", kComma}, {"nl_NL", kComma},
-        {"pt-BR", kComma},       {"pl_PL", kComma},    {"tr_TR", kComma},       {"sv_SE", kComma},
-        {"da_DK", kComma},       {"fi_FI", kComma},    {"nb_NO", kComma},       {"DE_at", kComma},
-        {"de@euro", kComma},     {"fr_FR.UTF-8", kCommaSpace}, {"ru_RU", kCommaSpace},
-        {"en_US.UTF-8", kPoint}, {"ja_JP", kPoint},    {"C", kPoint},           {"C.UTF-8", kPoint},
-        {"POSIX", kPoint},       {"", kPoint},         {"defr", kPoint},
+        {"de_DE.UTF-8", kComma},
+        {"es_ES", kComma},
+        {"it_IT.UTF-8", kComma},
+        {"nl_NL", kComma},
+        {"pt-BR", kComma},
+        {"pl_PL", kComma},
+        {"tr_TR", kComma},
+        {"sv_SE", kComma},
+        {"da_DK", kComma},
+        {"fi_FI", kComma},
+        {"nb_NO", kComma},
+        {"DE_at", kComma},
+        {"de@euro", kComma},
+        {"fr_FR.UTF-8", kCommaSpace},
+        {"ru_RU", kCommaSpace},
+        {"en_US.UTF-8", kPoint},
+        {"ja_JP", kPoint},
+        {"C", kPoint},
+        {"C.UTF-8", kPoint},
+        {"POSIX", kPoint},
+        {"", kPoint},
+        {"defr", kPoint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

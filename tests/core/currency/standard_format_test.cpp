@@ -77,10 +77,10 @@ TEST_P(StandardFormatCultures, RoundingAtGroupEdges) {
         {999, "999", "999"},
         {999.94, "999.9", "999.9"},
         {999.995, "1000", "1000"},
-        {999490, "999K", "999llion"},       // 999.49K is 7 long: written as an integer
+        {999490, "999K", "999llion"},  // 999.49K is 7 long: written as an integer
         {999500, "999.5K", "999.5llion"},
-        {999949, "1,000K", "1,000llion"},   // 999.95K: the integer carries to 1,000
-        {999995, "1000K", "1000llion"},     // 999.995 carries already in "0.##": 1000K is short
+        {999949, "1,000K", "1,000llion"},  // 999.95K: the integer carries to 1,000
+        {999995, "1000K", "1000llion"},    // 999.995 carries already in "0.##": 1000K is short
         {999999999, "1000M", "1000million"},
         {1e31, "10N", "10nonillion"},
         {9.995e32, "999.5N", "999.5nonillion"},

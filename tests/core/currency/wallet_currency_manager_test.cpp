@@ -169,7 +169,8 @@ TEST_F(WalletTest, CurrenciesWithoutBalanceAreRefusedWithTheirName) {
     CurrencyManager::AddToBalance(outOfRange, 5);
 
     ASSERT_EQ(capture->lines.size(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(capture->lines[i].text, "Enter a valid currency ID. Currency ID Time not found");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(capture->lines[i].text, "Enter a valid currency ID. Currency ID Time not found");
     EXPECT_EQ(capture->lines[3].text, "Enter a valid currency ID. Currency ID 7 not found");
     EXPECT_TRUE(updates.empty());
 

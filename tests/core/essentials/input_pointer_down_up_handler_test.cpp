@@ -77,7 +77,12 @@ const HoldCase kHoldCases[] = {
     {"pressed again", {{0, Act::Down}, {10, Act::Up}, {30, Act::Down}}, {0, 30, 50, 59}, 2, 1, true},
     {"button not interactable", {{0, Act::Lock}, {0, Act::Down}}, {}, 0, 0, false},
     {"button locked while held", {{0, Act::Down}, {25, Act::Lock}}, {0, 20, 29, 38, 47, 56}, 1, 0, true},
-    {"locked press keeps the old routine", {{0, Act::Down}, {5, Act::Up}, {10, Act::Lock}, {10, Act::Down}}, {0}, 1, 1, false},
+    {"locked press keeps the old routine",
+     {{0, Act::Down}, {5, Act::Up}, {10, Act::Lock}, {10, Act::Down}},
+     {0},
+     1,
+     1,
+     false},
 };
 
 TEST_F(PointerDownUpHandlerTest, RepeatsWhileHeld) {

@@ -11,7 +11,8 @@ namespace {
 class MoverTest : public pellmora::test::EngineTest {
 protected:
     // A mover at (2, 0, 0) towards a target at (10, 0, 0): 0.5 s pause, 1 s linear move, 0.5 s pause.
-    Mover* MakeMover(int loops = 0, platform::RepeatKind loopType = platform::RepeatKind::Restart, bool withTarget = true) {
+    Mover* MakeMover(int loops = 0, platform::RepeatKind loopType = platform::RepeatKind::Restart,
+                     bool withTarget = true) {
         platform::Node* goal = engine->CreateObject("Goal");
         goal->transform().SetPosition({10.0f, 0.0f, 0.0f});
         object = engine->CreateObject("Cart");

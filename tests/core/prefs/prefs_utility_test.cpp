@@ -246,7 +246,13 @@ TEST_F(PrefsUtilityTest, AnUnreadableStoredNumberReadsAsTheDefaultAndIsSetAside)
 TEST_F(PrefsUtilityTest, AnUnreadableStoredMomentReadsAsTheDefaultAndIsSetAside) {
     const platform::DateTime now = platform::DateTime::FromParts(2026, 6, 1, 10, 0, 0, platform::DateTimeKind::Utc);
     const std::vector<std::string> texts = {
-        "abc", "", "12abc", " 12", "+12", "1e5", "0x10",
+        "abc",
+        "",
+        "12abc",
+        " 12",
+        "+12",
+        "1e5",
+        "0x10",
         "99999999999999999999",  // beyond 64 bits
         "4611686018427387903",   // a tick count past the year 9999
         "\x1b[2J",
@@ -278,7 +284,8 @@ TEST_F(PrefsUtilityTest, AnUnreadableStoredMomentReadsAsTheDefaultAndIsSetAside)
 // ---- decimals ----
 
 TEST_F(PrefsUtilityTest, DecimalsKeepTheirValueAndScale) {
-    for (const char* text : {"0", "1.50", "-12.345", "79228162514264337593543950335", "0.0000000000000000000000000001"}) {
+    for (const char* text :
+         {"0", "1.50", "-12.345", "79228162514264337593543950335", "0.0000000000000000000000000001"}) {
         PrefsUtility::SetDecimal("Dec", Decimal::Parse(text));
         EXPECT_EQ(PrefsUtility::GetDecimal("Dec", 7).ToString(), text);
     }
@@ -378,9 +385,14 @@ TEST_F(PrefsUtilityTest, ACorruptOrForeignObjectTextThrows) {
 }
 
 TEST(PrefsBase64, MatchesTheStandardVectors) {
-    const std::pair<std::string, std::string> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-                                                         {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="}};
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xfb\xff", "+/8="}};
     for (const auto& [plain, text] : cases) {
         const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
         EXPECT_EQ(PrefsUtility::ToBase64(bytes), text);

@@ -33,7 +33,8 @@ protected:
         if (!free) return;
         for (auto& c : level->customers) {
             if (!c || c->assignedAssistant) continue;
-            if (c->state == CustomerState::WaitingForAssistant || c->state == CustomerState::WaitingForAssistantToRoom) {
+            if (c->state == CustomerState::WaitingForAssistant ||
+                c->state == CustomerState::WaitingForAssistantToRoom) {
                 free->SetCustomer(c);
                 return;
             }
@@ -66,8 +67,8 @@ protected:
     platform::TemplateRef Sparkle() { return Template("sparkle", R"({"name": "Sparkle"})"); }
 
     // A wardrobe item the player owns and may wear.
-    PlayerShopModel* Item(ItemType type, platform::Mesh* mesh, bool worn, float taskTime = 0.0f, float taskReward = 0.0f,
-                          float speed = 0.0f) {
+    PlayerShopModel* Item(ItemType type, platform::Mesh* mesh, bool worn, float taskTime = 0.0f,
+                          float taskReward = 0.0f, float speed = 0.0f) {
         auto& item = items.emplace_back(std::make_unique<PlayerShopModel>());
         item->id = static_cast<int>(items.size());
         item->itemType = type;

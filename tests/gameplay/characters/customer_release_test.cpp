@@ -42,8 +42,9 @@ protected:
     }
 
     int Running() const {
-        return static_cast<int>(std::count_if(level->customers.begin(), level->customers.end(),
-                                              [](const Ref<Customer>& c) { return c && c->state != CustomerState::None; }));
+        return static_cast<int>(
+            std::count_if(level->customers.begin(), level->customers.end(),
+                          [](const Ref<Customer>& c) { return c && c->state != CustomerState::None; }));
     }
 };
 

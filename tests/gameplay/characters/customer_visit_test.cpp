@@ -168,7 +168,8 @@ TEST_F(CustomerVisitTest, FollowsTheJointTimelineFromTheDeskToTheExit) {
         },
         10.0));
     EXPECT_TRUE(level->customers.empty());
-    EXPECT_LT(FlatDistance(last, level->customerExitPoints[0]->WorldBounds().center), 1.5f) << "it left from the exit area";
+    EXPECT_LT(FlatDistance(last, level->customerExitPoints[0]->WorldBounds().center), 1.5f)
+        << "it left from the exit area";
 }
 
 struct PaymentCase {
@@ -208,13 +209,13 @@ TEST_P(CustomerPaymentTest, PaysProductionTimesTheEscortsMultipleAndTheBoost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Customer, CustomerPaymentTest,
-    ::testing::Values(PaymentCase{"EscortMultiple", CurrencyType::Money, 100, 1.5f, 1.0f, 150, "<sprite=0> 150"},
-                      PaymentCase{"Boost", CurrencyType::Money, 100, 1.0f, 5.0f, 500, "<sprite=0> 500"},
-                      PaymentCase{"BoostAndMultiple", CurrencyType::Money, 80, 1.5f, 2.0f, 240, "<sprite=0> 240"},
-                      PaymentCase{"NoBoostSetCountsAsOne", CurrencyType::Money, 100, 1.0f, 0.0f, 100, "<sprite=0> 100"},
-                      PaymentCase{"BoostBelowOneCountsAsOne", CurrencyType::Money, 100, 2.0f, 0.5f, 200, "<sprite=0> 200"},
-                      PaymentCase{"DiamondRoomPaysWholeDiamonds", CurrencyType::Diamond, 10, 1.25f, 1.0f, 12,
-                                  "<sprite=1> 12.5"}),
+    ::testing::Values(
+        PaymentCase{"EscortMultiple", CurrencyType::Money, 100, 1.5f, 1.0f, 150, "<sprite=0> 150"},
+        PaymentCase{"Boost", CurrencyType::Money, 100, 1.0f, 5.0f, 500, "<sprite=0> 500"},
+        PaymentCase{"BoostAndMultiple", CurrencyType::Money, 80, 1.5f, 2.0f, 240, "<sprite=0> 240"},
+        PaymentCase{"NoBoostSetCountsAsOne", CurrencyType::Money, 100, 1.0f, 0.0f, 100, "<sprite=0> 100"},
+        PaymentCase{"BoostBelowOneCountsAsOne", CurrencyType::Money, 100, 2.0f, 0.5f, 200, "<sprite=0> 200"},
+        PaymentCase{"DiamondRoomPaysWholeDiamonds", CurrencyType::Diamond, 10, 1.25f, 1.0f, 12, "<sprite=1> 12.5"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct DepartureCase {

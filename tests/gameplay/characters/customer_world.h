@@ -138,7 +138,8 @@ protected:
         return out;
     }
 
-    platform::BoxCollider* Box(const char* name, glm::vec3 center, glm::vec3 size, platform::BoxCollider::NavRole role) {
+    platform::BoxCollider* Box(const char* name, glm::vec3 center, glm::vec3 size,
+                               platform::BoxCollider::NavRole role) {
         platform::Node* go = engine->CreateObject(name);
         go->transform().SetPosition(center);
         auto* box = go->Add<platform::BoxCollider>();
@@ -200,7 +201,9 @@ protected:
     Slot<Customer>& CustomerPlace(int index) { return desk->customerSlots[static_cast<std::size_t>(index)]; }
     Slot<Assistant>& AssistantPlace(int index) { return desk->assistantSlots[static_cast<std::size_t>(index)]; }
 
-    static float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+    static float FlatDistance(glm::vec3 a, glm::vec3 b) {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
 
     GameConfig config;
     LevelConfig levelConfig;

@@ -83,7 +83,9 @@ protected:
     }
 
     // Runs frames while the character is on its way, at most 800; false when it is still walking.
-    bool WalkOut(Walker* walker) { return RunUntil([walker] { return !walker->IsMoving(); }, 800 * kFrame); }
+    bool WalkOut(Walker* walker) {
+        return RunUntil([walker] { return !walker->IsMoving(); }, 800 * kFrame);
+    }
 
     static bool Animating(Walker* walker) { return walker->animator->GetBool("IsMoving"); }
     static glm::vec3 Position(Walker* walker) { return walker->transform().Position(); }
@@ -198,7 +200,8 @@ TEST_P(MoveToTargetTest, ArrivalSnapsOntoTheTargetKeepingItsOwnHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Move, MoveToTargetTest,
-                         ::testing::Values(TargetCase{"Stays", TargetFate::Stays}, TargetCase{"Moves", TargetFate::Moves},
+                         ::testing::Values(TargetCase{"Stays", TargetFate::Stays},
+                                           TargetCase{"Moves", TargetFate::Moves},
                                            TargetCase{"Destroyed", TargetFate::Destroyed}),
                          [](const auto& p) { return std::string(p.param.name); });
 

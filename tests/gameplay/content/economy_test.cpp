@@ -18,7 +18,8 @@ class EconomyTest : public pellmora::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (int n = 1; n <= 3; ++n) locations.push_back(library.Asset<LevelConfig>("locations/location" + std::to_string(n)));
+        for (int n = 1; n <= 3; ++n)
+            locations.push_back(library.Asset<LevelConfig>("locations/location" + std::to_string(n)));
     }
 
     platform::ContentLibrary library{PELLMORA_SOURCE_CONTENT_DIR};
@@ -33,9 +34,11 @@ TEST_F(EconomyTest, PlayStartsWithTheStartingMoneyAndPricesRise) {
         ASSERT_FALSE(config->generators.empty());
         const GeneratorModel* first = config->generators.front();
         EXPECT_EQ(first->generatorUnlockCost.id, CurrencyType::Money);
-        EXPECT_LE(first->generatorUnlockCost.value, config->initialMoney) << config->title << ": the first room must be affordable";
+        EXPECT_LE(first->generatorUnlockCost.value, config->initialMoney)
+            << config->title << ": the first room must be affordable";
         for (std::size_t r = 1; r < config->generators.size(); ++r)
-            EXPECT_GT(config->generators[r]->generatorUnlockCost.value, config->generators[r - 1]->generatorUnlockCost.value)
+            EXPECT_GT(config->generators[r]->generatorUnlockCost.value,
+                      config->generators[r - 1]->generatorUnlockCost.value)
                 << config->generators[r]->id;
         if (i > 0) {
             EXPECT_EQ(config->unlockCost.id, CurrencyType::Money);
@@ -68,7 +71,8 @@ TEST_F(EconomyTest, UpgradesOnSaleHaveAnEffectAndTheirOwnKeys) {
             EXPECT_TRUE(keys.insert(u.key).second) << "two upgrades share the key " << u.key;
             EXPECT_GT(u.unlockCost.value, 0.0) << u.key;
             EXPECT_GT(u.rewardAmount, 0.0) << u.key;
-            const bool perRoom = u.rewardType == eUpgradeType::GeneratorProduction || u.rewardType == eUpgradeType::GeneratorTime;
+            const bool perRoom =
+                u.rewardType == eUpgradeType::GeneratorProduction || u.rewardType == eUpgradeType::GeneratorTime;
             EXPECT_EQ(u.generator != nullptr, perRoom) << u.key << ": a room upgrade names its room, no other does";
         }
     }

@@ -72,11 +72,8 @@ protected:
                 p.result = r;
             });
         }
-        RunUntil(
-            [&] {
-                return std::all_of(probes.begin(), probes.end(), [](const Probe& p) { return p.answered; });
-            },
-            400 * kFrame);
+        RunUntil([&] { return std::all_of(probes.begin(), probes.end(), [](const Probe& p) { return p.answered; }); },
+                 400 * kFrame);
         for (const Probe& p : probes) {
             ASSERT_TRUE(p.answered) << p.what;
             EXPECT_FALSE(p.result.error) << p.what << ": " << p.result.errorText;
@@ -106,7 +103,8 @@ TEST_P(LocationContentTest, ConfigurationHoldsTheLocationsRoomsAndUpgrades) {
         EXPECT_FALSE(u.key.empty()) << u.upgradeName;
         if (u.rewardType == eUpgradeType::GeneratorProduction || u.rewardType == eUpgradeType::GeneratorTime) {
             ASSERT_NE(u.generator, nullptr) << u.upgradeName << " needs its room";
-            EXPECT_NE(std::find(config->generators.begin(), config->generators.end(), u.generator), config->generators.end())
+            EXPECT_NE(std::find(config->generators.begin(), config->generators.end(), u.generator),
+                      config->generators.end())
                 << u.upgradeName << " acts on a room of another location";
         }
     }
@@ -152,7 +150,8 @@ TEST_P(LocationContentTest, TemplateHasEverythingTheLevelNeeds) {
         for (const CheckpointModel& cp : model->checkpointLevels) reachable += cp.unlockArea;
         EXPECT_GE(room.beds.size(), static_cast<std::size_t>(reachable)) << model->id;
         EXPECT_GE(reachable, 2) << model->id << ": some milestone should add a bed";
-        EXPECT_TRUE(room.lockedRoot && room.interactButton && room.uiAnchorIcon && room.uiAnchorUpgradePopup) << model->id;
+        EXPECT_TRUE(room.lockedRoot && room.interactButton && room.uiAnchorIcon && room.uiAnchorUpgradePopup)
+            << model->id;
         for (const auto& bed : room.beds) {
             ASSERT_TRUE(bed) << model->id;
             EXPECT_TRUE(bed->customerPosition && bed->assistantPosition && bed->groundArea && bed->rootMesh &&
@@ -204,7 +203,8 @@ TEST_P(LocationContentTest, EveryBedDeskPlaceAndTheExitCanBeReachedFromTheEntran
     }
     for (const auto& area : level->customerExitPoints) probes.emplace_back("exit", Centre(area));
     for (const auto& area : level->assistantExitPoints) probes.emplace_back("assistant area", Centre(area));
-    for (const auto& trash : level->janitor->trashList) probes.emplace_back(trash->node().Name(), trash->transform().Position());
+    for (const auto& trash : level->janitor->trashList)
+        probes.emplace_back(trash->node().Name(), trash->transform().Position());
     probes.emplace_back("janitor home", level->janitor->transform().Parent()->Position());
 
     ExpectPaths(Centre(level->customerEntryPoints[0]), probes);

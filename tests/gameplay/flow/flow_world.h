@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::InstallUi(*engine);
-        library = std::make_unique<platform::ContentLibrary>(std::filesystem::path(__FILE__).parent_path() / "fixtures");
+        library =
+            std::make_unique<platform::ContentLibrary>(std::filesystem::path(__FILE__).parent_path() / "fixtures");
         platform::ContentLibrary::SetCurrent(library.get());
         music.name = "music";
         music.length = 30.0f;

@@ -114,8 +114,7 @@ TEST_F(CameraPanTest, AfterReleaseTheCameraCoastsAndSlowsDownUntilItStops) {
             EXPECT_LT(glm::length(before * (1.0f - 2.0f * kDt)), 0.01f) << "stops only below 0.01";
         }
     }
-    const int expectedFrames =
-        static_cast<int>(std::ceil(std::log(0.01f / recorded.y) / std::log(1.0f - 2.0f * kDt)));
+    const int expectedFrames = static_cast<int>(std::ceil(std::log(0.01f / recorded.y) / std::log(1.0f - 2.0f * kDt)));
     EXPECT_NEAR(frames, expectedFrames, 1);
 
     z = CameraPosition().z;

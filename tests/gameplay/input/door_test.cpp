@@ -123,8 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimelineCase{"AnotherEntersBeforeTheClose", 2.0f, {{0, 0, true}, {1, 0, false}, {2, 1, true}}, -1},
         TimelineCase{"TwoLeaveOneSecondApart", 2.0f, {{0, 0, true}, {0, 1, true}, {1, 0, false}, {2, 1, false}}, 4.0},
-        TimelineCase{"ReentryAndASecondExitRestartTheDelay", 2.0f,
-                     {{0, 0, true}, {1, 0, false}, {2, 0, true}, {2.5, 0, false}}, 4.5},
+        TimelineCase{"ReentryAndASecondExitRestartTheDelay",
+                     2.0f,
+                     {{0, 0, true}, {1, 0, false}, {2, 0, true}, {2.5, 0, false}},
+                     4.5},
         TimelineCase{"ShortCoolDown", 0.5f, {{0, 0, true}, {1, 0, false}}, 1.5}),
     [](const auto& p) { return std::string(p.param.name); });
 

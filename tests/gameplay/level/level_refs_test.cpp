@@ -21,10 +21,16 @@ using LevelRefs = pellmora::test::EngineTest;
 // The fields the fill writes, taken out of a level.
 struct Filled {
     explicit Filled(const Level& l)
-        : frontDesk(l.frontDesk), customerRoot(l.customerRoot), assistantRoot(l.assistantRoot),
-          treatmentRoomRoot(l.treatmentRoomRoot), exitPoint(l.exitPoint), treatmentRooms(l.treatmentRooms),
-          customerEntryPoints(l.customerEntryPoints), customerExitPoints(l.customerExitPoints),
-          assistantExitPoints(l.assistantExitPoints), janitor(l.janitor) {}
+        : frontDesk(l.frontDesk),
+          customerRoot(l.customerRoot),
+          assistantRoot(l.assistantRoot),
+          treatmentRoomRoot(l.treatmentRoomRoot),
+          exitPoint(l.exitPoint),
+          treatmentRooms(l.treatmentRooms),
+          customerEntryPoints(l.customerEntryPoints),
+          customerExitPoints(l.customerExitPoints),
+          assistantExitPoints(l.assistantExitPoints),
+          janitor(l.janitor) {}
     Ref<FrontDesk> frontDesk;
     Ref<platform::Transform> customerRoot, assistantRoot, treatmentRoomRoot, exitPoint;
     std::vector<Ref<TreatmentRoom>> treatmentRooms;

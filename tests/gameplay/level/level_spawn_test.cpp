@@ -75,9 +75,8 @@ TEST_F(LevelSpawn, PassesAddOneCustomerAndOneAssistantEach) {
     levelConfig.currentCustomersCount = 100;
     levelConfig.currentAssistantCount = 100.0f;
 
-    const std::vector<double> gaps = GapsBetweenRises(30.0, [this] {
-        return static_cast<int>(level->customers.size());
-    });
+    const std::vector<double> gaps =
+        GapsBetweenRises(30.0, [this] { return static_cast<int>(level->customers.size()); });
     ASSERT_GE(gaps.size(), 8u);
     std::set<int> seen;
     for (double gap : gaps) {
@@ -93,9 +92,8 @@ TEST_F(LevelSpawn, PassesAddOneCustomerAndOneAssistantEach) {
 TEST_F(LevelSpawn, PassWithoutARelease_LastsOneSecond) {
     Start();
     levelConfig.currentAssistantCount = 6.0f;
-    const std::vector<double> gaps = GapsBetweenRises(6.0, [this] {
-        return static_cast<int>(level->assistants.size());
-    });
+    const std::vector<double> gaps =
+        GapsBetweenRises(6.0, [this] { return static_cast<int>(level->assistants.size()); });
     ASSERT_EQ(gaps.size(), 4u);
     for (double gap : gaps) EXPECT_TRUE(NearWholeSeconds(gap, {1})) << gap;
 }

@@ -83,7 +83,8 @@ protected:
         Node* desk = Child(levelObject, "FrontDesk");
         for (const char* side : {"CustomerPlaces", "AssistantPlaces"}) {
             Node* places = Child(desk, side);
-            for (int i = 0; i < 4; ++i) Child(places, side + std::to_string(i))->transform().SetLocalPosition({2.0f * i, 0, 0});
+            for (int i = 0; i < 4; ++i)
+                Child(places, side + std::to_string(i))->transform().SetLocalPosition({2.0f * i, 0, 0});
         }
         level->frontDesk = desk->Add<FrontDesk>();
 

@@ -37,7 +37,7 @@ TEST_F(RoomTest, BookingTakesTheFirstFreeUnlockedBedInListOrder) {
 TEST_F(RoomTest, RefusedTreatmentsStartNothing) {
     Room(3);
     room->InitRoom();
-    BedAt(0).SetIsLocked(false);  // free
+    BedAt(0).SetIsLocked(false);   // free
     BedAt(1).isAvailable = false;  // booked but still locked
     BedAt(1).customer = NewCustomer();
     struct Case {

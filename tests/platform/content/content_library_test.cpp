@@ -189,18 +189,25 @@ TEST(ContentErrorTest, EachFaultNamesFileNodeAndField) {
         {"wrong_type", {"scenes/wrong_type.json: " + box + "field \"speed\": expected a number, found \"fast\""}},
         {"nested_field", {"scenes/nested_field.json: " + box + "field \"levels[1].cost\": expected an integer"}},
         {"bad_ref", {"scenes/bad_ref.json: " + box + "field \"target\": no object at path \"World/Missing\""}},
-        {"missing_component", {"scenes/missing_component.json: " + box + "field \"peer\": object \"World\" has no TestProbe"}},
-        {"missing_asset", {"scenes/missing_asset.json: " + box + "field \"settings\": unknown asset \"config/missing\""}},
+        {"missing_component",
+         {"scenes/missing_component.json: " + box + "field \"peer\": object \"World\" has no TestProbe"}},
+        {"missing_asset",
+         {"scenes/missing_asset.json: " + box + "field \"settings\": unknown asset \"config/missing\""}},
         {"wrong_asset_type",
-         {"scenes/wrong_asset_type.json: " + box + "field \"settings\": asset \"config/other\" is a TestOther, expected a TestSettings"}},
+         {"scenes/wrong_asset_type.json: " + box +
+          "field \"settings\": asset \"config/other\" is a TestOther, expected a TestSettings"}},
         {"asset_field", {"config/broken.json: field \"levels[1].labl\": unknown field"}},
-        {"unknown_enum", {"scenes/unknown_enum.json: " + box + "field \"flavour\": unknown value \"Bland\" (one of Plain, Spicy, Sour)"}},
+        {"unknown_enum",
+         {"scenes/unknown_enum.json: " + box +
+          "field \"flavour\": unknown value \"Bland\" (one of Plain, Spicy, Sour)"}},
         {"unknown_node_key", {"scenes/unknown_node_key.json: node \"World/Box\": field \"compnents\": unknown field"}},
         {"unnamed_node", {"scenes/unnamed_node.json: node \"World/[0]\": a node needs a \"name\""}},
-        {"unknown_template", {"scenes/unknown_template.json: node \"World/[0]\": field \"template\": unknown template \"nope\""}},
+        {"unknown_template",
+         {"scenes/unknown_template.json: node \"World/[0]\": field \"template\": unknown template \"nope\""}},
         {"self_template", {"templates/loop.json: the template contains an instance of itself"}},
         {"template_error",
-         {"templates/faulty.json: node \"Faulty/Inner\": component \"TestProbe\": field \"count\": expected an integer, found 1.5",
+         {"templates/faulty.json: node \"Faulty/Inner\": component \"TestProbe\": field \"count\": expected an "
+          "integer, found 1.5",
           "(in the instance at scenes/template_error.json: node \"World/Here\")"}},
         {"malformed", {"scenes/malformed.json: malformed JSON: parse error at line 3, column 22"}},
         {"duplicate_key", {"scenes/duplicate_key.json: duplicate key \"name\""}},
@@ -214,7 +221,8 @@ TEST(ContentErrorTest, EachFaultNamesFileNodeAndField) {
             library.BuildScene(c.scene);
             ADD_FAILURE() << "no error";
         } catch (const ContentError& e) {
-            for (const std::string& fragment : c.fragments) EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
+            for (const std::string& fragment : c.fragments)
+                EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
         }
     }
 }

@@ -30,16 +30,16 @@ struct RuledPart : Component {
     int count = 0;
     static void Describe(Fields<RuledPart>& f) { f.Field("count", &RuledPart::count); }
 };
-const bool kRegistered =
-    ContentRegistry::RegisterAsset<Ruled>("TestRuled") && ContentRegistry::RegisterComponent<RuledPart>("TestRuledPart") &&
-    ContentRegistry::RegisterCheck<Ruled>([](const Ruled& r, ContentReader& reader) {
-        auto step = reader.Enter("count");
-        if (r.count < 1) reader.Fail("needs at least one");
-    }) &&
-    ContentRegistry::RegisterCheck<RuledPart>([](const RuledPart& p, ContentReader& reader) {
-        auto step = reader.Enter("count");
-        if (p.count < 1) reader.Fail("needs at least one");
-    });
+const bool kRegistered = ContentRegistry::RegisterAsset<Ruled>("TestRuled") &&
+                         ContentRegistry::RegisterComponent<RuledPart>("TestRuledPart") &&
+                         ContentRegistry::RegisterCheck<Ruled>([](const Ruled& r, ContentReader& reader) {
+                             auto step = reader.Enter("count");
+                             if (r.count < 1) reader.Fail("needs at least one");
+                         }) &&
+                         ContentRegistry::RegisterCheck<RuledPart>([](const RuledPart& p, ContentReader& reader) {
+                             auto step = reader.Enter("count");
+                             if (p.count < 1) reader.Fail("needs at least one");
+                         });
 
 // A content root of its own in a fresh folder, with its files written by the test.
 class ContentRootTest : public ::testing::Test {
@@ -72,9 +72,11 @@ TEST_F(ContentRootTest, NestingPastTheLimitIsANamedErrorAtAnyDepth) {
         SCOPED_TRACE(depth);
         Write("config/deep.json", std::string(depth, '[') + std::string(depth, ']'));
         ContentLibrary library(root);
-        EXPECT_EQ(ErrorOf([&] { library.Document("config/deep.json"); }), "config/deep.json: nested deeper than 64 levels");
+        EXPECT_EQ(ErrorOf([&] { library.Document("config/deep.json"); }),
+                  "config/deep.json: nested deeper than 64 levels");
     }
-    Write("config/deep.json", std::string(ContentLibrary::kMaxDepth, '[') + std::string(ContentLibrary::kMaxDepth, ']'));
+    Write("config/deep.json",
+          std::string(ContentLibrary::kMaxDepth, '[') + std::string(ContentLibrary::kMaxDepth, ']'));
     ContentLibrary library(root);
     EXPECT_NO_THROW(library.Document("config/deep.json")) << "the limit itself is allowed";
 }
@@ -87,7 +89,8 @@ TEST_F(ContentRootTest, WhatIsNoRegularFileOrTooLargeIsANamedErrorWithoutWaiting
     Write("config/large.json", std::string(JsonReader::kMaxBytes + 1, ' '));
     ContentLibrary library(root);
     EXPECT_EQ(ErrorOf([&] { library.Document("config/fifo.json"); }), "config/fifo.json: a FIFO, not a regular file");
-    EXPECT_EQ(ErrorOf([&] { library.Document("config/folder.json"); }), "config/folder.json: a folder, not a regular file");
+    EXPECT_EQ(ErrorOf([&] { library.Document("config/folder.json"); }),
+              "config/folder.json: a folder, not a regular file");
     EXPECT_EQ(ErrorOf([&] { library.Document("config/large.json"); }),
               "config/large.json: larger than " + std::to_string(JsonReader::kMaxBytes) + " bytes");
 }
@@ -104,7 +107,8 @@ TEST_F(ContentRootTest, LinksCountOnlyWhenTheyStayInsideTheRoot) {
     EXPECT_EQ(ErrorOf([&] { library.Asset<Ruled>("config/away"); }),
               "config/away.json: a link that leads outside " + root.string());
     EXPECT_EQ(library.Asset<Ruled>("config/near")->count, 2);
-    EXPECT_NE(ErrorOf([&] { library.CheckAll(); }).find("config/away.json: a link that leads outside"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { library.CheckAll(); }).find("config/away.json: a link that leads outside"),
+              std::string::npos);
     fs::remove(outside);
 }
 
@@ -125,10 +129,13 @@ TEST_F(ContentRootTest, TheCheckRunsTheRulesOfPlayAndNamesWhereTheyFail) {
         std::string error;
     };
     const Case cases[] = {
-        {"config/thing.json", R"({"type": "TestRuled", "count": 0})", "config/thing.json: field \"count\": needs at least one"},
-        {"templates/part.json", R"({"name": "Part", "children": [{"name": "Inner", "components": [{"type": "TestRuledPart"}]}]})",
+        {"config/thing.json", R"({"type": "TestRuled", "count": 0})",
+         "config/thing.json: field \"count\": needs at least one"},
+        {"templates/part.json",
+         R"({"name": "Part", "children": [{"name": "Inner", "components": [{"type": "TestRuledPart"}]}]})",
          "templates/part.json: node \"Part/Inner\": component \"TestRuledPart\": field \"count\": needs at least one"},
-        {"scenes/main.json", R"({"roots": [{"name": "World", "components": [{"type": "TestRuledPart", "count": -2}]}]})",
+        {"scenes/main.json",
+         R"({"roots": [{"name": "World", "components": [{"type": "TestRuledPart", "count": -2}]}]})",
          "scenes/main.json: node \"World\": component \"TestRuledPart\": field \"count\": needs at least one"},
     };
     for (const Case& c : cases) {
@@ -144,7 +151,8 @@ TEST_F(ContentRootTest, TheCheckRunsTheRulesOfPlayAndNamesWhereTheyFail) {
 }
 
 TEST_F(ContentRootTest, ASceneBuiltByTheCheckIsHandedOutOnceThenBuiltAfresh) {
-    Write("scenes/main.json", R"({"roots": [{"name": "World", "components": [{"type": "TestRuledPart", "count": 3}]}]})");
+    Write("scenes/main.json",
+          R"({"roots": [{"name": "World", "components": [{"type": "TestRuledPart", "count": 3}]}]})");
     ContentLibrary library(root);
     library.CheckAll();
     // Changing the file shows which build each call hands out.

@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Probe::onCreate = [this](Probe& p) {
-            std::string line = p.label + " target=" + (p.target ? p.target->Name() : "-") +
-                               " peer=" + (p.peer ? p.peer->label : "-");
+            std::string line =
+                p.label + " target=" + (p.target ? p.target->Name() : "-") + " peer=" + (p.peer ? p.peer->label : "-");
             if (p.settings) line += " rate=" + std::to_string(static_cast<int>(p.settings->rate * 10));
             created.push_back(line);
         };

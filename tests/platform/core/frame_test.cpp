@@ -56,7 +56,8 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
     // started from inside that frame.
     engine->Routines().RunAfterFrames(1, [&] { RoutineService::Start(EndOfFrameNote(&journal)); });
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "update", "routine", "timed", "late", "end of frame", "destroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"physics", "update", "routine", "timed", "late", "end of frame", "destroy"}));
 }
 
 TEST_F(FrameTest, FixedStepsFollowScaledTime) {

@@ -181,7 +181,8 @@ TEST_F(ObjectTest, RepeatedChangesAboveReachEveryDescendant) {
     const Step steps[] = {
         {"nothing read", [] {}},
         {"leaf cleared", [&] { l.SetHasChanged(false); }},
-        {"middle read, leaf cleared", [&] {
+        {"middle read, leaf cleared",
+         [&] {
              (void)m.Position();
              l.SetHasChanged(false);
          }},
@@ -248,17 +249,61 @@ TEST_F(ObjectTest, WorldPlacementReadInAnyOrderFollowsEveryChangeAbove) {
         bool clearFlag = true;
     };
     const std::vector<Step> steps = {
-        {"root moves", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, false},
-        {"root turns", [&] { root->transform().SetLocalEulerAngles({0, 90, 0}); }, false},
-        {"mid moves", [&] { mid->transform().SetLocalPosition({0, 2, 1}); }, true},
-        {"root turns again", [&] { root->transform().SetLocalEulerAngles({0, 180, 0}); }, true},
-        {"mid grows", [&] { mid->transform().SetLocalScale({2, 2, 2}); }, false},
-        {"mid turns", [&] { mid->transform().SetLocalEulerAngles({30, 0, 0}); }, false},
-        {"root moves again", [&] { root->transform().SetPosition({-4, 0, 2}); }, true},
-        {"leaf moves", [&] { t.SetLocalPosition({0, 1, 1}); }, false},
-        {"root moves once more", [&] { root->transform().SetLocalPosition({5, 5, 5}); }, true},
-        {"leaf turns", [&] { t.SetLocalEulerAngles({0, 45, 0}); }, true, false},
-        {"mid moves again", [&] { mid->transform().SetLocalPosition({-1, 0, 3}); }, true},
+        {"root moves",
+         [&] {
+             root->transform().SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"root turns",
+         [&] {
+             root->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         false},
+        {"mid moves",
+         [&] {
+             mid->transform().SetLocalPosition({0, 2, 1});
+         },
+         true},
+        {"root turns again",
+         [&] {
+             root->transform().SetLocalEulerAngles({0, 180, 0});
+         },
+         true},
+        {"mid grows",
+         [&] {
+             mid->transform().SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"mid turns",
+         [&] {
+             mid->transform().SetLocalEulerAngles({30, 0, 0});
+         },
+         false},
+        {"root moves again",
+         [&] {
+             root->transform().SetPosition({-4, 0, 2});
+         },
+         true},
+        {"leaf moves",
+         [&] {
+             t.SetLocalPosition({0, 1, 1});
+         },
+         false},
+        {"root moves once more",
+         [&] {
+             root->transform().SetLocalPosition({5, 5, 5});
+         },
+         true},
+        {"leaf turns",
+         [&] {
+             t.SetLocalEulerAngles({0, 45, 0});
+         },
+         true, false},
+        {"mid moves again",
+         [&] {
+             mid->transform().SetLocalPosition({-1, 0, 3});
+         },
+         true},
     };
     bool positionRead = false;
     for (const Step& step : steps) {

@@ -48,7 +48,9 @@ protected:
         std::ofstream(script) << "#!/bin/sh\n"
                                  "PATH=/usr/bin:/bin\n"
                                  "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
-                                 "out=\"" << (bin / "call").string() << "\"\n"
+                                 "out=\""
+                              << (bin / "call").string()
+                              << "\"\n"
                                  "printf '%s\\n' \"$#\" \"$1\" \"$streams\" > \"$out.tmp\"\n"
                                  "mv \"$out.tmp\" \"$out\"\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -109,12 +111,9 @@ TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {
 
 TEST_F(ApplicationTest, LinksWithControlCharactersAreRefused) {
     const std::string refused[] = {
-        "https://example.com/\n",
-        "mailto:help@example.com?subject=Hi\r\nBcc: all@example.com",
-        "https://example.com/\x1b[2J",
-        "https://example.com/\t",
-        "https://example.com/\x7f",
-        std::string("https://example.com/\0x", 22),
+        "https://example.com/\n",      "mailto:help@example.com?subject=Hi\r\nBcc: all@example.com",
+        "https://example.com/\x1b[2J", "https://example.com/\t",
+        "https://example.com/\x7f",    std::string("https://example.com/\0x", 22),
     };
     for (const std::string& url : refused) {
         LogCapture log;

@@ -86,22 +86,14 @@ TEST_F(DeviceInfoTest, OverridesWinFieldByField) {
 
 TEST_F(DeviceInfoTest, LanguageNameOfLocale) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en", "English"},
-        {"en_US.UTF-8", "English"},
-        {"EN_gb", "English"},
-        {"de_DE", "German"},
-        {"pt-BR", "Portuguese"},
-        {"fr_FR.ISO-8859-15@euro", "French"},
-        {"sr@latin", "Serbian"},
-        {"nb_NO.UTF-8", "Norwegian"},
-        {"fil_PH", "Filipino"},
-        {"zh_CN.UTF-8", "Chinese"},
-        {"xx_YY", "Unknown"},
-        {"e", "Unknown"},
-        {"eng", "Unknown"},
-        {"C", "Unknown"},
-        {"C.UTF-8", "Unknown"},
-        {"POSIX", "Unknown"},
+        {"en", "English"},       {"en_US.UTF-8", "English"},
+        {"EN_gb", "English"},    {"de_DE", "German"},
+        {"pt-BR", "Portuguese"}, {"fr_FR.ISO-8859-15@euro", "French"},
+        {"sr@latin", "Serbian"}, {"nb_NO.UTF-8", "Norwegian"},
+        {"fil_PH", "Filipino"},  {"zh_CN.UTF-8", "Chinese"},
+        {"xx_YY", "Unknown"},    {"e", "Unknown"},
+        {"eng", "Unknown"},      {"C", "Unknown"},
+        {"C.UTF-8", "Unknown"},  {"POSIX", "Unknown"},
         {"", "Unknown"},
     };
     for (auto [locale, name] : cases) EXPECT_EQ(DeviceInfo::LanguageName(locale), name) << locale;
@@ -109,7 +101,8 @@ TEST_F(DeviceInfoTest, LanguageNameOfLocale) {
 
 TEST_F(DeviceInfoTest, OsReleaseNamePrefersThePrettyNameAndUnquotesIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
         {"NAME='Arch Linux'\n", "Arch Linux"},
         {"NAME=Alpine\nID=alpine", "Alpine"},
         {"# no names here\nID=x\n", ""},

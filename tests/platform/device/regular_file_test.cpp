@@ -68,7 +68,8 @@ TEST_F(RegularFileTest, WritingIsRefusedWhereNoRegularFileIsAndAReplacementIsWho
     EXPECT_EQ(RegularFile::Replace(dir / "plain", "new text"), "");
     EXPECT_EQ(RegularFile::Read(dir / "plain", 100).bytes, "new text");
     mkfifo((dir / "blocked.tmp").c_str(), 0600);
-    EXPECT_EQ(RegularFile::Replace(dir / "blocked", "x"), (dir / "blocked.tmp").string() + ": a FIFO, not a regular file");
+    EXPECT_EQ(RegularFile::Replace(dir / "blocked", "x"),
+              (dir / "blocked.tmp").string() + ": a FIFO, not a regular file");
 
     const fs::path aside = RegularFile::SetAside(dir / "folder", reason);
     ASSERT_FALSE(aside.empty()) << reason;

@@ -56,8 +56,9 @@ TEST_F(InputTest, EventsQueuedTogetherStillTakeOneTransitionAFrame) {
     Input::QueueRelease({0, 3});
     Input::QueuePress({0, 4});
     Frames(4);
-    EXPECT_EQ(seen, (std::vector<Seen>{{true, true, false, 2}, {false, false, true, 3}, {true, true, false, 4},
-                                        {false, true, false, 4}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{
+                  {true, true, false, 2}, {false, false, true, 3}, {true, true, false, 4}, {false, true, false, 4}}));
     EXPECT_EQ(Input::TouchCount(), 1);
 
     // A second press while held and a release while up only move the pointer.
@@ -73,17 +74,18 @@ TEST_F(InputTest, EventsQueuedTogetherStillTakeOneTransitionAFrame) {
 TEST_F(InputTest, ADragMovesOneStepAFrameBetweenPressAndRelease) {
     InputScript::Drag(*engine, {50, 100}, {50, 500}, 4);
     EXPECT_EQ(seen, (std::vector<Seen>{{true, true, false, 100},
-                                        {false, true, false, 200},
-                                        {false, true, false, 300},
-                                        {false, true, false, 400},
-                                        {false, true, false, 500},
-                                        {false, false, true, 500}}));
+                                       {false, true, false, 200},
+                                       {false, true, false, 300},
+                                       {false, true, false, 400},
+                                       {false, true, false, 500},
+                                       {false, false, true, 500}}));
 }
 
 TEST_F(InputTest, AHoldKeepsThePointerDownForItsFrames) {
     InputScript::Hold(*engine, {0, 9}, 3);
-    EXPECT_EQ(seen, (std::vector<Seen>{{true, true, false, 9}, {false, true, false, 9}, {false, true, false, 9},
-                                        {false, false, true, 9}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{
+                  {true, true, false, 9}, {false, true, false, 9}, {false, true, false, 9}, {false, false, true, 9}}));
     EXPECT_FALSE(Input::PointerHeld(1));
 }
 

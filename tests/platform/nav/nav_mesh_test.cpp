@@ -247,13 +247,22 @@ TEST_F(DividedRoomTest, ARequestAskedAgainGetsTheAnswerOfTheMeshAsItIsNow) {
     };
     const std::vector<Change> changes = {
         {"as built", [] {}, ""},
-        {"door shut, full scan", [&] { shut(true), Nav().Scan(); }, "The target cannot be reached from the start point"},
+        {"door shut, full scan", [&] { shut(true), Nav().Scan(); },
+         "The target cannot be reached from the start point"},
         {"door open, bounds update", [&] { Nav().UpdateBounds(shut(false)); }, ""},
-        {"two corners at most", [&] { Nav().settings.maxWaypoints = 2; }, "The path has more corners than a path may hold"},
+        {"two corners at most", [&] { Nav().settings.maxWaypoints = 2; },
+         "The path has more corners than a path may hold"},
         {"corners back", [&] { Nav().settings.maxWaypoints = 256; }, ""},
-        {"short search extents", [&] { Nav().settings.searchExtents = {2, 1, 2}; },
+        {"short search extents",
+         [&] {
+             Nav().settings.searchExtents = {2, 1, 2};
+         },
          "There is no walkable ground near the start point"},
-        {"extents back", [&] { Nav().settings.searchExtents = {2, 2, 2}; }, ""},
+        {"extents back",
+         [&] {
+             Nav().settings.searchExtents = {2, 2, 2};
+         },
+         ""},
         {"door shut, scan over frames",
          [&] {
              shut(true);

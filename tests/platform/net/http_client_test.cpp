@@ -49,9 +49,9 @@ TEST_F(HttpClientTest, GetGivesStatusAndBodyAndRunsCallbackOnceFromPoll) {
     int calls = 0;
     HttpResult seen = HttpResult::InProgress;
     HttpRequest request = client.Get(server.BaseUrl() + "/hello?x=1", {.onComplete = [&](const HttpRequest& r) {
-        ++calls;
-        seen = r.Result();
-    }});
+                                         ++calls;
+                                         seen = r.Result();
+                                     }});
     EXPECT_FALSE(request.IsDone());
     EXPECT_EQ(request.Result(), HttpResult::InProgress);
 
@@ -104,7 +104,8 @@ TEST_F(HttpClientTest, ServerFailuresAreReportedByKind) {
         SCOPED_TRACE(c.name);
         server.SetFailure(c.failure);
         int calls = 0;
-        HttpRequest request = client.Get(server.BaseUrl() + c.path, {.onComplete = [&](const HttpRequest&) { ++calls; }});
+        HttpRequest request =
+            client.Get(server.BaseUrl() + c.path, {.onComplete = [&](const HttpRequest&) { ++calls; }});
         ASSERT_TRUE(PumpUntilDone(request));
         EXPECT_EQ(request.Result(), c.result);
         EXPECT_EQ(request.ResponseCode(), c.code);
@@ -227,14 +228,10 @@ TEST_F(HttpClientTest, BodiesAreTakenOnlyWithinTheirLimitAndInIdentityOrGzip) {
         std::size_t size;
     };
     const Case cases[] = {
-        {"/gzip-small", 1000, HttpResult::Success, 5},
-        {"/exact", 1000, HttpResult::Success, 1000},
-        {"/exact", 999, HttpResult::UnreadableReply, 0},
-        {"/gzip-bomb", 64 * 1024, HttpResult::UnreadableReply, 0},
-        {"/big", 64 * 1024, HttpResult::UnreadableReply, 0},
-        {"/big", 2 << 20, HttpResult::Success, 1 << 20},
-        {"/brotli", 1000, HttpResult::UnreadableReply, 0},
-        {"/deflate", 1000, HttpResult::UnreadableReply, 0},
+        {"/gzip-small", 1000, HttpResult::Success, 5},       {"/exact", 1000, HttpResult::Success, 1000},
+        {"/exact", 999, HttpResult::UnreadableReply, 0},     {"/gzip-bomb", 64 * 1024, HttpResult::UnreadableReply, 0},
+        {"/big", 64 * 1024, HttpResult::UnreadableReply, 0}, {"/big", 2 << 20, HttpResult::Success, 1 << 20},
+        {"/brotli", 1000, HttpResult::UnreadableReply, 0},   {"/deflate", 1000, HttpResult::UnreadableReply, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.limit));
@@ -252,7 +249,9 @@ TEST_F(HttpClientTest, RedirectsStayOnTheirHostAndStopAtThree) {
     setenv("no_proxy", "127.0.0.1,localhost", 1);
     LocalHttpServer elsewhere;
     elsewhere.Route("/hello", HttpReply{200, "another host's answer", {}, {}});
-    server.Route("/away", HttpReply{302, "", {}, {{"Location", "http://localhost:" + std::to_string(elsewhere.Port()) + "/hello"}}});
+    server.Route(
+        "/away",
+        HttpReply{302, "", {}, {{"Location", "http://localhost:" + std::to_string(elsewhere.Port()) + "/hello"}}});
     for (int i = 1; i <= 4; ++i)
         server.Route("/hop" + std::to_string(i),
                      HttpReply{307, "", {}, {{"Location", i == 4 ? "/hello" : "/hop" + std::to_string(i + 1)}}});
@@ -290,13 +289,15 @@ TEST(HttpRedirectRule, SameHostOverHttpsOrOverHttpFromHttp) {
         {"http://time.example.org/api", "ftp://time.example.org/api", false},
         {"http://time.example.org/api", "not an address", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(HttpClient::RedirectAllowed(c.base, c.target), c.allowed) << c.base << " -> " << c.target;
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpClient::RedirectAllowed(c.base, c.target), c.allowed) << c.base << " -> " << c.target;
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestWithoutItsCallback) {
     server.Route("/slow", HttpReply{200, "late", 3000ms, {}});
     auto calls = std::make_shared<int>(0);
-    HttpRequest request = client.Get(server.BaseUrl() + "/slow", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
+    HttpRequest request =
+        client.Get(server.BaseUrl() + "/slow", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
     ASSERT_TRUE(PumpUntil([&] { return server.RequestCount("/slow") == 1; }));
 
     request.Abort();
@@ -309,7 +310,8 @@ TEST_F(HttpClientTest, AbortEndsTheRequestWithoutItsCallback) {
     EXPECT_EQ(request.Result(), HttpResult::ConnectionError);
 
     // Aborting before the first Poll, and aborting a finished request, are both harmless.
-    HttpRequest early = client.Get(server.BaseUrl() + "/hello", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
+    HttpRequest early =
+        client.Get(server.BaseUrl() + "/hello", {.onComplete = [calls](const HttpRequest&) { ++*calls; }});
     early.Abort();
     HttpRequest done = client.Get(server.BaseUrl() + "/hello");
     ASSERT_TRUE(PumpUntilDone(done));
@@ -325,10 +327,10 @@ TEST_F(HttpClientTest, CallbacksMayStartAndAbortOtherRequests) {
     HttpRequest slow = client.Get(server.BaseUrl() + "/slow");
     HttpRequest second;
     HttpRequest first = client.Get(server.BaseUrl() + "/hello", {.onComplete = [&](const HttpRequest&) {
-        slow.Abort();
-        second = client.Get(server.BaseUrl() + "/hello");
-        client.Poll();  // ignored: the client is already polling
-    }});
+                                       slow.Abort();
+                                       second = client.Get(server.BaseUrl() + "/hello");
+                                       client.Poll();  // ignored: the client is already polling
+                                   }});
     ASSERT_TRUE(PumpUntilDone(first));
     EXPECT_TRUE(slow.IsDone());
     ASSERT_TRUE(second);
@@ -338,14 +340,16 @@ TEST_F(HttpClientTest, CallbacksMayStartAndAbortOtherRequests) {
 
 TEST_F(HttpClientTest, DroppedHandleStillCompletesAndClientShutdownEndsTransfers) {
     bool called = false;
-    client.Get(server.BaseUrl() + "/hello", {.onComplete = [&](const HttpRequest& r) { called = r.Text() == "world"; }});
+    client.Get(server.BaseUrl() + "/hello",
+               {.onComplete = [&](const HttpRequest& r) { called = r.Text() == "world"; }});
     ASSERT_TRUE(PumpUntil([&] { return called; }));
 
     server.Route("/slow", HttpReply{200, "late", 3000ms, {}});
     HttpRequest orphan;
     {
         HttpClient shortLived;
-        orphan = shortLived.Get(server.BaseUrl() + "/slow", {.onComplete = [&](const HttpRequest&) { called = false; }});
+        orphan =
+            shortLived.Get(server.BaseUrl() + "/slow", {.onComplete = [&](const HttpRequest&) { called = false; }});
         shortLived.Poll();
     }
     EXPECT_TRUE(orphan.IsDone());

@@ -30,7 +30,8 @@ TEST(HttpPostTest, PostJsonSendsTheWholeBodyAndReadsTheAnswer) {
     HttpClient client;
     const std::string body = "[" + std::string(5000, ' ') + "{\"event\":\"janitor\"}]";
     int calls = 0;
-    HttpRequest request = client.PostJson(server.BaseUrl() + "/events", body, {.onComplete = [&](const HttpRequest&) { ++calls; }});
+    HttpRequest request =
+        client.PostJson(server.BaseUrl() + "/events", body, {.onComplete = [&](const HttpRequest&) { ++calls; }});
 
     ASSERT_TRUE(pellmora::test::PollUntil(
         [&] {

@@ -103,8 +103,8 @@ TEST(Network, OverrideWinsUntilClearedOrReset) {
     NetworkReachability machine = Network::Reachability();
     EXPECT_NE(machine, NetworkReachability::ViaMobileData);
 
-    for (auto forced : {NetworkReachability::Unreachable, NetworkReachability::ViaMobileData,
-                        NetworkReachability::ViaLocalNetwork}) {
+    for (auto forced :
+         {NetworkReachability::Unreachable, NetworkReachability::ViaMobileData, NetworkReachability::ViaLocalNetwork}) {
         Network::SetOverride(forced);
         EXPECT_EQ(Network::Reachability(), forced);
     }

@@ -54,15 +54,36 @@ TEST(BoxColliderBounds, AReadBoxFollowsEveryLaterChange) {
         std::function<void(Transform&, BoxCollider&)> change;
     };
     const std::vector<Step> steps = {
-        {"moved", [](Transform& t, BoxCollider&) { t.SetPosition({4, 0, -2}); }},
-        {"moved again", [](Transform& t, BoxCollider&) { t.SetPosition({4.5f, 0, -2}); }},
-        {"turned", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 30, 0}); }},
-        {"resized", [](Transform&, BoxCollider& b) { b.size = {3, 1, 2}; }},
-        {"flattened", [](Transform& t, BoxCollider&) { t.SetLocalScale({0, 1, 0}); }},
+        {"moved",
+         [](Transform& t, BoxCollider&) {
+             t.SetPosition({4, 0, -2});
+         }},
+        {"moved again",
+         [](Transform& t, BoxCollider&) {
+             t.SetPosition({4.5f, 0, -2});
+         }},
+        {"turned",
+         [](Transform& t, BoxCollider&) {
+             t.SetEulerAngles({0, 30, 0});
+         }},
+        {"resized",
+         [](Transform&, BoxCollider& b) {
+             b.size = {3, 1, 2};
+         }},
+        {"flattened",
+         [](Transform& t, BoxCollider&) {
+             t.SetLocalScale({0, 1, 0});
+         }},
         // Turned about the one axis it keeps: its matrix stays the same to the bit, but its
         // two flat axes follow the rotation.
-        {"flat and turned", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 60, 0}); }},
-        {"flat and moved", [](Transform& t, BoxCollider&) { t.SetPosition({0, 1, 0}); }},
+        {"flat and turned",
+         [](Transform& t, BoxCollider&) {
+             t.SetEulerAngles({0, 60, 0});
+         }},
+        {"flat and moved",
+         [](Transform& t, BoxCollider&) {
+             t.SetPosition({0, 1, 0});
+         }},
     };
     auto go = Node::Create("box");
     auto* box = go->Add<BoxCollider>();

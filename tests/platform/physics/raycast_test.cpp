@@ -56,7 +56,7 @@ TEST_F(CastRayTest, MissLeavesTheHitAlone) {
     Box({0, 0, 5});
     Box({3, 0, 0});
     RayHit hits[4];
-    EXPECT_EQ(Physics::CastRayAll({{0, 2, 0}, {0, 0, 1}}, hits, 4), 0);  // passes over the first
+    EXPECT_EQ(Physics::CastRayAll({{0, 2, 0}, {0, 0, 1}}, hits, 4), 0);   // passes over the first
     EXPECT_EQ(Physics::CastRayAll({{0, 0, 0}, {0, 0, -1}}, hits, 4), 0);  // behind the origin
     RayHit hit;
     hit.distance = -7.0f;
@@ -85,7 +85,12 @@ TEST_F(CastRayTest, BoxesAreTurnedAndScaledByTheirTransform) {
         {"corner of the bounds", {1, 1, 1}, {0, 45, 0}, {1, 1, 1}, {{0.6f, -5, 5.6f}, {0, 1, 0}}, -1.0f},
         {"stretched along z", {1, 1, 1}, {0, 0, 0}, {1, 1, 4}, kAlongZ, 3.0f},
         {"slanted ray, not of unit length", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {{0, 0, 0}, {0, 3, 3}}, -1.0f},
-        {"slanted ray into a tall box", {1, 20, 1}, {0, 0, 0}, {1, 1, 1}, {{0, 0, 0}, {0, 3, 3}}, 4.5f * std::sqrt(2.0f)},
+        {"slanted ray into a tall box",
+         {1, 20, 1},
+         {0, 0, 0},
+         {1, 1, 1},
+         {{0, 0, 0}, {0, 3, 3}},
+         4.5f * std::sqrt(2.0f)},
     };
     for (const Case& c : cases) {
         BoxCollider* box = Box({0, 0, 5}, c.size);

@@ -81,11 +81,8 @@ TEST_F(TriggerTest, PairsNeedATriggerAndTwoObjects) {
         bool reported;
     };
     const Case cases[] = {
-        {true, false, false, true},
-        {false, true, false, true},
-        {true, true, false, true},
-        {false, false, false, false},
-        {true, false, true, false},
+        {true, false, false, true},   {false, true, false, true}, {true, true, false, true},
+        {false, false, false, false}, {true, false, true, false},
     };
     // Each case far from the others.
     float x = 0.0f;
@@ -222,8 +219,15 @@ TEST_F(TriggerTest, MovingRestingRemovedAndReenabledCollidersReportAsTheyOverlap
         {"walker moves within the door", {0.2f, 0, 0}, false, 1.0f, Act::MoveWalker, {-0.3f, 0, 0}, true, {}, 1},
         {"switched off and on inside", {0.5f, 0, 0}, false, 1.0f, Act::OffAndOn, {}, true, enter, 1},
         {"switched off, moved out, on", {0.5f, 0, 0}, false, 1.0f, Act::OffMoveOutOn, {5, 0, 0}, true, {}, 0},
-        {"walker enters a door wider than the grid", {300, 0, 0}, false, 400.0f, Act::MoveWalker, {150, 0, 150}, false,
-         enter, 1},
+        {"walker enters a door wider than the grid",
+         {300, 0, 0},
+         false,
+         400.0f,
+         Act::MoveWalker,
+         {150, 0, 150},
+         false,
+         enter,
+         1},
     };
     // Names and kinds only: the steps' times are covered above.
     auto plain = [](const Journal& j) {

@@ -37,8 +37,7 @@ public:
 
 private:
     pellmora::test::TempDir _dir;
-    std::unique_ptr<SqlitePreferenceStore> _store =
-        std::make_unique<SqlitePreferenceStore>(_dir.path());
+    std::unique_ptr<SqlitePreferenceStore> _store = std::make_unique<SqlitePreferenceStore>(_dir.path());
 };
 
 template <typename Backend>
@@ -73,14 +72,12 @@ const std::string kStringDefault = "default";
 
 const std::vector<Write>& Writes() {
     static const std::vector<Write> writes = {
-        {"int", [](PreferenceStore& s, const std::string& k) { s.SetInt(k, 7); }, 7, kFloatDefault,
+        {"int", [](PreferenceStore& s, const std::string& k) { s.SetInt(k, 7); }, 7, kFloatDefault, kStringDefault},
+        {"int2", [](PreferenceStore& s, const std::string& k) { s.SetInt(k, 0); }, 0, kFloatDefault, kStringDefault},
+        {"float", [](PreferenceStore& s, const std::string& k) { s.SetFloat(k, 2.25f); }, kIntDefault, 2.25f,
          kStringDefault},
-        {"int2", [](PreferenceStore& s, const std::string& k) { s.SetInt(k, 0); }, 0, kFloatDefault,
-         kStringDefault},
-        {"float", [](PreferenceStore& s, const std::string& k) { s.SetFloat(k, 2.25f); },
-         kIntDefault, 2.25f, kStringDefault},
-        {"string", [](PreferenceStore& s, const std::string& k) { s.SetString(k, "7"); },
-         kIntDefault, kFloatDefault, "7"},
+        {"string", [](PreferenceStore& s, const std::string& k) { s.SetString(k, "7"); }, kIntDefault, kFloatDefault,
+         "7"},
     };
     return writes;
 }
@@ -113,8 +110,7 @@ TYPED_TEST(PrefsStoreTest, TheLastWriteDecidesValueAndType) {
         }
     PreferenceStore& reopened = this->backend.Reopen();
     for (const Write& first : Writes())
-        for (const Write& second : Writes())
-            ExpectReads(reopened, std::string(first.name) + ">" + second.name, second);
+        for (const Write& second : Writes()) ExpectReads(reopened, std::string(first.name) + ">" + second.name, second);
 }
 
 TYPED_TEST(PrefsStoreTest, DeleteKeyAndDeleteAll) {
@@ -154,16 +150,15 @@ TYPED_TEST(PrefsStoreTest, ValuesAndKeysRoundTripExactly) {
                                        -Limits::infinity(),
                                        std::bit_cast<float>(0x7fc01234u)};
     const std::vector<int> ints = {INT_MIN, INT_MAX, -1, 0};
-    const std::vector<std::string> strings = {"", "Ünïcödé 名前 🚑", std::string("a\0b", 3),
-                                              std::string(100000, 'z'), "0x1p-3"};
+    const std::vector<std::string> strings = {"", "Ünïcödé 名前 🚑", std::string("a\0b", 3), std::string(100000, 'z'),
+                                              "0x1p-3"};
     const std::vector<std::string> keys = {
         "ключ", "🔑", "名前", "'; DROP TABLE preferences; --", "", std::string("k\0ey", 4)};
 
     PreferenceStore& store = this->backend.Store();
     for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
     for (size_t i = 0; i < ints.size(); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < strings.size(); ++i)
-        store.SetString("s" + std::to_string(i), strings[i]);
+    for (size_t i = 0; i < strings.size(); ++i) store.SetString("s" + std::to_string(i), strings[i]);
     for (size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], "value of " + keys[i]);
 
     PreferenceStore& reopened = this->backend.Reopen();
@@ -171,12 +166,10 @@ TYPED_TEST(PrefsStoreTest, ValuesAndKeysRoundTripExactly) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(reopened.GetFloat("f" + std::to_string(i), 5.0f)),
                   std::bit_cast<std::uint32_t>(floats[i]))
             << floats[i];
-    for (size_t i = 0; i < ints.size(); ++i)
-        EXPECT_EQ(reopened.GetInt("i" + std::to_string(i), 5), ints[i]);
+    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(reopened.GetInt("i" + std::to_string(i), 5), ints[i]);
     for (size_t i = 0; i < strings.size(); ++i)
         EXPECT_EQ(reopened.GetString("s" + std::to_string(i), "?"), strings[i]) << i;
-    for (const std::string& key : keys)
-        EXPECT_EQ(reopened.GetString(key, "?"), "value of " + key) << key;
+    for (const std::string& key : keys) EXPECT_EQ(reopened.GetString(key, "?"), "value of " + key) << key;
     EXPECT_FALSE(reopened.HasKey("k"));
 }
 

@@ -61,8 +61,7 @@ TEST(PrefsSqliteTest, FilesAndFoldersAreTheOwnersOnly) {
     EXPECT_EQ(store.Path(), folder / "prefs.db");
     EXPECT_EQ(Mode(dir.path() / "share"), 0700u);
     EXPECT_EQ(Mode(folder), 0700u);
-    for (const char* suffix : {"", "-wal", "-shm"})
-        EXPECT_EQ(Mode(store.Path().string() + suffix), 0600u) << suffix;
+    for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(Mode(store.Path().string() + suffix), 0600u) << suffix;
 }
 
 // A file found in place may be the player's own copy, with the mode the player gave it.
@@ -85,8 +84,7 @@ TEST(PrefsSqliteTest, OpenErrorsNameThePath) {
         {"not a database",
          [](const fs::path& root) {
              std::ofstream file(root / "prefs.db");
-             for (int i = 0; i < 20; ++i)
-                 file << "These are notes about the game, not a database.\n";
+             for (int i = 0; i < 20; ++i) file << "These are notes about the game, not a database.\n";
              return root;
          }},
         {"folder under a regular file",

@@ -173,7 +173,8 @@ TEST(PrefsCheck, ADamagedFileWithoutBackupIsRefusedAndLeftAsItIs) {
         SCOPED_TRACE(damage.name);
         pellmora::test::TempDir dir;
         FillStore(dir.path());
-        for (int i = 1; i <= SqlitePreferenceStore::kBackups; ++i) fs::remove(SqlitePreferenceStore::BackupPath(dir.path(), i));
+        for (int i = 1; i <= SqlitePreferenceStore::kBackups; ++i)
+            fs::remove(SqlitePreferenceStore::BackupPath(dir.path(), i));
         const fs::path path = dir.path() / SqlitePreferenceStore::kFileName;
         damage.apply(path);
         const std::string damaged = ReadBytes(path);
@@ -340,7 +341,8 @@ TEST(LedgerRows, UnreadableRowsAreSetAsideAndALooseTableIsRebuiltWithoutReusingA
     EXPECT_EQ(RawColumn(path, "SELECT group_concat(\"notnull\") FROM pragma_table_info('transactions') "
                               "WHERE name IN ('product', 'state')"),
               std::vector<std::string>{"1,1"});
-    EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"), std::vector<std::string>{"2,4,5,9000000000000006"});
+    EXPECT_EQ(RawColumn(path, "SELECT group_concat(id) FROM set_aside"),
+              std::vector<std::string>{"2,4,5,9000000000000006"});
 
     QuietLog again;
     purchases::PurchaseLedger ledger(dir.path());
@@ -419,7 +421,10 @@ TEST(StoreFiles, AFullDiskAtStartIsCalledOne) {
             }
         };
         const fs::path old = dir.path() / "old";
-        { SqlitePreferenceStore store(old); purchases::PurchaseLedger ledger(old); }
+        {
+            SqlitePreferenceStore store(old);
+            purchases::PurchaseLedger ledger(old);
+        }
         {
             std::ofstream filler(dir.path() / "filler", std::ios::binary);
             const std::string block(4096, 'x');
@@ -462,14 +467,10 @@ TEST(PrefsQuarantine, UnreadableStoredValuesAreSetAsideLoggedOnceAndReadAsMissin
         const char* reason;
     };
     const Case cases[] = {
-        {"Big", "0, 99999999999", "beyond the range"},
-        {"Huge", "0, 9223372036854775807", "beyond the range"},
-        {"IntAsText", "0, '12'", "another kind"},
-        {"FloatAsText", "1, 'abc'", "not the bits"},
-        {"FloatTooWide", "1, 4294967296", "not the bits"},
-        {"Blob", "2, x'00ff'", "another kind"},
-        {"Code", "7, 'x'", "unknown type code \"7\""},
-        {"TextCode", "'int', 1", "unknown type code \"int\""},
+        {"Big", "0, 99999999999", "beyond the range"},     {"Huge", "0, 9223372036854775807", "beyond the range"},
+        {"IntAsText", "0, '12'", "another kind"},          {"FloatAsText", "1, 'abc'", "not the bits"},
+        {"FloatTooWide", "1, 4294967296", "not the bits"}, {"Blob", "2, x'00ff'", "another kind"},
+        {"Code", "7, 'x'", "unknown type code \"7\""},     {"TextCode", "'int', 1", "unknown type code \"int\""},
     };
     pellmora::test::TempDir dir;
     { SqlitePreferenceStore(dir.path()).SetInt("Diamond", 9); }
@@ -490,7 +491,8 @@ TEST(PrefsQuarantine, UnreadableStoredValuesAreSetAsideLoggedOnceAndReadAsMissin
         }
     }
     EXPECT_EQ(RawColumn(path, "SELECT count(*) FROM quarantine"), std::vector<std::string>{"8"});
-    EXPECT_EQ(RawColumn(path, "SELECT value FROM quarantine WHERE key = 'Big'"), std::vector<std::string>{"99999999999"});
+    EXPECT_EQ(RawColumn(path, "SELECT value FROM quarantine WHERE key = 'Big'"),
+              std::vector<std::string>{"99999999999"});
     EXPECT_EQ(RawColumn(path, "SELECT key FROM preferences"), std::vector<std::string>{"Diamond"});
 
     QuietLog again;

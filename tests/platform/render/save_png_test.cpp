@@ -45,9 +45,7 @@ std::string Contents(const fs::path& file) {
 
 class SavePngTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::Log::SetStderr(false);
-    }
+    void SetUp() override { platform::Log::SetStderr(false); }
     void TearDown() override { platform::Log::SetStderr(true); }
 
     // Everything in the folder but `keep`: a picture that failed leaves no file behind.
@@ -77,9 +75,17 @@ TEST_F(SavePngTest, APathThatCannotTakeThePictureKeepsWhatIsThere) {
         std::function<bool(const fs::path&)> unchanged;
     };
     const Case cases[] = {
-        {"an empty folder", [](const fs::path& f) { fs::create_directory(f / "shot.png"); return f / "shot.png"; },
+        {"an empty folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "shot.png");
+             return f / "shot.png";
+         },
          [](const fs::path& p) { return fs::is_directory(p); }},
-        {"a pipe", [](const fs::path& f) { ::mkfifo((f / "shot.png").c_str(), 0600); return f / "shot.png"; },
+        {"a pipe",
+         [](const fs::path& f) {
+             ::mkfifo((f / "shot.png").c_str(), 0600);
+             return f / "shot.png";
+         },
          [](const fs::path& p) { return fs::is_fifo(p); }},
         {"a link to a file",
          [](const fs::path& f) {

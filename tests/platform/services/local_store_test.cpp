@@ -37,7 +37,9 @@ struct StoreRecorder : StoreListener {
         delivered.push_back(e.product.definition.id + " #" + e.product.transactionId);
         return answer;
     }
-    void OnPurchaseFailed(const Product& p, PurchaseFailureReason r) override { failed.emplace_back(p.definition.id, r); }
+    void OnPurchaseFailed(const Product& p, PurchaseFailureReason r) override {
+        failed.emplace_back(p.definition.id, r);
+    }
     void OnInitialized(Storefront& c, Restorer& x) override {
         controller = &c;
         extensions = &x;

@@ -33,8 +33,7 @@ protected:
     }
 
     static platform::Tween FloatTo(float& value, float end, float seconds) {
-        return platform::Tweens::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end,
-                                           seconds)
+        return platform::Tweens::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, seconds)
             .Easing(platform::Ease::Linear);
     }
 

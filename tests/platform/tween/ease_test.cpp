@@ -10,12 +10,11 @@ using namespace platform;
 namespace {
 
 const std::vector<Ease> kAllEases = {
-    Ease::Default,   Ease::Linear,     Ease::InSine,       Ease::OutSine,    Ease::InOutSine,
-    Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,    Ease::InCubic,    Ease::OutCubic,
-    Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,     Ease::InOutQuart, Ease::InQuint,
-    Ease::OutQuint,  Ease::InOutQuint, Ease::InExpo,       Ease::OutExpo,    Ease::InOutExpo,
-    Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce,
+    Ease::Default,   Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,
+    Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,
+    Ease::OutQuart,  Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,
+    Ease::OutExpo,   Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,
+    Ease::OutBack,   Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,
     Ease::OutBounce, Ease::InOutBounce,
 };
 
@@ -79,12 +78,10 @@ TEST(Ease, KnownValues) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},        {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::OutSine, 0.5f, 0.70710678f},  {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::OutCirc, 0.5f, 0.8660254f},   {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InExpo, 0.5f, 0.03125f},      {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::InBack, 0.5f, -0.0876975f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
     for (float t : Samples(50)) EXPECT_EQ(EaseValue(Ease::Default, t), EaseValue(Ease::OutQuad, t));

@@ -102,7 +102,11 @@ TEST_F(SequenceTest, LoopsReplayFromTheStartValuesWithEveryCallback) {
 TEST_F(SequenceTest, DelayAndUnscaledTimeApplyToTheWholeSequence) {
     float x = 0.0f;
     int calls = 0;
-    Tweens::Sequence().StartAfter(0.05f).UseUnscaledTime(true).AppendCallback([&] { ++calls; }).Append(FloatTo(x, 1.0f, 0.1f));
+    Tweens::Sequence()
+        .StartAfter(0.05f)
+        .UseUnscaledTime(true)
+        .AppendCallback([&] { ++calls; })
+        .Append(FloatTo(x, 1.0f, 0.1f));
     Frames(1, 0.0f, kFrame);
     EXPECT_EQ(calls, 0);
     Frames(1, 0.0f, kFrame);

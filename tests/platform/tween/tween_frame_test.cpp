@@ -21,8 +21,9 @@ struct Starter : Component {
     void OnUpdate() override {
         if (madeAt) return;
         madeAt = Frame();
-        Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.1f)
-            .OnFinish([this] { tweenDoneAt = Frame(); });
+        Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.1f).OnFinish([this] {
+            tweenDoneAt = Frame();
+        });
     }
     void OnLateUpdate() override {
         if (lateMadeAt) return;

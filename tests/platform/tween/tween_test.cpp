@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"Restart", RepeatKind::Restart, 2, {{2, 0.5f}, {4, 0.0f}, {6, 0.5f}, {8, 1.0f}, {10, 1.0f}}, 8},
         LoopCase{"PingPongEven", RepeatKind::PingPong, 2, {{2, 0.5f}, {4, 1.0f}, {6, 0.5f}, {8, 0.0f}, {10, 0.0f}}, 8},
         LoopCase{"PingPongOdd", RepeatKind::PingPong, 3, {{8, 0.0f}, {10, 0.5f}, {12, 1.0f}, {14, 1.0f}}, 12},
-        LoopCase{"Incremental", RepeatKind::Incremental, 3,
-                 {{4, 1.0f}, {6, 1.5f}, {9, 2.25f}, {12, 3.0f}, {14, 3.0f}}, 12},
+        LoopCase{
+            "Incremental", RepeatKind::Incremental, 3, {{4, 1.0f}, {6, 1.5f}, {9, 2.25f}, {12, 3.0f}, {14, 3.0f}}, 12},
         LoopCase{"Forever", RepeatKind::PingPong, -1, {{4, 1.0f}, {8, 0.0f}, {402, 0.5f}}, 1 << 30}),
     [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
 
@@ -154,7 +154,8 @@ TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroWhileUnscaledGoesOn) {
     FloatTo(game, 1.0f, 0.1f);
     Tween u = FloatTo(unscaled, 1.0f, 0.1f).UseUnscaledTime(true);
     Tweens::CallAfter(0.1f, [&] { ++realCalls; });
-    Tweens::CallAfter(0.1f, [&] { ++gameCalls; }, false);
+    Tweens::CallAfter(
+        0.1f, [&] { ++gameCalls; }, false);
     Frames(3, 0.0f, kFrame);
     EXPECT_EQ(game, 0.0f);
     EXPECT_NEAR(unscaled, 0.75f, 1e-5f);

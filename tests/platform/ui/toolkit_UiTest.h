@@ -44,8 +44,7 @@ protected:
 
 public:
     // A rectangle of `size` centred at local `at` under `parent` (the canvas when null).
-    platform::Node* Rect(const std::string& name, glm::vec2 at, glm::vec2 size,
-                               platform::Node* parent = nullptr) {
+    platform::Node* Rect(const std::string& name, glm::vec2 at, glm::vec2 size, platform::Node* parent = nullptr) {
         platform::Node* o = engine->CreateObject(name, parent ? parent : canvas);
         auto* rect = o->Add<platform::UIRect>();
         rect->sizeOffset = size;
@@ -53,8 +52,7 @@ public:
         return o;
     }
     // The same with an Image that takes pointer hits.
-    platform::Node* Box(const std::string& name, glm::vec2 at, glm::vec2 size,
-                              platform::Node* parent = nullptr) {
+    platform::Node* Box(const std::string& name, glm::vec2 at, glm::vec2 size, platform::Node* parent = nullptr) {
         platform::Node* o = Rect(name, at, size, parent);
         o->Add<platform::Image>();
         return o;
@@ -67,7 +65,6 @@ public:
     static glm::vec2 Screen(glm::vec2 local) { return kCentre + local; }
 
 protected:
-
     platform::Node* canvas = nullptr;
     std::vector<std::string> log;
 };

@@ -83,7 +83,13 @@ TEST(ImageFill, TheAmountIsClampedAndDecidesWhatIsDrawn) {
         {"from the left, beyond", FillMethod::Horizontal, 0, true, 0.3f, {0.35f, 0.5f}, false},
         {"from the right", FillMethod::Horizontal, 1, true, 0.3f, {0.8f, 0.5f}, true},
         {"from the right, beyond", FillMethod::Horizontal, 1, true, 0.3f, {0.6f, 0.5f}, false},
-        {"a quarter clockwise from the top takes the top right", FillMethod::Radial, 2, true, 0.26f, {0.9f, 0.9f}, true},
+        {"a quarter clockwise from the top takes the top right",
+         FillMethod::Radial,
+         2,
+         true,
+         0.26f,
+         {0.9f, 0.9f},
+         true},
         {"but not the top left", FillMethod::Radial, 2, true, 0.26f, {0.1f, 0.9f}, false},
         {"counter-clockwise it takes the top left", FillMethod::Radial, 2, false, 0.26f, {0.1f, 0.9f}, true},
         {"from the bottom, half clockwise takes the left", FillMethod::Radial, 0, true, 0.5f, {0.1f, 0.5f}, true},
@@ -125,7 +131,8 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     ui.Type("Zo\xC3\xAB");  // three characters, four bytes
     ui.Type("\nabc");
     Frames(1);
-    EXPECT_EQ(input->Text(), "Zo\xC3\xAB" "ab");
+    EXPECT_EQ(input->Text(), "Zo\xC3\xAB"
+                             "ab");
     EXPECT_EQ(shown->Text(), input->Text());
     ui.Backspace();
     ui.Backspace();
@@ -133,7 +140,12 @@ TEST_F(ElementTest, TextInputTakesTypedTextWithinItsLimit) {
     Frames(1);
     EXPECT_EQ(input->Text(), "Zo");
     // NOLINTBEGIN(bugprone-suspicious-missing-comma): the split ends the \xAB escape before "ab"
-    EXPECT_EQ(changes, (std::vector<std::string>{"Zo\xC3\xAB", "Zo\xC3\xAB" "ab", "Zo\xC3\xAB" "a", "Zo\xC3\xAB", "Zo"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Zo\xC3\xAB",
+                                                 "Zo\xC3\xAB"
+                                                 "ab",
+                                                 "Zo\xC3\xAB"
+                                                 "a",
+                                                 "Zo\xC3\xAB", "Zo"}));
     // NOLINTEND(bugprone-suspicious-missing-comma)
 
     ui.Submit();

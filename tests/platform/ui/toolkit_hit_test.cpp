@@ -45,9 +45,16 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
     const Case cases[] = {
         {"a later sibling is on top", [](Scene&, HitTest&) {}, "B"},
         {"sibling order moved", [](Scene& s, HitTest&) { s.b->MoveFirst(); }, "A"},
-        {"a child is over its parent", [](Scene& s, HitTest& t) { t.Box("BChild", {-25, 0}, {50, 50}, s.b); }, "BChild"},
+        {"a child is over its parent",
+         [](Scene& s, HitTest& t) {
+             t.Box("BChild", {-25, 0}, {50, 50}, s.b);
+         },
+         "BChild"},
         {"a later sibling covers the children of an earlier one",
-         [](Scene& s, HitTest& t) { t.Box("AChild", {25, 0}, {50, 50}, s.a); }, "B"},
+         [](Scene& s, HitTest& t) {
+             t.Box("AChild", {25, 0}, {50, 50}, s.a);
+         },
+         "B"},
         {"an own draw order lifts an earlier element",
          [](Scene& s, HitTest&) {
              auto* c = s.a->Add<Canvas>();
@@ -80,14 +87,18 @@ TEST_F(HitTest, TheTopmostElementUnderThePointerIsHit) {
          },
          "B"},
         {"an inactive element is ignored", [](Scene& s, HitTest&) { s.b->SetShown(false); }, "A"},
-        {"a disabled image is ignored",
-         [](Scene& s, HitTest&) { s.b->Get<Image>()->SetEnabled(false); }, "A"},
-        {"pointerTarget off passes through",
-         [](Scene& s, HitTest&) { s.b->Get<Image>()->pointerTarget = false; }, "A"},
+        {"a disabled image is ignored", [](Scene& s, HitTest&) { s.b->Get<Image>()->SetEnabled(false); }, "A"},
+        {"pointerTarget off passes through", [](Scene& s, HitTest&) { s.b->Get<Image>()->pointerTarget = false; }, "A"},
         {"an element scaled to nothing has no area",
-         [](Scene& s, HitTest&) { s.b->transform().SetLocalScale({0, 1, 1}); }, "A"},
+         [](Scene& s, HitTest&) {
+             s.b->transform().SetLocalScale({0, 1, 1});
+         },
+         "A"},
         {"a scaled element covers its scaled rectangle",
-         [](Scene& s, HitTest&) { s.b->transform().SetLocalScale({0.1f, 1, 1}); }, "A"},
+         [](Scene& s, HitTest&) {
+             s.b->transform().SetLocalScale({0.1f, 1, 1});
+         },
+         "A"},
         {"outside every rectangle", [](Scene&, HitTest&) {}, "", {300.0f, 0.0f}},
     };
     for (const Case& c : cases) {
@@ -165,7 +176,10 @@ TEST_F(PointerDispatchTest, AClickNeedsTheReleaseOverThePressedElement) {
     };
     const Case cases[] = {
         {"press and release on A", {-200, 0}, {-150, 50}, {"A enter", "A down", "A up", "A click", "A exit"}},
-        {"pressed on A, released on B", {-200, 0}, {200, 0}, {"A enter", "A down", "A exit", "B enter", "A up", "B exit"}},
+        {"pressed on A, released on B",
+         {-200, 0},
+         {200, 0},
+         {"A enter", "A down", "A exit", "B enter", "A up", "B exit"}},
         {"pressed on nothing, released on B", {0, 500}, {200, 0}, {"B enter", "B exit"}},
         {"pressed on A, released outside", {-200, 0}, {0, 500}, {"A enter", "A down", "A exit", "A up"}},
     };

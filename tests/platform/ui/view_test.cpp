@@ -98,7 +98,8 @@ TEST_F(ViewTest, RepeatsDoNothingAndTheOtherDirectionTurnsAround) {
     Frames(4);
     view->Hide(false);
     Frames(20);
-    EXPECT_EQ(log, (std::vector<std::string>{"hide started --HA", "show started VS-A", "hide started --HA", "hidden ----"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"hide started --HA", "show started VS-A", "hide started --HA", "hidden ----"}));
 
     // A hide that a show-started listener asks for wins.
     log.clear();

@@ -27,14 +27,12 @@ TEST_P(AdsDataSetTest, OverwritesOnlyTheNamedMembers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AdsDataSetTest,
-    ::testing::Values(SetDataCase{"Empty", "", {3, true, false}},
-                      SetDataCase{"OnlyForceRv", R"({"forceRv": true})", {3, true, true}},
-                      SetDataCase{"All", R"({"minAdsToWatch": 7, "forceInter": false, "forceRv": true})",
-                                  {7, false, true}},
-                      SetDataCase{"Malformed", R"({"minAdsToWatch": 7)", {3, true, false}},
-                      SetDataCase{"NotAnObject", "[1, 2]", {3, true, false}},
-                      SetDataCase{"WrongTypedMember", R"({"minAdsToWatch": "many", "forceRv": true})",
-                                  {3, true, true}}),
+    ::testing::Values(
+        SetDataCase{"Empty", "", {3, true, false}}, SetDataCase{"OnlyForceRv", R"({"forceRv": true})", {3, true, true}},
+        SetDataCase{"All", R"({"minAdsToWatch": 7, "forceInter": false, "forceRv": true})", {7, false, true}},
+        SetDataCase{"Malformed", R"({"minAdsToWatch": 7)", {3, true, false}},
+        SetDataCase{"NotAnObject", "[1, 2]", {3, true, false}},
+        SetDataCase{"WrongTypedMember", R"({"minAdsToWatch": "many", "forceRv": true})", {3, true, true}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdsDataTest, CopyJsonIsPrettyInDeclarationOrderAndReadsBack) {

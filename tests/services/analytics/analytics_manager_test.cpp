@@ -20,10 +20,11 @@ TEST_F(AnalyticsManagerTest, FirstFrameStartsTheServicesOnceAndSendsTheLaunchEve
     Frames(1);
 
     std::vector<std::string> operations;
-    for (const Call& call : recording->calls) operations.push_back(call.service + ": " + call.operation + " " + call.name);
-    EXPECT_EQ(operations, (std::vector<std::string>{"first: initialize ", "attribution: start ",
-                                                    "second: send buffered events ", "second: report event level_start",
-                                                    "second: send buffered events "}));
+    for (const Call& call : recording->calls)
+        operations.push_back(call.service + ": " + call.operation + " " + call.name);
+    EXPECT_EQ(operations,
+              (std::vector<std::string>{"first: initialize ", "attribution: start ", "second: send buffered events ",
+                                        "second: report event level_start", "second: send buffered events "}));
     EXPECT_FALSE(recording->calls[3].hasParameters) << "the launch event carries no map at all";
     // The tracker began between the attribution start and the launch event.
     EXPECT_EQ(AnalyticsTimer::Instance()->NoOfSessions(), 1);
@@ -48,9 +49,12 @@ TEST_F(AnalyticsManagerTest, EveryEventCarriesItsParametersThenSessionAndTimerTo
         AnalyticsParameters own;
     };
     const std::vector<Case> cases = {
-        {[] { AnalyticsManager::OnCheckpointReached("reception", 3); }, "generator_checkpoint",
+        {[] { AnalyticsManager::OnCheckpointReached("reception", 3); },
+         "generator_checkpoint",
          {{"generator_id", "reception"}, {"checkpoint", "3"}}},
-        {[] { AnalyticsManager::OnUpgrade(1, "extra_customer"); }, "upgrade", {{"level", "1"}, {"upgrade_id", "extra_customer"}}},
+        {[] { AnalyticsManager::OnUpgrade(1, "extra_customer"); },
+         "upgrade",
+         {{"level", "1"}, {"upgrade_id", "extra_customer"}}},
         {[] { AnalyticsManager::OnRvWatched("Reward"); }, "rv_watched", {{"placement", "Reward"}}},
         {[] { AnalyticsManager::OnBoxOpen(BoxType::Gold); }, "box_open", {{"box_type", "Gold"}}},
         {[] { AnalyticsManager::OnBoxOpen(BoxType::Regular); }, "box_open", {{"box_type", "Regular"}}},
@@ -69,9 +73,8 @@ TEST_F(AnalyticsManagerTest, EveryEventCarriesItsParametersThenSessionAndTimerTo
         expected.emplace_back("timer", "7");
 
         ASSERT_EQ(recording->calls.size(), 4u);
-        const std::vector<std::pair<std::string, std::string>> route = {{"attribution", "send event"},
-                                                                        {"first", "design event"},
-                                                                        {"second", "report event"}};
+        const std::vector<std::pair<std::string, std::string>> route = {
+            {"attribution", "send event"}, {"first", "design event"}, {"second", "report event"}};
         for (std::size_t i = 0; i < route.size(); ++i) {
             const Call& call = recording->calls[i];
             EXPECT_EQ(call.service, route[i].first);
@@ -109,7 +112,8 @@ TEST_F(AnalyticsManagerTest, GuideStepsAreHeardFromTheFirstFrameOnAndLevelUpsSen
 
 TEST_F(AnalyticsManagerTest, AnEventBeforeTheStartStillReachesTheServices) {
     AnalyticsManager::OnRvWatched("Reward");
-    EXPECT_EQ(recording->Events(), (std::vector<std::string>{"attribution rv_watched", "first rv_watched", "second rv_watched"}));
+    EXPECT_EQ(recording->Events(),
+              (std::vector<std::string>{"attribution rv_watched", "first rv_watched", "second rv_watched"}));
     EXPECT_EQ(recording->calls[0].parameters,
               (AnalyticsParameters{{"placement", "Reward"}, {"session", "0"}, {"timer", "0"}}));
 }

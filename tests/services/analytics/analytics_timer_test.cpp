@@ -127,7 +127,8 @@ TEST_F(AnalyticsTimerTest, DaysCountWholeSpansFromTheFirstStartNotCalendarDays) 
     for (const Step& step : {Step{20, 0}, Step{1400, 0}, Step{19, 0}, Step{2, 1}, Step{1440, 2}}) {
         Away(step.awayMinutes * 60);
         Frames(1);
-        EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), step.day) << "after " << step.awayMinutes << " more minutes";
+        EXPECT_EQ(Stored(AnalyticsTimer::LastReportedDayKey), step.day)
+            << "after " << step.awayMinutes << " more minutes";
     }
 }
 

@@ -75,10 +75,10 @@ TEST_P(IAPInitFailureTest, IsLoggedWithItsReasonAndLeavesPurchasesOff) {
     EXPECT_TRUE(service.initiated.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, IAPInitFailureTest,
-                         ::testing::Values(InitFailure{"", "IAP initialization failed: PurchasingUnavailable"},
-                                           InitFailure{"no network",
-                                                       "IAP initialization failed: PurchasingUnavailable, no network"}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, IAPInitFailureTest,
+    ::testing::Values(InitFailure{"", "IAP initialization failed: PurchasingUnavailable"},
+                      InitFailure{"no network", "IAP initialization failed: PurchasingUnavailable, no network"}));
 
 TEST_F(IAPManagerTest, StartPurchaseBeforeTheServiceAnswersStartsNothing) {
     CreateManager(1);

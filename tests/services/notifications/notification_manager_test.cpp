@@ -22,9 +22,7 @@ protected:
             *engine, std::make_unique<platform::ScriptedNotificationService>()));
     }
 
-    NotificationManager* Start() {
-        return engine->CreateObject("Notifications")->Add<NotificationManager>();
-    }
+    NotificationManager* Start() { return engine->CreateObject("Notifications")->Add<NotificationManager>(); }
 
     static DateTime At(int day, int hour, int minute) {
         return DateTime::FromParts(2026, 3, day, hour, minute, 0, DateTimeKind::Local);

@@ -33,7 +33,7 @@ protected:
 
     // A detached element of `size` at local `at`: fill its fields, then Adopt it.
     static std::unique_ptr<platform::Node> Element(const std::string& name, glm::vec2 at = {0, 0},
-                                                         glm::vec2 size = {100, 100}) {
+                                                   glm::vec2 size = {100, 100}) {
         auto o = platform::Node::Create(name);
         auto* rect = o->Add<platform::UIRect>();
         rect->sizeOffset = size;

@@ -99,9 +99,7 @@ protected:
         engine->Adopt(std::move(root), canvas);
     }
 
-    static DateTime FromNow(double minutes) {
-        return TimeManager::CurrentTime().Add(TimeSpan::FromMinutes(minutes));
-    }
+    static DateTime FromNow(double minutes) { return TimeManager::CurrentTime().Add(TimeSpan::FromMinutes(minutes)); }
     bool Active(const platform::Ref<Node>& o) const { return o->IsShown(); }
 
     GameManager* manager = nullptr;
@@ -150,18 +148,17 @@ TEST_P(MasterMultiplierTest, ActiveBoostsAddUpAndTheirTimersShow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boosts, MasterMultiplierTest,
-    ::testing::Values(BoostCase{"None", false, false, false, false, 1.0f, ""},
-                      BoostCase{"Rewarded", true, false, false, false, 2.0f, "x2 Boost"},
-                      BoostCase{"Store", false, true, false, false, 2.0f, "x2 Boost"},
-                      BoostCase{"StoreBig", false, false, true, false, 5.0f, "x5 Boost"},
-                      BoostCase{"Golden", false, false, false, true, 2.0f, "x2 Boost"},
-                      BoostCase{"RewardedAndStore", true, true, false, false, 4.0f, "x4 Boost"},
-                      BoostCase{"StoreBigAndGolden", false, false, true, true, 7.0f, "x7 Boost"},
-                      BoostCase{"AllButGolden", true, true, true, false, 9.0f, "x9 Boost"},
-                      BoostCase{"All", true, true, true, true, 11.0f, "x11 Boost"}),
-    [](const ::testing::TestParamInfo<BoostCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boosts, MasterMultiplierTest,
+                         ::testing::Values(BoostCase{"None", false, false, false, false, 1.0f, ""},
+                                           BoostCase{"Rewarded", true, false, false, false, 2.0f, "x2 Boost"},
+                                           BoostCase{"Store", false, true, false, false, 2.0f, "x2 Boost"},
+                                           BoostCase{"StoreBig", false, false, true, false, 5.0f, "x5 Boost"},
+                                           BoostCase{"Golden", false, false, false, true, 2.0f, "x2 Boost"},
+                                           BoostCase{"RewardedAndStore", true, true, false, false, 4.0f, "x4 Boost"},
+                                           BoostCase{"StoreBigAndGolden", false, false, true, true, 7.0f, "x7 Boost"},
+                                           BoostCase{"AllButGolden", true, true, true, false, 9.0f, "x9 Boost"},
+                                           BoostCase{"All", true, true, true, true, 11.0f, "x11 Boost"}),
+                         [](const ::testing::TestParamInfo<BoostCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GameHudTest, BalancesPaintAfterOneSecondAndTheFirstTickComesAboutTwoSecondsAfterStart) {
     CurrencyManager::AddToBalance(CurrencyType::Money, 1234);
@@ -212,8 +209,8 @@ TEST(GameHudCountdown, MinutesAndSecondsRoundDownAndMinutesAreNotCapped) {
         const char* text;
     };
     const std::vector<Case> cases{
-        {0.4, "00m:00s"},    {59.9, "00m:59s"},       {60.0, "01m:00s"},
-        {247.9, "04m:07s"},  {125 * 60 + 3, "125m:03s"}, {3599.99, "59m:59s"},
+        {0.4, "00m:00s"},   {59.9, "00m:59s"},          {60.0, "01m:00s"},
+        {247.9, "04m:07s"}, {125 * 60 + 3, "125m:03s"}, {3599.99, "59m:59s"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameHUD::CountdownText(TimeSpan::FromSeconds(c.seconds)), c.text) << c.seconds << " s";

@@ -213,14 +213,13 @@ TEST_P(RoomBadgeTest, ShowsWhileTheNextPurchaseCanBePaid) {
     EXPECT_EQ(badge->upgradeUi->IsShown(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, RoomBadgeTest,
-    ::testing::Values(BadgeCase{"LockedDiamondPriceWithDiamonds", false, 1, 0, 20, true},
-                      BadgeCase{"LockedDiamondPriceWithMoneyOnly", false, 1, 1e9, 19, false},
-                      BadgeCase{"UnlockedLevelPriceAffordable", true, 4, 500, 0, true},
-                      BadgeCase{"UnlockedLevelPriceTooHigh", true, 4, 499, 1000, false},
-                      BadgeCase{"LastLevelWhateverTheBalances", true, 10, 1e12, 1000, false}),
-    [](const ::testing::TestParamInfo<BadgeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomBadgeTest,
+                         ::testing::Values(BadgeCase{"LockedDiamondPriceWithDiamonds", false, 1, 0, 20, true},
+                                           BadgeCase{"LockedDiamondPriceWithMoneyOnly", false, 1, 1e9, 19, false},
+                                           BadgeCase{"UnlockedLevelPriceAffordable", true, 4, 500, 0, true},
+                                           BadgeCase{"UnlockedLevelPriceTooHigh", true, 4, 499, 1000, false},
+                                           BadgeCase{"LastLevelWhateverTheBalances", true, 10, 1e12, 1000, false}),
+                         [](const ::testing::TestParamInfo<BadgeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RoomBadgeTest, FollowsTheWalletUntilItIsDisabled) {
     model.SetIsUnlocked(true);

@@ -42,7 +42,9 @@ protected:
         (void)placed;
         return view;
     }
-    platform::View* AddView(ViewId::GamePlay id) { return AddView(platform::ViewCategory::GamePlay, static_cast<int>(id)); }
+    platform::View* AddView(ViewId::GamePlay id) {
+        return AddView(platform::ViewCategory::GamePlay, static_cast<int>(id));
+    }
 
     static platform::Button* AddButton(platform::Node& parent, const std::string& name) {
         platform::Node* o = parent.AddChild(Element(name));

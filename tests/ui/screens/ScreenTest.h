@@ -15,7 +15,7 @@ namespace pellmora::test {
 class ScreenTest : public HudTest {
 protected:
     platform::Node* Child(platform::Node& parent, const std::string& name, glm::vec2 at = {0, 0},
-                                glm::vec2 size = {100, 100}) {
+                          glm::vec2 size = {100, 100}) {
         return parent.AddChild(Element(name, at, size));
     }
     platform::Label* AddLabel(platform::Node& parent, const std::string& name) {

@@ -27,7 +27,8 @@ protected:
             g->SetIsUnlocked(true);
             g->SetCurrentLevel(g->totalLevels);
         }
-        if (belowTop) Location().generators.back()->SetCurrentLevel(Location().generators.back()->totalLevels - belowTop);
+        if (belowTop)
+            Location().generators.back()->SetCurrentLevel(Location().generators.back()->totalLevels - belowTop);
     }
     void Money(double amount) {
         CurrencyManager::ResetBalance();
@@ -66,7 +67,8 @@ TEST_F(LocationChangeTest, TheNextCardIsBuyableOnlyWithTheMoneyAndEveryRoomAtIts
         EXPECT_TRUE(Card(1).unlockButton->node().IsShown());
         EXPECT_EQ(Card(1).unlockButton->interactable, c.interactable);
         EXPECT_EQ(Card(1).warningRoot->IsShown(), c.warning);
-        EXPECT_EQ(Card(1).unlockCost->Text(), CurrencyFormat::GetShortNotationWithEmoji(price.id, price.value, !c.interactable));
+        EXPECT_EQ(Card(1).unlockCost->Text(),
+                  CurrencyFormat::GetShortNotationWithEmoji(price.id, price.value, !c.interactable));
         EXPECT_FALSE(Card(2).unlockButton->interactable) << "a location two steps on stays locked";
         EXPECT_EQ(Card(2).unlockCost->Text(),
                   CurrencyFormat::GetShortNotationWithEmoji(Config(2).unlockCost.id, Config(2).unlockCost.value, true));

@@ -164,8 +164,7 @@ TEST_F(RoomPopupTest, AReleaseClosesItOnlyAfterTheGuardAndOffTheScreenElements) 
         bool open;
     };
     const glm::vec2 outside{100, 100};
-    for (const Case& c : {Case{"just after opening", 0.05, outside, true},
-                          Case{"later, outside", 0.2, outside, false},
+    for (const Case& c : {Case{"just after opening", 0.05, outside, true}, Case{"later, outside", 0.2, outside, false},
                           Case{"later, over the popup", 0.2, kScreenCentre, true}}) {
         SCOPED_TRACE(c.name);
         popup->ClosePopup();
@@ -251,8 +250,9 @@ TEST_F(RoomPopupTest, PassingACheckpointShowsTheMarkersAndFliesTheRewardIn) {
     platform::RecordingAnalytics analytics;
     Buy();
     ASSERT_EQ(room.currentCheckpoint, 1);
-    ASSERT_EQ(analytics.Events(), (std::vector<std::string>{"attribution generator_checkpoint", "first generator_checkpoint",
-                                                            "second generator_checkpoint"}))
+    ASSERT_EQ(analytics.Events(),
+              (std::vector<std::string>{"attribution generator_checkpoint", "first generator_checkpoint",
+                                        "second generator_checkpoint"}))
         << "a level-up sends nothing; the checkpoint does";
     EXPECT_EQ(analytics.calls[0].parameters[0], (std::pair<std::string, std::string>{"generator_id", "room"}));
     EXPECT_EQ(analytics.calls[0].parameters[1], (std::pair<std::string, std::string>{"checkpoint", "0"}));
@@ -318,10 +318,11 @@ TEST_F(RoomPopupTest, PipsAndRewardTextBelowTheLastLevel) {
         int filled;
         const char* text;
     };
-    for (const Case& c : {Case{5, {CurrencyType::Money, 0.9}, 0, ""}, Case{5, {CurrencyType::Money, 1}, 0, "1 <sprite=0>"},
-                          Case{15, {CurrencyType::Diamond, 2.5}, 1, "2.5 <sprite=1>"},
-                          Case{15, {CurrencyType::Money, 1e15}, 1, "1E+15 <sprite=0>"},
-                          Case{15, {CurrencyType::Money, 123456789012345.0}, 1, "123456789012345 <sprite=0>"}}) {
+    for (const Case& c :
+         {Case{5, {CurrencyType::Money, 0.9}, 0, ""}, Case{5, {CurrencyType::Money, 1}, 0, "1 <sprite=0>"},
+          Case{15, {CurrencyType::Diamond, 2.5}, 1, "2.5 <sprite=1>"},
+          Case{15, {CurrencyType::Money, 1e15}, 1, "1E+15 <sprite=0>"},
+          Case{15, {CurrencyType::Money, 123456789012345.0}, 1, "123456789012345 <sprite=0>"}}) {
         SCOPED_TRACE(c.text);
         const int next = c.level / 10;
         room.checkpointLevels[static_cast<std::size_t>(next)].reward = c.nextReward;

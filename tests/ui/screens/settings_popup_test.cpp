@@ -41,8 +41,8 @@ protected:
         popup->closeButton = {AddButton(*root, "Close")};
         popup->energySaverButton = AddButton(*root, "EnergySaver");
         popup->energySaverCheckIcon = root->AddChild(Element("Check"));
-        auto wire = [&](const char* name, platform::Ref<platform::Button>& button, platform::Ref<platform::Image>& image,
-                        platform::Sprite*& on, platform::Sprite*& off) {
+        auto wire = [&](const char* name, platform::Ref<platform::Button>& button,
+                        platform::Ref<platform::Image>& image, platform::Sprite*& on, platform::Sprite*& off) {
             button = AddButton(*root, name);
             image = button->node().Get<platform::Image>();
             on = &onSprite;
@@ -116,7 +116,8 @@ TEST_F(SettingPopupTest, EachSwitchFlipsItsStoredFlagOnEveryPress) {
     const Case cases[] = {
         {"music", popup->musicButton.Get(), popup->musicImage.Get(), [] { return GameConfig::Music(); }},
         {"sound", popup->soundButton.Get(), popup->soundImage.Get(), [] { return GameConfig::Sound(); }},
-        {"vibration", popup->vibrationButton.Get(), popup->vibrationImage.Get(), [] { return GameConfig::Vibration(); }},
+        {"vibration", popup->vibrationButton.Get(), popup->vibrationImage.Get(),
+         [] { return GameConfig::Vibration(); }},
         {"notifications", popup->notificationButton.Get(), popup->notificationImage.Get(),
          [] { return GameConfig::Notifications(); }},
     };

@@ -56,12 +56,12 @@ protected:
         store->boxLargeButton = AddButton(r, "Gold");
         store->boxLargePriceText = AddLabel(r, "GoldPrice");
         store->boxLargeCountText = AddLabel(*r.AddChild(Element("GoldBadge")), "Count");
-        platform::Ref<platform::Button>* packButtons[] = {&store->gemsOneButton,  &store->gemsTwoButton,
+        platform::Ref<platform::Button>* packButtons[] = {&store->gemsOneButton,   &store->gemsTwoButton,
                                                           &store->gemsThreeButton, &store->gemsFourButton,
-                                                          &store->gemsFiveButton, &store->gemsSixButton};
-        platform::Ref<platform::Label>* packPrices[] = {&store->gemsOnePriceText,  &store->gemsTwoPriceText,
+                                                          &store->gemsFiveButton,  &store->gemsSixButton};
+        platform::Ref<platform::Label>* packPrices[] = {&store->gemsOnePriceText,   &store->gemsTwoPriceText,
                                                         &store->gemsThreePriceText, &store->gemsFourPriceText,
-                                                        &store->gemsFivePriceText, &store->gemsSixPriceText};
+                                                        &store->gemsFivePriceText,  &store->gemsSixPriceText};
         for (int i = 0; i < 6; ++i) {
             *packButtons[i] = AddButton(r, "Pack" + std::to_string(i + 1));
             *packPrices[i] = AddLabel(r, "PackPrice" + std::to_string(i + 1));
@@ -160,10 +160,8 @@ TEST_F(StoreScreenTest, BoostsMoveTheirEndFromTheLaterOfNowAndTheStoredEnd) {
         int expectedMinutesFromNow;
     };
     const Case cases[] = {
-        {"x2 running 3 more minutes", false, 3, 1, 8},
-        {"x2 ended a minute ago", false, -1, 1, 5},
-        {"x2 twice in a row", false, 0, 2, 10},
-        {"x5 running 3 more minutes", true, 3, 1, 8},
+        {"x2 running 3 more minutes", false, 3, 1, 8}, {"x2 ended a minute ago", false, -1, 1, 5},
+        {"x2 twice in a row", false, 0, 2, 10},        {"x5 running 3 more minutes", true, 3, 1, 8},
         {"x5 ended a minute ago", true, -1, 1, 5},
     };
     for (const Case& c : cases) {
@@ -172,8 +170,10 @@ TEST_F(StoreScreenTest, BoostsMoveTheirEndFromTheLaterOfNowAndTheStoredEnd) {
         const DateTime stored = now.Add(TimeSpan::FromMinutes(c.storedMinutesFromNow));
         c.big ? GameConfig::SetShopBigMultiplayerSeconds(stored) : GameConfig::SetShopSmallMultiplayerSeconds(stored);
         CurrencyManager::AddToBalance(CurrencyType::Diamond, 1000);
-        for (int i = 0; i < c.taps; ++i) (c.big ? store->money5XBoostButton : store->money2XBoostButton)->onClick.Invoke();
-        const DateTime end = c.big ? GameConfig::ShopBigMultiplayerSeconds() : GameConfig::ShopSmallMultiplayerSeconds();
+        for (int i = 0; i < c.taps; ++i)
+            (c.big ? store->money5XBoostButton : store->money2XBoostButton)->onClick.Invoke();
+        const DateTime end =
+            c.big ? GameConfig::ShopBigMultiplayerSeconds() : GameConfig::ShopSmallMultiplayerSeconds();
         EXPECT_EQ(end, now.Add(TimeSpan::FromMinutes(c.expectedMinutesFromNow)));
     }
 }
@@ -218,8 +218,7 @@ TEST_F(StoreScreenTest, TheGiftRoundsToTheNearestStepWithAnExactHalfToEven) {
         double gift;
     };
     const Case cases[] = {{12.345, 12300}, {12.25, 12200}, {12.35, 12400}, {0.0, 0.0}, {0.04, 0.0}, {7.0, 7000}};
-    for (const Case& c : cases)
-        EXPECT_EQ(StoreScreen::GiftAmount(c.earnings, 1000, 100), c.gift) << c.earnings;
+    for (const Case& c : cases) EXPECT_EQ(StoreScreen::GiftAmount(c.earnings, 1000, 100), c.gift) << c.earnings;
 }
 
 // Without a header to fly into, the grant lands at once; the amounts are the grant table's.
@@ -228,7 +227,7 @@ TEST_F(StoreScreenTest, EveryProductButtonBuysAndGrantsItsProduct) {
         platform::Ref<platform::Button> button;
         int diamonds;
     };
-    const Case packs[] = {{store->gemsOneButton, 50},    {store->gemsTwoButton, 250},  {store->gemsThreeButton, 450},
+    const Case packs[] = {{store->gemsOneButton, 50},    {store->gemsTwoButton, 250},   {store->gemsThreeButton, 450},
                           {store->gemsFourButton, 1000}, {store->gemsFiveButton, 2500}, {store->gemsSixButton, 5500}};
     for (const Case& c : packs) {
         const double before = CurrencyManager::GetBalance(CurrencyType::Diamond);

@@ -122,8 +122,7 @@ protected:
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
         for (const auto& card : screen->shopItemCards)
-            if (card->node().IsShown() && card->PlayerShopModel())
-                names.push_back(card->PlayerShopModel()->itemName);
+            if (card->node().IsShown() && card->PlayerShopModel()) names.push_back(card->PlayerShopModel()->itemName);
         return names;
     }
     bool SaveShown() const { return screen->userNameSaveButton->node().IsShown(); }
@@ -196,7 +195,7 @@ TEST_F(WardrobeTest, NamesOutsideAsciiAreStoredAndReadBackWholeCharactersUpToThe
     };
     const Case cases[] = {
         {{" Zoë 🌸"}, " Zoë 🌸"},
-        {{"Zoë 🌸abcd"}, "Zoë 🌸abc"},  // cut at eight characters
+        {{"Zoë 🌸abcd"}, "Zoë 🌸abc"},     // cut at eight characters
         {{"Zoë 🌸", "\b", "\b"}, "Zoë"},  // no half character is ever left
         {{"Émile", "\b", "ie"}, "Émilie"},
     };
@@ -253,7 +252,7 @@ TEST_F(WardrobeTest, ThePopupShowsTheItemsStatsAsWholePercentages) {
 
 TEST_F(WardrobeTest, WearingFromThePopupListsTheItemsTypeAndOffersRemove) {
     Open();
-    TapTab(2);  // Misc highlighted
+    TapTab(2);                               // Misc highlighted
     screen->shopItemCards[1]->OnBtnClick();  // not a card of this listing
     popup->ShowPopup(*coat);
     EXPECT_TRUE(popup->wearButton->node().IsShown());

@@ -45,8 +45,8 @@ Node* AddRect(Engine& engine, Node& parent, const char* name, glm::vec2 size, gl
     return object;
 }
 
-Label* AddLabel(Engine& engine, Node& parent, const char* name, const std::string& text, float fontSize,
-                glm::vec2 size, glm::vec2 at) {
+Label* AddLabel(Engine& engine, Node& parent, const char* name, const std::string& text, float fontSize, glm::vec2 size,
+                glm::vec2 at) {
     auto* label = AddRect(engine, parent, name, size, at)->Add<Label>();
     label->fontSize = fontSize;
     label->pointerTarget = false;
@@ -62,9 +62,8 @@ double LocalAdService::Now() const { return Host().Time().realTimeSinceStart; }
 
 void LocalAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/, AdInitListener* listener) {
     if (!_settings.enabled) {
-        Answer(listener, [listener] {
-            listener->OnAdsInitializationFailed(AdError::Disabled, "adverts are turned off");
-        });
+        Answer(listener,
+               [listener] { listener->OnAdsInitializationFailed(AdError::Disabled, "adverts are turned off"); });
         return;
     }
     _initialized = true;
@@ -81,8 +80,7 @@ void LocalAdService::Load(const std::string& unitId, AdLoadListener* listener) {
     _loading.push_back({unitId, listener, Now() + _settings.loadSeconds});
 }
 
-void LocalAdService::FailShow(const std::string& unitId, AdShowListener* listener, AdError error,
-                              const char* message) {
+void LocalAdService::FailShow(const std::string& unitId, AdShowListener* listener, AdError error, const char* message) {
     std::string text = message;
     Answer(listener, [listener, unitId, error, text] { listener->OnAdShowFailed(unitId, error, text); });
 }
@@ -147,9 +145,8 @@ void LocalAdService::Finish(AdCompletion completion) {
     Showing ended = std::exchange(_showing, Showing{});
     if (Node* view = ended.view.Get()) Host().Destroy(view);
     AdShowListener* listener = ended.listener;
-    Answer(listener, [listener, unitId = ended.unitId, completion] {
-        listener->OnAdShowCompleted(unitId, completion);
-    });
+    Answer(listener,
+           [listener, unitId = ended.unitId, completion] { listener->OnAdShowCompleted(unitId, completion); });
 }
 
 void LocalAdService::Tick(Engine& /*engine*/) {

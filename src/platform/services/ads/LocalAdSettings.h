@@ -13,7 +13,7 @@ struct LocalAdSettings {
     double advertSeconds = 5.0;  // real time before the advert may be closed
     // Nobody taps in a headless run: the advert then closes itself once its time is up.
     bool closeWhenDone = false;
-    std::uint64_t seed = 1;      // of the fill draws
+    std::uint64_t seed = 1;  // of the fill draws
 
     static void Describe(Fields<LocalAdSettings>& f);
 };

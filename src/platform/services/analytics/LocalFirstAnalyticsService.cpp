@@ -33,7 +33,8 @@ std::string LocalFirstAnalyticsService::Merge(const std::string& jsonText) {
     nlohmann::json document;
     if (std::string fault = JsonReader::Parse(jsonText, document, kMaxConfigBytes); !fault.empty()) return fault;
     if (!document.is_object()) return "not a JSON object";
-    for (const auto& [key, value] : document.items()) _values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const auto& [key, value] : document.items())
+        _values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return {};
 }
 
@@ -63,7 +64,8 @@ void LocalFirstAnalyticsService::Initialize() {
     _configRequest = _http->Get(_collectorUrl + "/config", std::move(options));
 }
 
-void LocalFirstAnalyticsService::DesignEvent(const std::string& name, const AnalyticsParameters& parameters, bool /*merge*/) {
+void LocalFirstAnalyticsService::DesignEvent(const std::string& name, const AnalyticsParameters& parameters,
+                                             bool /*merge*/) {
     _file.Append(EventLogFile::FormatLine("first", name, parameters));
 }
 

@@ -23,7 +23,8 @@ public:
     // The largest configuration taken, from the file or the collector.
     static constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
 
-    LocalFirstAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings, HttpClient* http);
+    LocalFirstAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings,
+                               HttpClient* http);
     ~LocalFirstAnalyticsService() override;
 
     void Initialize() override;

@@ -22,7 +22,8 @@ class LocalSecondAnalyticsService : public SecondAnalyticsService {
 public:
     static constexpr const char* kFileName = "second.jsonl";
 
-    LocalSecondAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings, HttpClient* http);
+    LocalSecondAnalyticsService(const std::filesystem::path& folder, const AnalyticsSettings& settings,
+                                HttpClient* http);
     ~LocalSecondAnalyticsService() override;
 
     void ReportEvent(const std::string& name) override;

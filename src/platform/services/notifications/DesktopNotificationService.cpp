@@ -72,9 +72,10 @@ StoredAnswer ReadAnswer(const std::filesystem::path& dataDir, bool* logged) {
     if (fault.empty() || (logged && *logged)) return stored;
     std::string reason;
     const std::filesystem::path aside = RegularFile::SetAside(PermissionFile(dataDir), reason);
-    Log::Warning("Notifications: " + PermissionFile(dataDir).string() + ": " + fault +
-                 (aside.empty() ? "; it cannot be moved aside (" + reason + ")" : "; it is moved to " + aside.string()) +
-                 " and the player will be asked again");
+    Log::Warning(
+        "Notifications: " + PermissionFile(dataDir).string() + ": " + fault +
+        (aside.empty() ? "; it cannot be moved aside (" + reason + ")" : "; it is moved to " + aside.string()) +
+        " and the player will be asked again");
     if (logged && aside.empty()) *logged = true;
     return stored;
 }
@@ -86,7 +87,8 @@ void Launch(const NotificationLauncher& launcher, int number) {
     args.insert(args.end(), launcher.arguments.begin(), launcher.arguments.end());
     args.push_back("--opened-from-notification");
     args.push_back(std::to_string(number));
-    if (!StartDetached(std::move(args))) Log::Warning("Notifications: the game could not be started from a notification");
+    if (!StartDetached(std::move(args)))
+        Log::Warning("Notifications: the game could not be started from a notification");
 }
 
 // The session bus of the desktop, where it says it is. GLib would otherwise start a bus of its
@@ -185,9 +187,9 @@ void DesktopNotificationService::Connected(GDBusConnection* bus) {
     };
     _actionSignal = g_dbus_connection_signal_subscribe(bus, nullptr, kServerInterface, "ActionInvoked", kServerPath,
                                                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
-    _closedSignal = g_dbus_connection_signal_subscribe(bus, nullptr, kServerInterface, "NotificationClosed",
-                                                       kServerPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this,
-                                                       nullptr);
+    _closedSignal =
+        g_dbus_connection_signal_subscribe(bus, nullptr, kServerInterface, "NotificationClosed", kServerPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
     _state = State::Asking;
     g_dbus_connection_call(
         bus, kServerName, kServerPath, kServerInterface, "GetServerInformation", nullptr, G_VARIANT_TYPE("(ssss)"),
@@ -221,8 +223,8 @@ void DesktopNotificationService::CancelAllNotifications() {
     for (const Shown& s : _shown)
         if (_bus && _state == State::Ready)
             g_dbus_connection_call(_bus, kServerName, kServerPath, kServerInterface, "CloseNotification",
-                                   g_variant_new("(u)", s.id), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                   _cancel, nullptr, nullptr);
+                                   g_variant_new("(u)", s.id), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, _cancel,
+                                   nullptr, nullptr);
     _shown.clear();
 }
 
@@ -284,9 +286,8 @@ void DesktopNotificationService::Show(const NotificationSchedule::Entry& entry, 
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&hints, "{sv}", "category",
                           g_variant_new_string(Valid(_schedule.ChannelName(entry.channelId)).c_str()));
-    GVariant* parameters =
-        g_variant_new("(susssasa{sv}i)", Valid(_applicationName).c_str(), 0u, "", Valid(n.title).c_str(),
-                      Valid(n.text).c_str(), &actions, &hints, -1);
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", Valid(_applicationName).c_str(), 0u, "",
+                                         Valid(n.title).c_str(), Valid(n.text).c_str(), &actions, &hints, -1);
     _waiting.push_back(entry);
     g_dbus_connection_call(
         _bus, kServerName, kServerPath, kServerInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"),

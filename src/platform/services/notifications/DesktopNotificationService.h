@@ -10,7 +10,7 @@
 #include "platform/services/notifications/NotificationService.h"
 
 typedef struct _GDBusConnection GDBusConnection;  // NOLINT(bugprone-reserved-identifier): GIO's own names
-typedef struct _GCancellable GCancellable;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _GCancellable GCancellable;        // NOLINT(bugprone-reserved-identifier)
 
 namespace platform {
 

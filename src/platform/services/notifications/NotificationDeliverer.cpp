@@ -15,7 +15,6 @@
 #include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 
-
 namespace platform {
 
 void NotificationSettings::Describe(Fields<NotificationSettings>& f) {
@@ -87,20 +86,23 @@ void NotificationDeliverer::EndRunning(const std::filesystem::path& dataDir) {
     std::string reason;
     lock.fd = RegularFile::Open(LockFile(dataDir), O_RDWR, reason);
     if (lock.fd < 0) {
-        if (errno != ENOENT) Log::Warning("Notifications: the deliverer's lock file " + LockFile(dataDir).string() + ": " + reason);
+        if (errno != ENOENT)
+            Log::Warning("Notifications: the deliverer's lock file " + LockFile(dataDir).string() + ": " + reason);
         return;  // none has ever run here
     }
     // The request is written again at every look: a deliverer that was just starting clears
     // the file once before it reads it.
     for (int i = 0; i < 100; ++i) {
         if (flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
-            if (ftruncate(lock.fd, 0) != 0) Log::Warning("Notifications: the deliverer's lock file could not be cleared");
+            if (ftruncate(lock.fd, 0) != 0)
+                Log::Warning("Notifications: the deliverer's lock file could not be cleared");
             return;
         }
         if (pwrite(lock.fd, kStopRequest, sizeof kStopRequest - 1, 0) < 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    Log::Warning("Notifications: something else holds " + LockFile(dataDir).string() + "; it was asked to stop and did not");
+    Log::Warning("Notifications: something else holds " + LockFile(dataDir).string() +
+                 "; it was asked to stop and did not");
 }
 
 }  // namespace platform

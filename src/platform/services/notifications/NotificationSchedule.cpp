@@ -124,7 +124,8 @@ bool NotificationSchedule::Save() {
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
     // Titles may hold anything a caller passed; bytes that are no UTF-8 are written replaced.
-    const std::string fault = RegularFile::Replace(_file, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string fault =
+        RegularFile::Replace(_file, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!fault.empty()) {
         if (!_saveFailed) Log::Warning("Notifications: the schedule cannot be written: " + fault);
         _saveFailed = true;

@@ -12,8 +12,7 @@
 
 namespace platform {
 
-Node* PermissionPrompt::Show(Engine& engine, const std::string& applicationName,
-                                   std::function<void(bool)> answer) {
+Node* PermissionPrompt::Show(Engine& engine, const std::string& applicationName, std::function<void(bool)> answer) {
     using namespace ScreenParts;
     Node* root = Cover(engine, "NotificationPermission", 1000);
     Node* panel = Element(engine, "Panel", root, {0.0f, 0.0f}, {900.0f, 560.0f});
@@ -23,8 +22,8 @@ Node* PermissionPrompt::Show(Engine& engine, const std::string& applicationName,
                           applicationName + " would like to send you notifications.", 36.0f);
     message->node().Get<UIRect>()->sizeOffset = {820.0f, 160.0f};
     Button* allow = TextButton(engine, "Allow", panel, {170.0f, -170.0f}, {0.15f, 0.55f, 0.95f, 1.0f});
-    Button* deny = TextButton(engine, "DontAllow", panel, {-170.0f, -170.0f}, {0.55f, 0.55f, 0.55f, 1.0f},
-                              "Don't allow", 40.0f);
+    Button* deny =
+        TextButton(engine, "DontAllow", panel, {-170.0f, -170.0f}, {0.55f, 0.55f, 0.55f, 1.0f}, "Don't allow", 40.0f);
     // The first tap answers; the prompt goes with it.
     auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
     Engine* host = &engine;

@@ -17,7 +17,8 @@
 
 namespace platform::purchases {
 
-static const bool kConfirmation = ContentRegistry::RegisterEnum<Confirmation>({{"Player", 0}, {"Approve", 1}, {"Cancel", 2}});
+static const bool kConfirmation =
+    ContentRegistry::RegisterEnum<Confirmation>({{"Player", 0}, {"Approve", 1}, {"Cancel", 2}});
 static const bool kCatalogue = ContentRegistry::RegisterAsset<LocalStoreCatalogue>("PurchaseCatalogue");
 
 void LocalStoreProduct::Describe(Fields<LocalStoreProduct>& f) {

@@ -22,7 +22,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS set_aside (id INTEGER, product, state, reason TEXT NOT NULL, at TEXT NOT NULL)";
 
 StoreFileKind LedgerKind() {
-    return {PurchaseLedger::kFileName, "purchases-backup", "purchase ledger", kSchema, "transactions",
+    return {PurchaseLedger::kFileName,
+            "purchases-backup",
+            "purchase ledger",
+            kSchema,
+            "transactions",
             {"id INTEGER 1", "product TEXT 0", "state INTEGER 0"}};
 }
 
@@ -99,11 +103,11 @@ void PurchaseLedger::SetAsideUnreadable() {
     for (const auto& [id, reason] : unreadable) {
         Log::Warning(fmt::format("Purchase ledger {}: transaction {} has {}; it was moved to the set_aside table",
                                  Path().string(), id, reason));
-        const std::string move = fmt::format(
-            "INSERT INTO set_aside (id, product, state, reason, at) "
-            "SELECT id, product, state, '{}', datetime('now') FROM transactions WHERE id = {};"
-            "DELETE FROM transactions WHERE id = {}",
-            reason, id, id);
+        const std::string move =
+            fmt::format("INSERT INTO set_aside (id, product, state, reason, at) "
+                        "SELECT id, product, state, '{}', datetime('now') FROM transactions WHERE id = {};"
+                        "DELETE FROM transactions WHERE id = {}",
+                        reason, id, id);
         if (int failed = sqlite3_exec(_db, move.c_str(), nullptr, nullptr, nullptr); failed != SQLITE_OK) {
             const std::string failure = StoreFile::Failure(_db, failed);
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);

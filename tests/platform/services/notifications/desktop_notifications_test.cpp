@@ -78,7 +78,8 @@ struct TestBus {
         while (read(pipeFds[0], &c, 1) == 1 && c != '\n') address += c;
         close(pipeFds[0]);
         if (busPid <= 0 || address.empty()) return false;
-        const std::string previous = std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+        const std::string previous =
+            std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
         setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
         const fs::path script = fs::path(PELLMORA_SOURCE_CONTENT_DIR).parent_path() /
                                 "tests/platform/services/notifications/notification_server.py";
@@ -159,10 +160,9 @@ protected:
     static void Activate(unsigned id) {
         GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         ASSERT_NE(connection, nullptr);
-        GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.Notifications",
-                                                      "/org/freedesktop/Notifications", "org.pellmora.TestControl",
-                                                      "Activate", g_variant_new("(u)", id), nullptr,
-                                                      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.pellmora.TestControl",
+            "Activate", g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
         ASSERT_NE(reply, nullptr);
         g_variant_unref(reply);
         g_object_unref(connection);
@@ -345,7 +345,8 @@ TEST_F(DesktopNotificationTest, DueEntriesGoOutAFewAtATimeWithTheirTextsCut) {
     for (const nlohmann::json& j : bus.Events("notify"))
         if (j["summary"].get<std::string>().starts_with("Flood ")) shown.push_back(j);
     EXPECT_EQ(shown.size(), 49u);
-    const std::vector<nlohmann::json> longOne = Shown("Long " + std::string(NotificationSchedule::kMaxTitleBytes - 5, 'x'));
+    const std::vector<nlohmann::json> longOne =
+        Shown("Long " + std::string(NotificationSchedule::kMaxTitleBytes - 5, 'x'));
     ASSERT_EQ(longOne.size(), 1u);
     EXPECT_EQ(longOne[0]["body"].get<std::string>().size(), NotificationSchedule::kMaxTextBytes);
 }
@@ -367,7 +368,8 @@ TEST_F(DesktopNotificationTest, TheDelivererEndsAtSigtermWhileALongListIsDue) {
     ASSERT_EQ(waitpid(deliverer, &status, 0), deliverer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     int shown = 0;
-    for (const nlohmann::json& j : bus.Events("notify")) shown += j["summary"].get<std::string>().starts_with("Sigterm ");
+    for (const nlohmann::json& j : bus.Events("notify"))
+        shown += j["summary"].get<std::string>().starts_with("Sigterm ");
     EXPECT_LT(shown, 1000);
     EXPECT_GT(OnDisk().Entries().size(), 1000u) << "what was not shown stays scheduled";
 }

@@ -21,9 +21,7 @@ using platform::TimeSpan;
 
 class NotificationScheduleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        file = NotificationSchedule::FileIn(folder);
-    }
+    void SetUp() override { file = NotificationSchedule::FileIn(folder); }
 
     static NotificationSchedule::Entry Reminder(const std::string& title, std::optional<TimeSpan> repeat = {}) {
         return {{1, title, "text", DateTime::Now(), repeat}, "daily_notification"};
@@ -51,11 +49,13 @@ TEST_F(NotificationScheduleTest, WhatCannotBeReadIsMovedAsideOnceAndAFreshSchedu
     const std::vector<Case> cases = {
         {"damaged", [](const fs::path& f) { std::ofstream(f) << "{\"entries\": [ not json"; }},
         {"no schedule", [](const fs::path& f) { std::ofstream(f) << "{\"channels\": {}, \"entries\": 5}"; }},
-        {"oversized", [](const fs::path& f) { std::ofstream(f) << std::string(NotificationSchedule::kMaxFileBytes + 1, ' '); }},
+        {"oversized",
+         [](const fs::path& f) { std::ofstream(f) << std::string(NotificationSchedule::kMaxFileBytes + 1, ' '); }},
         {"nested", [](const fs::path& f) { std::ofstream(f) << std::string(300000, '[') + std::string(300000, ']'); }},
         {"folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
         {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
-        {"link", [&](const fs::path& f) {
+        {"link",
+         [&](const fs::path& f) {
              std::ofstream(elsewhere) << "{\"channels\": {}, \"entries\": []}";
              fs::create_symlink(elsewhere, f);
          }},
@@ -101,8 +101,8 @@ TEST_F(NotificationScheduleTest, TheFileIsReadAgainOnlyWhenItChanged) {
 // whether the entry was sent or read from a file.
 TEST_F(NotificationScheduleTest, EntriesAreKeptWithinTheirBounds) {
     const std::string accent = "\xC3\xA9";  // one character, two bytes, across the title's limit
-    NotificationSchedule::Entry entry = Reminder(std::string(NotificationSchedule::kMaxTitleBytes - 1, 'a') + accent,
-                                                 TimeSpan{1});
+    NotificationSchedule::Entry entry =
+        Reminder(std::string(NotificationSchedule::kMaxTitleBytes - 1, 'a') + accent, TimeSpan{1});
     entry.notification.text = std::string(100000, 't');
     NotificationSchedule writer(file);
     writer.Entries().push_back(entry);

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::InstallUi(*engine);
-        service = std::make_unique<DesktopNotificationService>(
-            dataDir, "Pellmora", platform::PermissionPrompt::OverTheGame("Pellmora"));
+        service = std::make_unique<DesktopNotificationService>(dataDir, "Pellmora",
+                                                               platform::PermissionPrompt::OverTheGame("Pellmora"));
     }
     void TearDown() override {
         service.reset();
