@@ -97,7 +97,7 @@ TEST(CommandLineTest, AWindowLargerThanTheLargestIsCutDownAndSaidSo) {
 // until memory runs out or waited on.
 TEST(CommandLineTest, TheInputScriptIsARegularFileOfASensibleSize) {
     const pellmora::test::TempDir dir("input");
-    const fs::path folder = dir.path();
+    const fs::path& folder = dir.path();
     dir.Write("script.txt", "3 press 10 20\n");
     dir.Write("huge.txt", std::string(CommandLine::kMaxInputScriptBytes + 1, '#'));
     ::mkfifo((folder / "pipe").c_str(), 0600);

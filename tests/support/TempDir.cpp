@@ -25,7 +25,7 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path TempDir::Write(const std::filesystem::path& relative, std::string_view text) const {
-    const std::filesystem::path file = _path / relative;
+    std::filesystem::path file = _path / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;

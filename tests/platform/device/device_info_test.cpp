@@ -143,7 +143,7 @@ TEST_F(DeviceInfoTest, SystemValuesAreReadOnce) {
 
 TEST_F(DeviceInfoTest, ModelIsTheTrimmedFirstLineOfTheDmiFile) {
     pellmora::test::TempDir folder{"dmi"};
-    const std::filesystem::path dir = folder.path();
+    const std::filesystem::path& dir = folder.path();
     const std::pair<const char*, const char*> cases[] = {
         {"ThinkStation P3\n", "ThinkStation P3"},
         {"  Mini PC \t\nrevision 2\n", "Mini PC"},
