@@ -49,6 +49,7 @@ check: deps
 	@run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
 		'^$(CURDIR)/(src|tests|bench)/|^$(CURDIR)/$(TIDY_BUILD)/.*/Unity/' > $(TIDY_BUILD)/tidy.log 2>&1 || \
 		{ sed 's/\x1b\[[0-9;]*m//g' $(TIDY_BUILD)/tidy.log | grep -E '(warning|error): ' | sort -u; echo "check: clang-tidy found the above (all of it in $(TIDY_BUILD)/tidy.log)" >&2; exit 1; }
+	@echo "check: formatting, layers and clang-tidy all pass"
 
 # A picture of every screen, played to on a fresh install in a virtual display, into
 # docs/screenshots (the window tests' gallery, which otherwise draws into a temporary folder).
