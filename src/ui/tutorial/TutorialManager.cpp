@@ -89,10 +89,15 @@ bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
     return view && view->IsVisible() && !view->IsShowing() && !view->IsHiding();
 }
 
-TutorialHint* TutorialManager::ShownHint(int index) const {
+TutorialHint* TutorialManager::ShownHint(int index) {
     if (index >= static_cast<int>(tutorialObjects.size())) return nullptr;
     const platform::Ref<platform::Node>& hint = tutorialObjects[static_cast<std::size_t>(index)];
-    return hint && hint->IsShown() ? hint->Get<TutorialHint>() : nullptr;
+    if (!hint || !hint->IsShown()) return nullptr;
+    // Looked up once: the hints are asked for every frame while they show.
+    if (_hints.size() < tutorialObjects.size()) _hints.resize(tutorialObjects.size());
+    platform::Ref<TutorialHint>& found = _hints[static_cast<std::size_t>(index)];
+    if (!found || &found->node() != hint.Get()) found = hint->Get<TutorialHint>();
+    return found.Get();
 }
 
 template <class Screen>
@@ -134,9 +139,12 @@ void TutorialManager::UpdateHints() {
             hint->Show(1, nullptr, RectOf(screen->upgradeItems.front()->purchaseButton.Get()));
         else hint->Show(0);
     }
-    if (TutorialHint* hint = boxCanvas ? boxCanvas->node().Get<TutorialHint>() : nullptr) {
-        const StoreScreen* store = ScreenOf<StoreScreen>(storeView);
-        if (boxCanvas->ownDrawOrder && store) hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
+    // This runs every frame of the whole game: the box hint is looked up once, and the store
+    // only while the tutorial lifts its box offer.
+    if (!_boxHint && boxCanvas) _boxHint = boxCanvas->node().Get<TutorialHint>();
+    if (TutorialHint* hint = boxCanvas ? _boxHint.Get() : nullptr) {
+        const StoreScreen* store = boxCanvas->ownDrawOrder ? ScreenOf<StoreScreen>(storeView) : nullptr;
+        if (store) hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
         else if (hint->Shown() >= 0) hint->Show(-1);
     }
 }

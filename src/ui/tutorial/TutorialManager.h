@@ -64,7 +64,7 @@ private:
     // the button to the first upgrade, and the store's box offer is pointed out while the
     // tutorial lifts it.
     void UpdateHints();
-    TutorialHint* ShownHint(int index) const;
+    TutorialHint* ShownHint(int index);
     // The screen that owns a view: its component sits on the view's parent.
     template <class Screen>
     static Screen* ScreenOf(const platform::Ref<platform::View>& view);
@@ -72,4 +72,7 @@ private:
     static void Raise(platform::Node* element);
     static void Lower(platform::Node* element);
     static bool FullyVisible(const platform::Ref<platform::View>& view);
+
+    platform::Ref<TutorialHint> _boxHint;             // the hint on boxCanvas's object
+    std::vector<platform::Ref<TutorialHint>> _hints;  // the hints on tutorialObjects' objects
 };
