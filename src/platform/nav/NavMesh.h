@@ -53,9 +53,9 @@ struct NavScanProgress {
 // `settings.searchExtents` of either end, or when the target cannot be reached from the start.
 //
 // Characters walk between the same few places over and over, so every answer the present mesh
-// gave is kept for its exact pair of points and given again, in a later frame as well, without a
-// search. The kept answers go whenever the mesh changes (a scan, an asynchronous scan swapped in,
-// a bounds update) or the search extents or the corner limit do.
+// gave is kept for the polygons and ground points it started from and given again, in a later
+// frame as well, without a search. The kept answers go whenever the mesh changes (a scan, an asynchronous scan swapped
+// in, a bounds update) or the search extents or the corner limit do.
 class NavMesh final : public EngineModule {
 public:
     using RequestId = std::uint64_t;

@@ -89,15 +89,19 @@ bool TutorialManager::FullyVisible(const platform::Ref<platform::View>& view) {
     return view && view->IsVisible() && !view->IsShowing() && !view->IsHiding();
 }
 
+// The hints are asked for every frame of the whole game: each is looked up on its object once.
+TutorialHint* TutorialManager::HintOn(platform::Ref<TutorialHint>& kept, platform::Node* node) {
+    if (!node) return nullptr;
+    if (!kept || &kept->node() != node) kept = node->Get<TutorialHint>();
+    return kept.Get();
+}
+
 TutorialHint* TutorialManager::ShownHint(int index) {
     if (index >= static_cast<int>(tutorialObjects.size())) return nullptr;
     const platform::Ref<platform::Node>& hint = tutorialObjects[static_cast<std::size_t>(index)];
     if (!hint || !hint->IsShown()) return nullptr;
-    // Looked up once: the hints are asked for every frame while they show.
     if (_hints.size() < tutorialObjects.size()) _hints.resize(tutorialObjects.size());
-    platform::Ref<TutorialHint>& found = _hints[static_cast<std::size_t>(index)];
-    if (!found || &found->node() != hint.Get()) found = hint->Get<TutorialHint>();
-    return found.Get();
+    return HintOn(_hints[static_cast<std::size_t>(index)], hint.Get());
 }
 
 template <class Screen>
@@ -139,10 +143,8 @@ void TutorialManager::UpdateHints() {
             hint->Show(1, nullptr, RectOf(screen->upgradeItems.front()->purchaseButton.Get()));
         else hint->Show(0);
     }
-    // This runs every frame of the whole game: the box hint is looked up once, and the store
-    // only while the tutorial lifts its box offer.
-    if (!_boxHint && boxCanvas) _boxHint = boxCanvas->node().Get<TutorialHint>();
-    if (TutorialHint* hint = boxCanvas ? _boxHint.Get() : nullptr) {
+    // The store is looked for only while the tutorial lifts its box offer.
+    if (TutorialHint* hint = HintOn(_boxHint, boxCanvas ? &boxCanvas->node() : nullptr)) {
         const StoreScreen* store = boxCanvas->ownDrawOrder ? ScreenOf<StoreScreen>(storeView) : nullptr;
         if (store) hint->Show(0, nullptr, RectOf(store->boxSmallButton.Get()));
         else if (hint->Shown() >= 0) hint->Show(-1);

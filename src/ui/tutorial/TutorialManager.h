@@ -65,6 +65,7 @@ private:
     // tutorial lifts it.
     void UpdateHints();
     TutorialHint* ShownHint(int index);
+    static TutorialHint* HintOn(platform::Ref<TutorialHint>& kept, platform::Node* node);
     // The screen that owns a view: its component sits on the view's parent.
     template <class Screen>
     static Screen* ScreenOf(const platform::Ref<platform::View>& view);
